@@ -1,0 +1,32 @@
+#pragma once
+// An embedded raster image. It keeps the encoded bytes (PNG, or the format it was imported in)
+// and decodes them on first use, so opening and saving a drawing with a large underlay never
+// decodes or re-encodes the picture.
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <memory>
+
+namespace cad {
+
+class RasterImage {
+ public:
+  // From encoded bytes (checked for a readable header; the pixels are decoded lazily).
+  static std::shared_ptr<const RasterImage> fromEncoded(QByteArray bytes);
+  // From pixels: encoded once now (PNG, fast compression) for saving.
+  static std::shared_ptr<const RasterImage> fromImage(const QImage& img);
+
+  const QByteArray& encoded() const { return encoded_; }
+  QSize size() const { return size_; }
+  // Decoded pixels (null image when the bytes cannot be decoded).
+  const QImage& image() const;
+  bool isDecoded() const { return decoded_; }
+
+ private:
+  QByteArray encoded_;
+  QSize size_;
+  mutable QImage image_;
+  mutable bool decoded_ = false;
+};
+
+}  // namespace cad
