@@ -1,27 +1,75 @@
-# norv_library(NAME folder DEPS ...): a static library of every .cpp under src/<folder>
-# (picked up automatically, so adding a file needs no CMake edit).
+# norv_library(NAME folder DEPS ...)
+# Builds src/<folder> as two static libraries, picking up every .cpp automatically:
+#   NAME          everything outside any "widgets/" subfolder; never links Qt Widgets
+#   NAME_widgets  the files under "widgets/" subfolders (if any); links NAME and Qt Widgets
+# The split keeps the document model and command logic free of widgets, enforced by the build.
 function(norv_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+  cmake_parse_arguments(ARG "" "" "DEPS;WIDGET_DEPS" ${ARGN})
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
-  foreach(ex ${ARG_EXCLUDE})
-    list(FILTER srcs EXCLUDE REGEX "${ex}")
-  endforeach()
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set(core ${all})
+  list(FILTER core EXCLUDE REGEX "/widgets/")
+  set(wid ${all})
+  list(FILTER wid INCLUDE REGEX "/widgets/")
+  set(core_cpp ${core})
+  list(FILTER core_cpp INCLUDE REGEX "[.]cpp$")
+  if(core_cpp)
+    add_library(${name} STATIC ${core})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+  if(wid AND NORV_GUI)
+    _norv_existing(ARG_WIDGET_DEPS)
+    add_library(${name}_widgets STATIC ${wid})
+    set_target_properties(${name}_widgets PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name}_widgets PUBLIC ${name} Qt6::Widgets ${ARG_WIDGET_DEPS})
+  endif()
 endfunction()
 
-# norv_test(NAME folder DEPS ...): one GoogleTest program of every .cpp under tests/<folder>.
+# norv_test(NAME folder DEPS ...)
+# One GoogleTest program of every .cpp under tests/<folder> outside "widgets/", and, when such
+# files exist, NAME_widgets of those under "widgets/" (run on the offscreen platform).
 function(norv_test name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
-  add_executable(${name} ${srcs})
+  cmake_parse_arguments(ARG "" "" "DEPS;WIDGET_DEPS" ${ARGN})
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  set(core ${all})
+  list(FILTER core EXCLUDE REGEX "/widgets/")
+  set(wid ${all})
+  list(FILTER wid INCLUDE REGEX "/widgets/")
+  if(core)
+    _norv_test_exe(${name} "${core}" "${ARG_DEPS}")
+  endif()
+  if(wid AND NORV_GUI)
+    _norv_existing(ARG_WIDGET_DEPS)
+    _norv_test_exe(${name}_widgets "${wid}" "${ARG_DEPS};${ARG_WIDGET_DEPS};Qt6::Widgets")
+    set_target_properties(${name}_widgets PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+function(_norv_test_exe name srcs deps)
+  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/common/TestMain.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${deps} Qt6::Widgets GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     NORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     NORV_SAMPLES_DIR="${CMAKE_SOURCE_DIR}/../shared/samples"
     NORV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NORV_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
+
+# Drops project libraries that are not defined (a folder without widgets has no NAME_widgets).
+macro(_norv_existing var)
+  set(_kept)
+  foreach(d ${${var}})
+    if(d MATCHES "^norv_" AND NOT TARGET ${d})
+      continue()
+    endif()
+    list(APPEND _kept ${d})
+  endforeach()
+  set(${var} ${_kept})
+endmacro()
