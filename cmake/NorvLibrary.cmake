@@ -1,5 +1,6 @@
 # norv_library(NAME folder DEPS ...)
-# Builds src/<folder> as two static libraries, picking up every .cpp automatically:
+# Builds src/<folder> as two static libraries, picking up every .cpp automatically (except under
+# "main/" subfolders, which hold executables' own sources):
 #   NAME          everything outside any "widgets/" subfolder; never links Qt Widgets
 #   NAME_widgets  the files under "widgets/" subfolders (if any); links NAME and Qt Widgets
 # The split keeps the document model and command logic free of widgets, enforced by the build.
@@ -7,6 +8,8 @@ function(norv_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS;WIDGET_DEPS" ${ARGN})
   file(GLOB_RECURSE all CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+  # "main/" subfolders hold the sources of executables, built by the folder's own CMakeLists.
+  list(FILTER all EXCLUDE REGEX "/src/${folder}/(.+/)?main/")
   set(core ${all})
   list(FILTER core EXCLUDE REGEX "/widgets/")
   set(wid ${all})
