@@ -1,0 +1,32 @@
+#pragma once
+// Runs build/bin/norv-cli with arguments and captures its output and exit status.
+#include <QProcess>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+namespace testutil {
+
+struct CliResult {
+  int status = -1;
+  std::string out, err;
+};
+
+inline CliResult runCli(const std::vector<std::string>& args, const std::string& stdinText = {}) {
+  QProcess p;
+  QStringList a;
+  for (const auto& s : args) a << QString::fromStdString(s);
+  const char* bin = std::getenv("NORV_BIN_DIR");
+  p.start(QString::fromUtf8(bin ? bin : NORV_BIN_DIR) + "/norv-cli", a);
+  p.waitForStarted();
+  if (!stdinText.empty()) p.write(stdinText.data(), qint64(stdinText.size()));
+  p.closeWriteChannel();
+  p.waitForFinished(120000);
+  CliResult r;
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  return r;
+}
+
+}  // namespace testutil
