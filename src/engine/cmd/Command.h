@@ -1,0 +1,35 @@
+#pragma once
+// The command protocol. Every user action that works on the drawing is a command object created
+// from its number: the manager pushes it, calls Execute once, then delivers view events through
+// EventAction until one of them returns true (finished).
+#include <cstdint>
+#include <string>
+
+namespace cmd {
+
+class ViewWindowModel;
+
+// Event numbers (nEvtID).
+enum : int16_t {
+  kEvtButtonDown = 1,  // nButton 1 left / 2 right, dX dY the click point
+  kEvtButtonUp = 2,
+  kEvtText = 3,        // cValue "\r" for Enter (and the right button when MOUSE_R is 0), "_arc_ck_", "d", "a", a group name
+  kEvtStepBack = 6,    // Backspace, toolbar "BS"
+  kEvtCancel = 999,    // Esc, CmdEndAll, start of a non-interrupting command
+};
+
+class Command {
+ public:
+  virtual ~Command() = default;
+  // Called once right after the push. True: already finished; false: now waits for events.
+  virtual bool Execute(ViewWindowModel& form) = 0;
+  // One event; all arguments by reference (the manager reads dX, dY back after the call).
+  // True when the command has finished. Unhandled event numbers are ignored (return false).
+  virtual bool EventAction(ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                           int32_t& nValue, int16_t& nButton, double& dX, double& dY) = 0;
+
+  bool bInterrupt = false;  // may run on top of a running command
+  bool bContinue = false;   // started again after finishing on any event but 999
+};
+
+}  // namespace cmd

@@ -1,0 +1,244 @@
+#include "engine/cmd/CommandManager.h"
+
+#include <cmath>
+
+#include "engine/cmd/MainWindowModel.h"
+#include "engine/cmd/Shell.h"
+#include "engine/cmd/ViewWindowModel.h"
+
+namespace cmd {
+
+Manager::Manager(MainWindowModel& main, ViewWindowModel& view, const CommandTable& table)
+    : main_(main), view_(view), table_(table) {}
+
+int16_t Manager::mouseR() const { return view_.CBView.doc().GetUserAreaInt(kUaMouseR); }
+
+void Manager::setIdle() {
+  CmdSetMessage(kIdleMessage);
+  view_.CBEnable();
+}
+
+void Manager::release(int slot) {
+  cmds_[size_t(slot)].reset();
+  numbers_[size_t(slot)] = 0;
+  prompts_[size_t(slot)].clear();
+}
+
+int Manager::CmdStart(int16_t nCmdNo) {
+  if (depth_ >= kMaxDepth) return 0;
+  view_.CBView.ClearHighlight(0);
+  std::shared_ptr<Command> c(table_.create(nCmdNo));
+  if (!c) return 0;
+  if (!c->bInterrupt) CmdEndAll();
+  if (depth_ >= kMaxDepth) return 0;
+  lastNo_ = nCmdNo;
+  const int slot = depth_;
+  cmds_[size_t(slot)] = c;
+  numbers_[size_t(slot)] = nCmdNo;
+  prompts_[size_t(slot)].clear();
+  depth_ = int16_t(slot + 1);
+  view_.CB.doc().BeginCmd();
+  view_.CBView.doc().BeginCmd();
+  if (!c->Execute(view_)) return 0;
+  // Finished inside Execute: drop it from the top (the stack may have changed meanwhile).
+  if (depth_ > 0) {
+    release(depth_ - 1);
+    --depth_;
+  }
+  if (depth_ == 0) setIdle();
+  else main_.setMessage(prompts_[size_t(depth_ - 1)]);
+  return 0;
+}
+
+bool Manager::CmdEvent(int16_t nEvtID, const std::string& cValue, double dValue, int32_t nValue, int16_t nButton,
+                       double dX, double dY) {
+  if (depth_ == 0) return false;
+  cad::CadControl& active = view_.activeControl();
+  if (!angleManual_ && nEvtID != kEvtButtonUp && nButton != 2 && nButton != 3) active.SetAngleMode(false);
+
+  std::shared_ptr<Command> c = cmds_[size_t(depth_ - 1)];
+  int16_t evt = nEvtID, button = nButton;
+  std::string text = cValue;
+  double dv = dValue, x = dX, y = dY;
+  int32_t nv = nValue;
+  const bool finished = c->EventAction(view_, evt, text, dv, nv, button, x, y);
+
+  if (nEvtID == kEvtButtonDown && nButton == 1 && !angleManual_) baseX_ = x, baseY_ = y;
+  if ((nButton != 2 && nButton != 3 && nEvtID != kEvtButtonUp) || (nButton == 2 && mouseR() == 0)) {
+    cad::CadControl& v = view_.activeControl();
+    if (angleStep_ > 0 && angleAllowed_) {
+      v.SetAngleInfo(baseX_, baseY_, 0, 90.0 / angleStep_);
+      v.SetAngleMode(true);
+    } else if (!angleManual_) {
+      v.SetAngleMode(false);
+    }
+  }
+
+  if (finished) {
+    bool again = false;
+    int16_t no = 0;
+    if (depth_ > 0) {
+      again = cmds_[size_t(depth_ - 1)] && cmds_[size_t(depth_ - 1)]->bContinue;
+      no = numbers_[size_t(depth_ - 1)];
+      release(depth_ - 1);
+      --depth_;
+    }
+    if (nEvtID != kEvtCancel && again) {
+      CmdStart(no);
+    } else {
+      setIdle();
+    }
+  }
+  return true;
+}
+
+void Manager::CmdEndAll() {
+  // Bottom first; a command may touch the stack while it ends, so work on a copy.
+  auto held = cmds_;
+  const int n = depth_;
+  for (int i = 0; i < n; ++i) {
+    if (!held[size_t(i)]) continue;
+    int16_t evt = kEvtCancel, button = 0;
+    std::string text;
+    double dv = 0, x = 0, y = 0;
+    int32_t nv = 0;
+    held[size_t(i)]->EventAction(view_, evt, text, dv, nv, button, x, y);
+  }
+  for (int i = 0; i <= kMaxDepth; ++i) release(i);
+  depth_ = 0;
+}
+
+void Manager::CmdCancel() { CmdEvent(kEvtCancel, "", 0, 0, 0, 0, 0); }
+
+bool Manager::CmdButtonDown(int16_t nButton, double dX, double dY) {
+  if (depth_ == 0) {
+    if (view_.viewMode() == 0 && nButton == 1) CmdIdlePick(dX, dY);
+    return false;
+  }
+  if (pointerInput_ != 1) return false;
+  if (nButton == 2 && mouseR() == 0) return CmdEvent(kEvtText, "\r", 0, 0, nButton, dX, dY);
+  return CmdEvent(kEvtButtonDown, "", 0, 0, nButton, dX, dY);
+}
+
+bool Manager::CmdButtonUp(int16_t nButton, double dX, double dY) {
+  if (pointerInput_ != 1) return false;
+  return CmdEvent(kEvtButtonUp, "", 0, 0, nButton, dX, dY);
+}
+
+int Manager::CmdKeyDown(cad::CadControl& view, int nKeyCode, int) {
+  double x1, y1, x2, y2;
+  view.GetViewArea(x1, y1, x2, y2);
+  // Page Up divides the distances to the centre by 1.2, Page Down multiplies them by 1.2, so one
+  // undoes the other.
+  auto zoom = [&](bool in) {
+    const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+    auto f = [in](double d) { return in ? d / 1.2 : d * 1.2; };
+    view.SetViewArea(cx - f(cx - x1), cy - f(cy - y1), cx + f(x2 - cx), cy + f(y2 - cy));
+    view.ReDraw();
+  };
+  const double dx = std::fabs(x2 - x1) / 10, dy = std::fabs(y2 - y1) / 10;
+  switch (nKeyCode) {
+    case 8:
+      CmdEvent(kEvtStepBack, "", 0, 0, 0, 0, 0);
+      break;
+    case 27:
+      view_.CBView.ClearHighlight(0);
+      CmdCancel();
+      view_.CBView.ResetRubber();
+      view_.CB.ResetRubber();
+      view_.CBView.ReDraw();
+      break;
+    case 33: zoom(true); break;
+    case 34: zoom(false); break;
+    case 37: view.SetViewArea(x1 - dx, y1, x2 - dx, y2), view.ReDraw(); break;
+    case 38: view.SetViewArea(x1, y1 + dy, x2, y2 + dy), view.ReDraw(); break;
+    case 39: view.SetViewArea(x1 + dx, y1, x2 + dx, y2), view.ReDraw(); break;
+    case 40: view.SetViewArea(x1, y1 - dy, x2, y2 - dy), view.ReDraw(); break;
+    default: break;
+  }
+  return 0;
+}
+
+bool Manager::CmdSetPointerInput(int16_t n) {
+  pointerInput_ = n;
+  return true;
+}
+
+void Manager::CmdSetMessage(const std::string& text) {
+  main_.setMessage(text);
+  if (depth_ > 0) prompts_[size_t(depth_ - 1)] = text;
+}
+
+std::string Manager::CmdGetMessage() const { return main_.message(); }
+
+void Manager::CmdToggleAngleStep() {
+  angleStep_ = int16_t(angleStep_ >= 2 ? 0 : angleStep_ + 1);
+  cad::CadControl& v = view_.activeControl();
+  if (angleStep_ != 0) {
+    if (angleAllowed_) {
+      v.SetAngleInfo(baseX_, baseY_, 0, 90.0 / angleStep_);
+      v.SetAngleMode(true);
+    }
+  } else {
+    v.SetAngleMode(false);
+  }
+}
+
+void Manager::CmdIdlePick(double x, double y) {
+  cad::CadControl& v = view_.CBView;
+  cad::Document& d = v.doc();
+  d.PushAttr();
+  for (int i = 0; i < d.GetLayerCount(); ++i) {
+    std::string name;
+    bool cur, vis, sel;
+    if (!d.GetLayerNoInfo(i, name, cur, vis, sel)) continue;
+    if (name != "Read" && vis) d.SetLayerNoInfo(i, name, cur, vis, true);
+  }
+  v.ClearElementMask();
+  v.SetElementMask(cad::MaskType, {int(cad::ElmType::String)});
+  v.SetSelectMode(0);
+  int32_t elm = 0;
+  if (v.MaskedSelect(false, x, y, x, y) > 0 && !v.SelectElements().empty()) elm = v.SelectElements().front();
+  d.PopAttr();
+  if (elm) {
+    v.ClearSelect();
+    v.ClearHighlight(0);
+    v.HighlightElements(0, 1, elm);
+  }
+}
+
+void Manager::CmdSnapPoint(ViewWindowModel& form, double x, double y, double& outX, double& outY) {
+  cad::CadControl& v = form.activeControl();
+  double cx = x, cy = y;
+  double rx = x, ry = y;
+  if (v.GetSnapPoint(false, cx, cy) && CmdPickPointInBox(v, x, y, cx, cy)) {
+    if (!v.GetAngleMode()) {
+      outX = cx, outY = cy;
+      return;
+    }
+    rx = cx, ry = cy;
+  }
+  double qx, qy;
+  if (CmdSnapToLine(v, rx, ry, qx, qy, 0)) rx = qx, ry = qy;
+  outX = rx, outY = ry;
+}
+
+// ---- the current shell's manager ----------------------------------------------------------------
+
+int CmdStart(int16_t n) { return shell().manager.CmdStart(n); }
+bool CmdEvent(int16_t e, const std::string& c, double dv, int32_t nv, int16_t b, double x, double y) {
+  return shell().manager.CmdEvent(e, c, dv, nv, b, x, y);
+}
+void CmdCancel() { shell().manager.CmdCancel(); }
+void CmdEndAll() { shell().manager.CmdEndAll(); }
+bool CmdSetPointerInput(int16_t n) { return shell().manager.CmdSetPointerInput(n); }
+void CmdSetMessage(const std::string& text) { shell().manager.CmdSetMessage(text); }
+std::string CmdGetMessage() { return shell().manager.CmdGetMessage(); }
+bool CmdIsActive() { return shell().manager.CmdIsActive(); }
+int16_t CmdDepth() { return shell().manager.CmdDepth(); }
+int16_t CmdLastNo() { return shell().manager.CmdLastNo(); }
+void CmdAngleAllow(bool b) { shell().manager.CmdAngleAllow(b); }
+void CmdAngleManual(bool b) { shell().manager.CmdAngleManual(b); }
+void CmdSetAngleBase(double x, double y) { shell().manager.CmdSetAngleBase(x, y); }
+
+}  // namespace cmd

@@ -1,0 +1,90 @@
+#include "engine/cmd/ViewWindowModel.h"
+
+#include <algorithm>
+
+namespace cmd {
+
+ViewWindowModel::ViewWindowModel() : caption_(kViewCaption) {}
+
+void ViewWindowModel::setCaption(const std::string& c) {
+  if (c == caption_) return;
+  caption_ = c;
+  changed();
+}
+
+void ViewWindowModel::setViewMode(int16_t m) {
+  viewMode_ = m == 1 ? 1 : 0;
+  if (viewMode_ == 0) activeView_ = 0;
+  changed();
+}
+
+void ViewWindowModel::gotFocus(int view) {
+  activeView_ = (view == 1 && viewMode_ == 1) ? 1 : 0;
+  planHighlighted_ = view != 1;
+  changed();
+}
+
+void ViewWindowModel::giveFocus(int view) {
+  gotFocus(view);
+  focusRequested(view);
+}
+
+void ViewWindowModel::CBEnable() {
+  for (cad::CadControl* c : {&CBView, &CB}) {
+    c->SetInputMode(1);
+    c->SetCursorStyle(2);
+  }
+  changed();
+}
+
+bool ViewWindowModel::CBDisable(int nFlg) {
+  cad::CadControl& off = nFlg != 0 ? CBView : CB;
+  cad::CadControl& on = nFlg != 0 ? CB : CBView;
+  off.SetInputMode(2);
+  off.SetCursorStyle(0);
+  on.SetInputMode(1);
+  on.SetCursorStyle(2);
+  giveFocus(nFlg != 0 ? 1 : 0);
+  return true;
+}
+
+void ViewWindowModel::setPanes(const Panes& p) {
+  panes_ = p;
+  changed();
+}
+
+void ViewWindowModel::UpdateElmInfo() {
+  snapCount_ = CBView.doc().elementCount();
+  snapLast_ = snapCount_ ? CBView.doc().elements().rbegin()->first : 0;
+}
+
+bool ViewWindowModel::IsUpdated() const {
+  size_t n = CBView.doc().elementCount();
+  int32_t last = n ? CBView.doc().elements().rbegin()->first : 0;
+  return n != snapCount_ || last != snapLast_;
+}
+
+double ViewWindowModel::clampVerticalSplit(double x, double w) {
+  return std::max(500.0, std::min(x, w - 500.0));
+}
+
+double ViewWindowModel::clampHorizontalSplit(double y, double h) {
+  return std::max(400.0, std::min(y, h - 400.0));
+}
+
+bool ViewWindowModel::GetWallArea(double dX, double, int32_t& nArea, std::vector<double>& xs,
+                                  std::vector<double>& ys) const {
+  const auto& w = wall_.dWall;
+  for (size_t i = 0; i + 1 < w.size(); ++i) {
+    if (w[i] <= dX && dX < w[i + 1]) {
+      nArea = int32_t(i + 1);
+      double h = wall_.dWallHeight;
+      xs = {w[i], w[i + 1], w[i + 1], w[i], w[i]};
+      ys = {h, h, 0, 0, h};
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace cmd

@@ -1,0 +1,86 @@
+#pragma once
+// A UI port for tests and norv-cli replay: answers come from queues, one per kind of request,
+// each consumed in order; every message shown is recorded. A request with no answer queued (or
+// with an answer that does not fit it) throws UnansweredRequest.
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ui/DialogModel.h"
+#include "engine/ui/UiPort.h"
+
+namespace ui {
+
+class UnansweredRequest : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ScriptedUi : public UiPort {
+ public:
+  struct DialogAnswer {
+    std::string name;    // dialog name as the model gives it; empty matches any dialog
+    std::string button;  // caption or control name of the button to press
+    std::vector<std::pair<std::string, std::string>> fields;  // control name or caption, value
+  };
+
+  void queueMessage(Answer a) { messages_.push_back(a); }
+  void queueFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+  void queueColor(std::optional<uint32_t> rgb) { colors_.push_back(rgb); }
+  void queueDialog(DialogAnswer a) { dialogs_.push_back(std::move(a)); }
+
+  Answer message(const MessageRequest& r) override;
+  std::optional<std::string> file(const FileRequest& r) override;
+  std::optional<std::string> folder(const std::string& title, const std::string& start) override;
+  std::optional<uint32_t> color(uint32_t initial) override;
+  int dialog(DialogModel& model) override;
+  void beep() override;
+  void setBusy(bool busy) override { busy_ += busy ? 1 : -1; }
+  void progressShow(const std::string& label) override;
+  void progressUpdate(int percent) override { progress_ = percent; }
+  void progressHide() override { progressShown_ = false; }
+
+  // What was shown.
+  const std::vector<MessageRequest>& shownMessages() const { return shown_; }
+  std::vector<std::string> shownTexts() const;
+  const std::vector<std::string>& shownDialogs() const { return dialogNames_; }
+  int beeps() const { return beeps_; }
+  int busyDepth() const { return busy_; }
+  bool progressShown() const { return progressShown_; }
+  int progress() const { return progress_; }
+
+  // Answers queued but never asked for, one line each ("message yes", "file /tmp/a.FDR", ...).
+  std::vector<std::string> unusedAnswers() const;
+  bool hasPendingAnswers() const { return !unusedAnswers().empty(); }
+
+  // Called as each message box is shown (before it is answered) and each dialog is run.
+  std::function<void(const MessageRequest&)> onMessage;
+  std::function<void(const DialogModel&)> onDialog;
+
+ private:
+  std::deque<Answer> messages_;
+  std::deque<std::optional<std::string>> files_;
+  std::deque<std::optional<uint32_t>> colors_;
+  std::deque<DialogAnswer> dialogs_;
+  std::vector<MessageRequest> shown_;
+  std::vector<std::string> dialogNames_;
+  int beeps_ = 0, busy_ = 0, progress_ = 0;
+  bool progressShown_ = false;
+};
+
+// Installs a port for the lifetime of the object and restores the previous one.
+class PortScope {
+ public:
+  explicit PortScope(UiPort& p) : prev_(setPort(&p)) {}
+  ~PortScope() { setPort(prev_); }
+  PortScope(const PortScope&) = delete;
+  PortScope& operator=(const PortScope&) = delete;
+
+ private:
+  UiPort* prev_;
+};
+
+}  // namespace ui
