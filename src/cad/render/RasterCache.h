@@ -1,0 +1,52 @@
+#pragma once
+// Tiled, mip-mapped copies of raster images for drawing. Each image's pyramid is built once (from
+// the decoded pixels: halved level by level, cut into tiles); a redraw then picks the level that
+// matches the zoom and draws only the tiles that meet the painted area, so panning and zooming a
+// 300-dpi A1 underlay never decodes or rescales the whole picture again.
+#include <QImage>
+#include <QRect>
+#include <QTransform>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "cad/RasterImage.h"
+
+class QPainter;
+
+namespace cad {
+
+class RasterCache {
+ public:
+  static constexpr int kTile = 512;
+
+  // Draws `img` with `imageToDevice` mapping image pixel coordinates (origin top-left) to device
+  // pixels; only what falls inside `deviceRect` is drawn.
+  void draw(QPainter& p, const std::shared_ptr<const RasterImage>& img, const QTransform& imageToDevice,
+            const QRect& deviceRect, bool smooth = false);
+  // Drops pyramids of images that no longer exist, or all of them.
+  void prune();
+  void clear() { cache_.clear(); }
+  size_t size() const { return cache_.size(); }
+  // Level that a draw at `devicePerImagePixel` uses (0 = full resolution); for tests.
+  int levelFor(const RasterImage& img, double devicePerImagePixel);
+  // Number of tiles built so far over all levels of the image's pyramid (0 when not cached).
+  int tileCount(const RasterImage& img) const;
+
+ private:
+  struct Level {
+    int w = 0, h = 0, cols = 0, rows = 0;
+    double factor = 1;          // image pixels per level pixel
+    std::vector<QImage> tiles;  // row-major; each overlaps its right and lower neighbours by 1 px
+  };
+  struct Pyramid {
+    std::weak_ptr<const RasterImage> source;
+    std::vector<Level> levels;
+  };
+  Pyramid* pyramid(const std::shared_ptr<const RasterImage>& img);
+  static Pyramid build(const QImage& src);
+
+  std::map<const RasterImage*, Pyramid> cache_;
+};
+
+}  // namespace cad

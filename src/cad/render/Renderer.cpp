@@ -1,0 +1,540 @@
+#include "cad/render/Renderer.h"
+
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "cad/Geometry.h"
+#include "cad/TextLayout.h"
+#include "cad/render/HatchLines.h"
+#include "cad/render/TextPainter.h"
+
+namespace cad {
+
+QColor paletteColor(const Document& d, int index) {
+  if (index < 0 || index >= kPaletteSize) return QColor(0, 0, 0);
+  Rgb c = d.ColorPallet(index);
+  return QColor(rgbRed(c), rgbGreen(c), rgbBlue(c));
+}
+
+namespace {
+
+// Dash patterns of the line types in paper millimetres (drawn, gap, ...); 0 is continuous.
+const std::vector<double>& dashPattern(int lineType) {
+  static const std::vector<double> kTypes[] = {
+      {}, {3, 1.5}, {0.3, 0.9}, {5, 1, 0.3, 1}, {5, 1, 0.3, 1, 0.3, 1}, {8, 2}, {1.5, 1}};
+  if (lineType <= 0) return kTypes[0];
+  return kTypes[(lineType - 1) % 6 + 1];
+}
+
+// How one element is drawn: colour, line type, width in pixels.
+struct Look {
+  QColor color;
+  int lineType = 0;
+  double width = 1;
+  bool emphasised = false;  // selection, highlight or ghost: every part in `color`
+  bool operator==(const Look& o) const {
+    return color == o.color && lineType == o.lineType && width == o.width;
+  }
+};
+
+// Liang-Barsky clipping of a device segment to a rectangle.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  double t0 = 0, t1 = 1, dx = b.x() - a.x(), dy = b.y() - a.y();
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    double t = q[i] / p[i];
+    if (p[i] < 0) { if (t > t1) return false; t0 = std::max(t0, t); }
+    else { if (t < t0) return false; t1 = std::min(t1, t); }
+  }
+  QPointF a0 = a;
+  a = QPointF(a0.x() + t0 * dx, a0.y() + t0 * dy);
+  b = QPointF(a0.x() + t1 * dx, a0.y() + t1 * dy);
+  return true;
+}
+
+class Painter {
+ public:
+  Painter(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o, RasterCache& rc)
+      : p_(p), c_(c), d_(c.doc()), vt_(vt), o_(o), rc_(rc) {
+    QSize s = vt.size();
+    // Geometry far outside the painted area is cut before it reaches the rasteriser.
+    safe_ = QRectF(-64, -64, s.width() + 128, s.height() + 128);
+    view_ = vt.worldBox();
+    selColor_ = paletteColor(d_, c.SelectColor());
+    rubColor_ = paletteColor(d_, 1);
+  }
+
+  size_t paintElements();
+  void paintFeedback();
+
+ private:
+  Look lookOf(const Element& e) const;
+  double widthPx(int index) const {
+    return std::max(1.0, d_.LineWidthSize(index) * o_.pixelsPerMm);
+  }
+  QColor colorOr(int index, const Look& lk) const {
+    return lk.emphasised || index <= 0 ? lk.color : paletteColor(d_, index);
+  }
+  void draw(const Element& e, const Look& lk, int depth = 0);
+  void stroke(const std::vector<Point2>& world, const Look& lk, bool closed);
+  void strokeDevice(const std::vector<QPointF>& pts, const Look& lk, bool closed);
+  void fillPath(const Path& path, const QColor& c);
+  void hatch(const Element& e, const Look& lk);
+  void bitmap(const Element& e, const Look& lk);
+  void dimension(const Element& e, const Look& lk);
+  void text(const Element& e, const Look& lk);
+  void part(const Element& e, const Look& lk, int depth);
+  QPen pen(const Look& lk) const;
+  void setPenFor(const Look& lk);
+  void flush();
+  double arcStepDeg(double radius) const {
+    double r = radius * vt_.pixelsPerUnit();
+    if (r < 1) return 45;
+    return std::clamp(2 * std::acos(std::max(-1.0, 1 - 0.3 / r)) * 180 / kPi, 0.5, 30.0);
+  }
+
+  QPainter& p_;
+  const CadControl& c_;
+  const Document& d_;
+  const ViewTransform& vt_;
+  const RenderOptions& o_;
+  RasterCache& rc_;
+  QRectF safe_;
+  Box view_;
+  QColor selColor_, rubColor_;
+  // Solid strokes of consecutive elements with the same look are drawn in one call.
+  std::vector<QLineF> batch_;
+  Look batchLook_;
+};
+
+QPen Painter::pen(const Look& lk) const {
+  QPen pn(lk.color, lk.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  const auto& dash = dashPattern(lk.lineType);
+  if (!dash.empty()) {
+    QList<qreal> pat;
+    for (double v : dash) pat << std::max(0.5, v * o_.pixelsPerMm / lk.width);
+    pn.setDashPattern(pat);
+  }
+  return pn;
+}
+
+void Painter::setPenFor(const Look& lk) {
+  p_.setPen(pen(lk));
+  p_.setBrush(Qt::NoBrush);
+}
+
+void Painter::flush() {
+  if (batch_.empty()) return;
+  setPenFor(batchLook_);
+  p_.drawLines(batch_.data(), int(batch_.size()));
+  batch_.clear();
+}
+
+Look Painter::lookOf(const Element& e) const {
+  int color = e.attr.color, lt = e.attr.lineType, w = e.attr.lineWidth;
+  const auto& ov = c_.overrides();
+  if (!ov.empty()) {
+    auto it = ov.find(e.no);
+    if (it != ov.end()) {
+      if (it->second.color >= 0) color = it->second.color;
+      if (it->second.lineType >= 0) lt = it->second.lineType;
+      if (it->second.width >= 0) w = it->second.width;
+    }
+  }
+  Look lk{paletteColor(d_, color), lt, widthPx(w), false};
+  if (o_.feedback) {
+    if (!c_.highlighted().empty() && c_.highlighted().count(e.no)) {
+      lk.color = selColor_;
+      lk.width += 2;
+      lk.emphasised = true;
+    } else if (c_.isSelected(e.no)) {
+      lk.color = selColor_;
+      lk.emphasised = true;
+    }
+  }
+  return lk;
+}
+
+void Painter::strokeDevice(const std::vector<QPointF>& pts, const Look& lk, bool closed) {
+  size_t n = pts.size();
+  if (n < 2) return;
+  bool dashed = !dashPattern(lk.lineType).empty();
+  if (!dashed) {
+    if (!batch_.empty() && !(batchLook_ == lk)) flush();
+    batchLook_ = lk;
+    size_t edges = closed ? n : n - 1;
+    for (size_t i = 0; i < edges; ++i) {
+      QPointF a = pts[i], b = pts[(i + 1) % n];
+      if (clipSegment(a, b, safe_)) batch_.emplace_back(a, b);
+    }
+    return;
+  }
+  flush();
+  setPenFor(lk);
+  bool inside = std::all_of(pts.begin(), pts.end(), [&](const QPointF& q) { return std::abs(q.x()) < 1e6 && std::abs(q.y()) < 1e6; });
+  if (inside) {
+    if (closed) p_.drawPolygon(pts.data(), int(n));
+    else p_.drawPolyline(pts.data(), int(n));
+    return;
+  }
+  size_t edges = closed ? n : n - 1;
+  for (size_t i = 0; i < edges; ++i) {
+    QPointF a = pts[i], b = pts[(i + 1) % n];
+    if (clipSegment(a, b, safe_)) p_.drawLine(a, b);
+  }
+}
+
+void Painter::stroke(const std::vector<Point2>& world, const Look& lk, bool closed) {
+  std::vector<QPointF> dev;
+  dev.reserve(world.size());
+  for (const auto& w : world) dev.push_back(vt_.toPixel(w));
+  strokeDevice(dev, lk, closed);
+}
+
+void Painter::fillPath(const Path& path, const QColor& c) {
+  flush();
+  std::vector<Point2> poly = flattenPath(path, 5);
+  if (poly.size() < 3) return;
+  QPolygonF dev;
+  dev.reserve(int(poly.size()));
+  bool huge = false;
+  for (const auto& w : poly) {
+    QPointF q = vt_.toPixel(w);
+    huge = huge || std::abs(q.x()) > 1e6 || std::abs(q.y()) > 1e6;
+    dev << q;
+  }
+  p_.setPen(Qt::NoPen);
+  p_.setBrush(c);
+  if (huge) {
+    // Clip to the painted area first: the rasteriser's fixed-point range is limited.
+    QPainterPath pp;
+    pp.addPolygon(dev);
+    QPainterPath r;
+    r.addRect(safe_);
+    p_.drawPath(pp.intersected(r));
+  } else {
+    p_.drawPolygon(dev, Qt::OddEvenFill);
+  }
+  p_.setBrush(Qt::NoBrush);
+}
+
+void Painter::hatch(const Element& e, const Look& lk) {
+  const HatchPattern* pat = d_.hatchTable().find(e.name);
+  if (!pat) pat = d_.hatchTable().find("横線");
+  if (!pat) return;
+  Path path{e.pts, e.bulges};
+  if (pat->solid) {
+    fillPath(path, lk.color);
+    return;
+  }
+  if (pat->lines.empty()) return;  // "なし": nothing is shown
+  HatchParams hp{e.base, e.rot, e.scale == 0 ? 1 : e.scale};
+  // Lines closer than two pixels would only blacken the area: show a light tone instead.
+  double minSpacing = 1e300;
+  for (const auto& hl : pat->lines) minSpacing = std::min(minSpacing, hatchLineSpacing(hl, hp));
+  std::vector<Point2> outline = flattenPath(path, arcStepDeg(std::max(view_.width(), view_.height())));
+  if (minSpacing * vt_.pixelsPerUnit() < 2) {
+    QColor t = lk.color;
+    t.setAlphaF(0.3);
+    fillPath(path, t);
+    return;
+  }
+  std::vector<Segment> segs;
+  hatchSegments(outline, *pat, hp, view_.inflated(view_.width() * 0.01), segs);
+  Look l = lk;
+  l.lineType = 0;
+  if (!batch_.empty() && !(batchLook_ == l)) flush();
+  batchLook_ = l;
+  for (const auto& s : segs) {
+    QPointF a = vt_.toPixel(s.first), b = vt_.toPixel(s.second);
+    if (a == b) b += QPointF(0.5, 0);
+    if (clipSegment(a, b, safe_)) batch_.emplace_back(a, b);
+  }
+}
+
+void Painter::bitmap(const Element& e, const Look& lk) {
+  if (e.pts.size() < 3) return;
+  auto img = d_.image(e.kind);
+  if (!img || img->size().isEmpty()) return;
+  flush();
+  // Image pixel (0, 0) is the top-left corner, pts[2]; x runs along pts[0] -> pts[1], y down to pts[0].
+  double W = img->size().width(), Hh = img->size().height();
+  Point2 ex{(e.pts[1].x - e.pts[0].x) / W, (e.pts[1].y - e.pts[0].y) / W};
+  Point2 ey{(e.pts[0].x - e.pts[2].x) / Hh, (e.pts[0].y - e.pts[2].y) / Hh};
+  QTransform imageToWorld(ex.x, ex.y, ey.x, ey.y, e.pts[2].x, e.pts[2].y);
+  QTransform toDevice = imageToWorld * vt_.transform();
+  rc_.draw(p_, img, toDevice, QRect(QPoint(0, 0), vt_.size()), o_.smoothImages);
+  if (lk.emphasised) stroke(elementPolyline(e), lk, false);
+}
+
+void Painter::text(const Element& e, const Look& lk) {
+  flush();
+  TextColors tc{lk.color, colorOr(e.ts.frameColor, lk), colorOr(e.ts.arrowColor, lk)};
+  paintText(p_, vt_, e, tc, 1.0);
+}
+
+void Painter::dimension(const Element& e, const Look& lk) {
+  if (e.pts.size() < 2) return;
+  Point2 p1 = e.pts[0], p2 = e.pts[1], p3 = e.pts.size() >= 3 ? e.pts[2] : Point2{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
+  // Kind 1 measures along x, 2 along y; others along the measured points.
+  Point2 d{1, 0};
+  if (e.kind == 2) d = {0, 1};
+  else if (e.kind != 1) {
+    double L = std::hypot(p2.x - p1.x, p2.y - p1.y);
+    if (L > 0) d = {(p2.x - p1.x) / L, (p2.y - p1.y) / L};
+  }
+  Point2 n{-d.y, d.x};
+  auto onLine = [&](Point2 p) {
+    double t = (p3.x - p.x) * n.x + (p3.y - p.y) * n.y;
+    return Point2{p.x + n.x * t, p.y + n.y * t};
+  };
+  Point2 q1 = onLine(p1), q2 = onLine(p2);
+  Look line = lk;
+  line.lineType = 0;
+  line.color = colorOr(e.ts.frameColor, lk);
+  stroke({p1, q1}, line, false);
+  stroke({p2, q2}, line, false);
+  stroke({q1, q2}, line, false);
+  flush();
+  QColor arrow = colorOr(e.ts.arrowColor, lk);
+  QPointF a = vt_.toPixel(q1), b = vt_.toPixel(q2);
+  double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+  double al = std::min(std::max(6.0, e.ts.height * vt_.pixelsPerUnit() * 0.4), len / 3);
+  if (len > 4 && al > 1) {
+    for (auto [tip, from] : {std::pair{a, b}, std::pair{b, a}}) {
+      double ux = (tip.x() - from.x()) / len, uy = (tip.y() - from.y()) / len;
+      QPointF base(tip.x() - ux * al, tip.y() - uy * al);
+      QPointF tri[3] = {tip, QPointF(base.x() - uy * al * 0.3, base.y() + ux * al * 0.3),
+                        QPointF(base.x() + uy * al * 0.3, base.y() - ux * al * 0.3)};
+      p_.setPen(Qt::NoPen);
+      p_.setBrush(arrow);
+      p_.drawPolygon(tri, 3);
+    }
+    p_.setBrush(Qt::NoBrush);
+  }
+  if (!e.text.empty()) {
+    Element t;
+    t.type = ElmType::String;
+    t.pts = {p3};
+    t.text = e.text;
+    t.ts = e.ts;
+    t.ts.posCode = 1;
+    t.ts.frameType = 0;
+    paintText(p_, vt_, t, TextColors{colorOr(e.ts.textColor, lk), arrow, arrow}, 1.0);
+  }
+}
+
+void Painter::part(const Element& e, const Look& lk, int depth) {
+  if (e.pts.empty() || depth > 8) return;
+  const PartDef* def = d_.partDef(e.name);
+  if (!def) {
+    stroke({{e.pts[0].x, e.pts[0].y}}, lk, false);
+    return;
+  }
+  // A part is drawn in its own element's attributes, whatever its definition holds.
+  Xform t{0, 0, e.rot, e.scale, e.scale, e.pts[0].x, e.pts[0].y};
+  Look sub = lk;
+  sub.emphasised = true;
+  for (const Element& de : def->elements) {
+    Element x = de;
+    transformElement(x, t);
+    if (x.type == ElmType::Hatch) x.base = t.apply(de.base), x.scale *= std::abs(e.scale);
+    draw(x, sub, depth + 1);
+  }
+}
+
+void Painter::draw(const Element& e, const Look& lk, int depth) {
+  switch (e.type) {
+    case ElmType::Group:
+    case ElmType::PartDef:
+    case ElmType::Meta:
+    case ElmType::None:
+      return;
+    case ElmType::Point:
+      if (!e.pts.empty()) {
+        QPointF q = vt_.toPixel(e.pts[0]);
+        strokeDevice({q - QPointF(3, 0), q + QPointF(3, 0)}, lk, false);
+        strokeDevice({q - QPointF(0, 3), q + QPointF(0, 3)}, lk, false);
+      }
+      return;
+    case ElmType::Line:
+      if (e.pts.size() >= 2) stroke({e.pts[0], e.pts[1]}, lk, false);
+      return;
+    case ElmType::Poly:
+      stroke(e.bulges.empty() ? e.pts : elementPolyline(e, 5), lk, false);
+      return;
+    case ElmType::Circle:
+    case ElmType::Arc:
+    case ElmType::Ellipse:
+    case ElmType::EllipseArc:
+      stroke(elementPolyline(e, arcStepDeg(std::max(e.r, e.r2))), lk, false);
+      return;
+    case ElmType::Spline:
+    case ElmType::Bezier:
+      stroke(e.pts, lk, false);
+      return;
+    case ElmType::Hatch:
+      hatch(e, lk);
+      return;
+    case ElmType::Paint:
+      fillPath(Path{e.pts, e.bulges}, lk.emphasised ? lk.color
+                                        : e.hasRgb ? QColor(rgbRed(e.fillRgb), rgbGreen(e.fillRgb), rgbBlue(e.fillRgb))
+                                                   : lk.color);
+      return;
+    case ElmType::Bitmap:
+      bitmap(e, lk);
+      return;
+    case ElmType::String:
+    case ElmType::Text:
+      text(e, lk);
+      return;
+    case ElmType::Dimension:
+      dimension(e, lk);
+      return;
+    case ElmType::Part:
+      part(e, lk, depth);
+      return;
+  }
+}
+
+size_t Painter::paintElements() {
+  std::vector<int32_t> ids;
+  Box q = view_.inflated(std::max(view_.width(), view_.height()) * 0.001);
+  d_.queryBox(q, ids);
+  std::vector<const Element*> els;
+  els.reserve(ids.size());
+  for (int32_t id : ids) {
+    const Element* e = d_.DrawElement(id);
+    if (!e || !e->visible) continue;
+    if (e->attr.layer < 0 || e->attr.layer >= kLayerCount || !d_.layer(e->attr.layer).visible) continue;
+    if (e->type == ElmType::Group || e->type == ElmType::PartDef) continue;
+    els.push_back(e);
+  }
+  std::sort(els.begin(), els.end(), [](const Element* a, const Element* b) {
+    return a->z != b->z ? a->z < b->z : a->no < b->no;
+  });
+  for (const Element* e : els) draw(*e, lookOf(*e));
+  flush();
+  return els.size();
+}
+
+void Painter::paintFeedback() {
+  Look rub{rubColor_, 0, 1, true};
+  // Drag ghosts follow the cursor from their base point (hidden elements too).
+  const DragState& dg = c_.drag();
+  Point2 cur = c_.cursor();
+  if (dg.active) {
+    if (dg.area) {
+      stroke({cur, {cur.x + dg.w, cur.y}, {cur.x + dg.w, cur.y + dg.h}, {cur.x, cur.y + dg.h}}, rub, true);
+    } else if (!dg.partName.empty()) {
+      Element pe;
+      pe.type = ElmType::Part;
+      pe.name = dg.partName;
+      pe.pts = {cur};
+      pe.scale = dg.scale;
+      part(pe, rub, 0);
+    } else {
+      Xform t{dg.bx, dg.by, dg.angle, dg.scale, dg.scale, cur.x, cur.y};
+      for (int32_t no : dg.elms) {
+        const Element* e = d_.DrawElement(no);
+        if (!e) continue;
+        Element x = *e;
+        transformElement(x, t);
+        if (x.type == ElmType::Hatch) x.base = t.apply(e->base);
+        draw(x, rub);
+      }
+    }
+  }
+  // Marks: temporary overlays in their own attributes.
+  for (const auto& [id, m] : c_.marks()) {
+    Look lk{m.color < 0 ? rubColor_ : paletteColor(d_, m.color), std::max(0, m.lineType), widthPx(std::max(0, m.width)), true};
+    if (m.arc) {
+      Element a;
+      a.type = ElmType::Arc;
+      a.pts = {{m.cx, m.cy}};
+      a.r = m.r;
+      a.a1 = m.a1;
+      a.a2 = m.a2;
+      stroke(elementPolyline(a, arcStepDeg(m.r)), lk, false);
+    } else {
+      stroke({{m.x1, m.y1}, {m.x2, m.y2}}, lk, false);
+    }
+  }
+  // Rubber band from the fixed points to the (constrained) cursor.
+  const auto& fx = c_.fixedPoints();
+  auto f = [&](int i) -> const Point2* {
+    auto it = fx.find(i);
+    return it == fx.end() ? nullptr : &it->second;
+  };
+  switch (c_.rubber()) {
+    case 1:
+      if (auto a = f(1)) stroke({*a, cur}, rub, false);
+      break;
+    case 5:
+      if (auto a = f(1)) {
+        auto b = f(2);
+        auto arc = b ? arcFrom3Points(*a, *b, cur) : std::nullopt;
+        if (arc) {
+          Element e;
+          e.type = ElmType::Arc;
+          e.pts = {arc->c};
+          e.r = arc->r;
+          e.a1 = arc->a1;
+          e.a2 = arc->a2;
+          stroke(elementPolyline(e, arcStepDeg(arc->r)), rub, false);
+        } else if (b) {
+          stroke({*a, *b, cur}, rub, false);
+        } else {
+          stroke({*a, cur}, rub, false);
+        }
+      }
+      break;
+    case 7:
+      if (auto a = f(1)) stroke({*a, {cur.x, a->y}, cur, {a->x, cur.y}}, rub, true);
+      break;
+    case 8: {
+      std::vector<Point2> pts;
+      for (const auto& [i, pt] : fx) pts.push_back(pt);
+      if (!pts.empty()) {
+        pts.push_back(cur);
+        stroke(pts, rub, false);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  flush();
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+void Renderer::paint(QPainter& p, const CadControl& c, QSize size, const RenderOptions& o) {
+  paint(p, c, c.viewArea(), size, o);
+}
+
+void Renderer::paint(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o) {
+  if (size.isEmpty()) return;
+  ViewTransform vt(view, size);
+  p.save();
+  p.setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
+  if (o.background) p.fillRect(QRect(QPoint(0, 0), size), paletteColor(c.doc(), 0));
+  p.setRenderHint(QPainter::Antialiasing, o.antialias);
+  p.setRenderHint(QPainter::TextAntialiasing, o.antialias);
+  Painter pt(p, c, vt, o, raster_);
+  lastDrawn_ = pt.paintElements();
+  if (o.feedback) pt.paintFeedback();
+  p.restore();
+  raster_.prune();
+}
+
+}  // namespace cad

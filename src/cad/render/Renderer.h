@@ -1,0 +1,47 @@
+#pragma once
+// Paints a CadControl (its document and its on-screen feedback) into any QPainter: the widget,
+// a printer page or an image. Only the elements whose extent meets the painted area are visited
+// (spatial index), in z-order; colours go through the document's palette.
+#include <QPainter>
+#include <QSize>
+#include <memory>
+
+#include "cad/CadControl.h"
+#include "cad/render/RasterCache.h"
+#include "cad/render/ViewTransform.h"
+
+namespace cad {
+
+struct RenderOptions {
+  bool background = true;      // fill with palette colour 0 (off when printing on paper)
+  bool feedback = true;        // selection, highlight, marks, rubber band, drag ghost
+  bool antialias = true;       // vector elements and texts
+  bool smoothImages = false;   // bilinear filtering of raster underlays (slower)
+  double pixelsPerMm = 96.0 / 25.4;  // for line widths and line-type dashes
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The control's view window fitted to `size` pixels, painted from the painter's origin.
+  void paint(QPainter& p, const CadControl& c, QSize size, const RenderOptions& o = {});
+  // An explicit view window (printing, export of a region).
+  void paint(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o = {});
+
+  RasterCache& rasterCache() { return raster_; }
+  // Elements drawn by the last paint (culling and tests).
+  size_t lastDrawnCount() const { return lastDrawn_; }
+
+ private:
+  RasterCache raster_;
+  size_t lastDrawn_ = 0;
+};
+
+// Device-independent colour of a palette number (out-of-range numbers give black).
+QColor paletteColor(const Document& d, int index);
+
+}  // namespace cad
