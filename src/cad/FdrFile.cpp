@@ -24,7 +24,10 @@ enum : uint32_t {
 };
 
 // Smallest possible encoded element: fixed fields plus empty strings and lists.
-constexpr size_t kMinElementSize = 4 + 2 + 8 + 1 + 4 + 8 + 4 + 4 + 8 * 8 + 4 + 4 + 4 + (4 + 8 * 3 + 2 * 2 + 1 + 2 * 3) + 4 + 1 + 4 + 4;
+constexpr size_t kMinElementSize = 4 + 2 + 8 + 1 + 4 + 8 + 4 + 4 + 8 * 8 + 4 + 4 + 4 + 4 + 1 + 4 + 4;
+
+// Only texts and dimensions carry text settings in the file.
+bool hasTextStyle(ElmType t) { return t == ElmType::String || t == ElmType::Text || t == ElmType::Dimension; }
 
 void writeElement(BinWriter& w, const Element& e) {
   w.i32(e.no);
@@ -41,11 +44,13 @@ void writeElement(BinWriter& w, const Element& e) {
   w.i32(e.kind);
   w.str(e.name);
   w.str(e.text);
-  w.str(e.ts.font);
-  w.f64(e.ts.width); w.f64(e.ts.height); w.f64(e.ts.angle);
-  w.i16(e.ts.posCode); w.i16(e.ts.frameType);
-  w.u8(e.ts.frameFixed ? 1 : 0);
-  w.i16(e.ts.textColor); w.i16(e.ts.frameColor); w.i16(e.ts.arrowColor);
+  if (hasTextStyle(e.type)) {
+    w.str(e.ts.font);
+    w.f64(e.ts.width); w.f64(e.ts.height); w.f64(e.ts.angle);
+    w.i16(e.ts.posCode); w.i16(e.ts.frameType);
+    w.u8(e.ts.frameFixed ? 1 : 0);
+    w.i16(e.ts.textColor); w.i16(e.ts.frameColor); w.i16(e.ts.arrowColor);
+  }
   w.u32(e.fillRgb);
   w.u8(e.hasRgb ? 1 : 0);
   w.u32(uint32_t(e.members.size()));
@@ -73,11 +78,13 @@ bool readElement(BinReader& r, Element& e, std::string& error) {
   e.kind = r.i32();
   e.name = r.str(1 << 16);
   e.text = r.str(1 << 20);
-  e.ts.font = r.str(1 << 10);
-  e.ts.width = r.f64(); e.ts.height = r.f64(); e.ts.angle = r.f64();
-  e.ts.posCode = r.i16(); e.ts.frameType = r.i16();
-  e.ts.frameFixed = r.u8() != 0;
-  e.ts.textColor = r.i16(); e.ts.frameColor = r.i16(); e.ts.arrowColor = r.i16();
+  if (hasTextStyle(ElmType(t))) {
+    e.ts.font = r.str(1 << 10);
+    e.ts.width = r.f64(); e.ts.height = r.f64(); e.ts.angle = r.f64();
+    e.ts.posCode = r.i16(); e.ts.frameType = r.i16();
+    e.ts.frameFixed = r.u8() != 0;
+    e.ts.textColor = r.i16(); e.ts.frameColor = r.i16(); e.ts.arrowColor = r.i16();
+  }
   e.fillRgb = r.u32() & 0xFFFFFF;
   e.hasRgb = r.u8() != 0;
   uint32_t nm = r.count(4);

@@ -257,11 +257,17 @@ struct Prim {
   Point2 a, b;       // segment
   Point2 c; double r = 0, a1 = 0, a2 = 0; bool full = false;  // arc
 };
+Prim seg(Point2 a, Point2 b) {
+  Prim p;
+  p.a = a;
+  p.b = b;
+  return p;
+}
 
 void toPrims(const Element& e, std::vector<Prim>& out) {
   switch (e.type) {
     case ElmType::Line:
-      if (e.pts.size() >= 2) out.push_back({false, e.pts[0], e.pts[1]});
+      if (e.pts.size() >= 2) out.push_back(seg(e.pts[0], e.pts[1]));
       break;
     case ElmType::Arc:
     case ElmType::Circle:
@@ -281,7 +287,7 @@ void toPrims(const Element& e, std::vector<Prim>& out) {
       for (size_t i = 0; i < edges; ++i) {
         Point2 s = e.pts[i], t = e.pts[(i + 1) % n];
         double b = i < e.bulges.size() ? e.bulges[i] : 0;
-        if (b == 0 || s == t) { out.push_back({false, s, t}); continue; }
+        if (b == 0 || s == t) { out.push_back(seg(s, t)); continue; }
         BulgeArc ba = bulgeArc(s, t, b);
         Prim p; p.arc = true; p.c = ba.c; p.r = ba.r;
         if (ba.sweep > 0) { p.a1 = normAngle(ba.start); p.a2 = normAngle(ba.start + ba.sweep); }
@@ -292,7 +298,7 @@ void toPrims(const Element& e, std::vector<Prim>& out) {
     }
     default: {
       auto pl = elementPolyline(e);
-      for (size_t i = 0; i + 1 < pl.size(); ++i) out.push_back({false, pl[i], pl[i + 1]});
+      for (size_t i = 0; i + 1 < pl.size(); ++i) out.push_back(seg(pl[i], pl[i + 1]));
     }
   }
 }

@@ -26,7 +26,7 @@ std::shared_ptr<const RasterImage> RasterImage::fromImage(const QImage& img) {
   QBuffer buf(&r->encoded_);
   buf.open(QIODevice::WriteOnly);
   QImageWriter w(&buf, "png");
-  w.setCompression(1);
+  w.setQuality(80);  // fast deflate: a 300-dpi A1 scan encodes in about a second, once
   if (!w.write(img)) return nullptr;
   r->size_ = img.size();
   r->image_ = img;

@@ -13,7 +13,7 @@ class RasterImage {
  public:
   // From encoded bytes (checked for a readable header; the pixels are decoded lazily).
   static std::shared_ptr<const RasterImage> fromEncoded(QByteArray bytes);
-  // From pixels: encoded once now (PNG, fast compression) for saving.
+  // From pixels: encoded once now (PNG, fast compression), so saves only copy the bytes.
   static std::shared_ptr<const RasterImage> fromImage(const QImage& img);
 
   const QByteArray& encoded() const { return encoded_; }

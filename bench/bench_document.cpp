@@ -1,0 +1,126 @@
+// Drawing file and query speed on a large plan: 100 000 elements and an A1 underlay at 300 dpi.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <filesystem>
+#include <random>
+
+#include "cad/CadControl.h"
+
+namespace {
+
+constexpr int kElements = 100000;
+
+// A1 at 300 dpi, drawn like a scanned plan: white paper with black lines.
+QImage scanLikeA1() {
+  QImage img(9933, 7016, QImage::Format_Grayscale8);
+  img.fill(255);
+  QPainter p(&img);
+  p.setPen(QPen(Qt::black, 3));
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> x(0, 9932), y(0, 7015);
+  for (int i = 0; i < 3000; ++i) p.drawLine(x(rng), y(rng), x(rng), y(rng));
+  return img;
+}
+
+// Lines, arcs, texts and rooms spread over a 84 m x 59 m plan.
+void fillPlan(cad::Document& d, bool withRaster) {
+  std::mt19937 rng(1);
+  std::uniform_real_distribution<double> ux(0, 84000), uy(0, 59000), ul(100, 3000);
+  d.SetLayerNoInfo(0, "Read", true, true, true);
+  if (withRaster) d.AddImage(0, 0, 84100, 59400, scanLikeA1());
+  d.SetLayerNoInfo(100, "Room", true, true, true);
+  for (int i = 0; i < kElements; ++i) {
+    double x = ux(rng), y = uy(rng), l = ul(rng);
+    switch (i % 10) {
+      case 0: d.AddArc2(x, y, l / 4, 0, 90); break;
+      case 1: d.AddString(x, y, "洋室"); break;
+      case 2: {
+        int32_t n = d.AddPoly({{x, y}, {x + l, y}, {x + l, y + l}, {x, y + l}, {x, y}});
+        d.SetUserAreaInt(n, 0, int16_t(i));
+        break;
+      }
+      default: d.AddLine(x, y, x + l, y + (i % 2 ? 0 : l)); break;
+    }
+  }
+}
+
+struct Fixture {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "norv-bench-doc";
+  std::string path;
+  cad::Document doc;
+  Fixture() {
+    std::filesystem::create_directories(dir);
+    path = (dir / "plan.FDR").string();
+    fillPlan(doc, true);
+    doc.SaveFile(path);
+  }
+  ~Fixture() { std::filesystem::remove_all(dir); }
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void BM_SaveLargeDrawing(benchmark::State& st) {
+  Fixture& f = fixture();
+  for (auto _ : st)
+    if (!f.doc.SaveFile(f.path)) st.SkipWithError("save failed");
+  st.counters["MB"] = double(std::filesystem::file_size(f.path)) / 1e6;
+}
+BENCHMARK(BM_SaveLargeDrawing)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadLargeDrawing(benchmark::State& st) {
+  Fixture& f = fixture();
+  for (auto _ : st) {
+    cad::Document d;
+    if (!d.LoadFile(f.path)) st.SkipWithError("load failed");
+    benchmark::DoNotOptimize(d.elementCount());
+  }
+}
+BENCHMARK(BM_LoadLargeDrawing)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+struct Picker {
+  cad::CadControl c;
+  Picker() {
+    fillPlan(c.doc(), false);
+    c.setViewportSize(1920, 1080);
+    c.ZoomFit();
+  }
+};
+
+void BM_PointPick(benchmark::State& st) {
+  static Picker p;
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> ux(0, 84000), uy(0, 59000);
+  for (auto _ : st) {
+    double x = ux(rng), y = uy(rng);
+    benchmark::DoNotOptimize(p.c.Select(false, x, y, x, y));
+  }
+}
+BENCHMARK(BM_PointPick)->Unit(benchmark::kMicrosecond);
+
+void BM_WindowQuery(benchmark::State& st) {
+  static Picker p;
+  std::mt19937 rng(4);
+  std::uniform_real_distribution<double> ux(0, 80000), uy(0, 55000);
+  for (auto _ : st) {
+    double x = ux(rng), y = uy(rng);
+    benchmark::DoNotOptimize(p.c.Select(false, x, y, x + 4000, y + 3000));  // a room-sized window
+  }
+}
+BENCHMARK(BM_WindowQuery)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
