@@ -1,25 +1,21 @@
 #include "engine/layers/Beep.h"
 
+#include "engine/ui/UiPort.h"
+
 namespace engine {
 
 namespace {
-struct BeepState {
-  std::function<void()> handler;
-  long count = 0;
-};
-BeepState& state() {
-  static BeepState s;
-  return s;
+long& counter() {
+  static long n = 0;
+  return n;
 }
 }  // namespace
 
 void Com_Beep() {
-  ++state().count;
-  if (state().handler) state().handler();
+  ++counter();
+  ui::port().beep();
 }
 
-void setBeepHandler(std::function<void()> handler) { state().handler = std::move(handler); }
-
-long beepCount() { return state().count; }
+long beepCount() { return counter(); }
 
 }  // namespace engine

@@ -1,12 +1,8 @@
 #pragma once
-// The short warning sound of a refused action. The application installs the platform's beep;
-// without a handler nothing sounds (headless runs), and every beep is counted.
-#include <functional>
-
+// The short warning sound of a refused action, through the UI port; every beep is counted.
 namespace engine {
 
 void Com_Beep();
-void setBeepHandler(std::function<void()> handler);
 // Beeps since the program started (tests compare before and after).
 long beepCount();
 

@@ -144,4 +144,10 @@ void Com_GroupHighLightReset(cad::CadControl& plan, cad::CadControl& elevation) 
   plan.ReDraw();
 }
 
+bool Com_GroupDelete(cmd::ViewWindowModel& w, const std::string& cGroup) { return Com_GroupDelete(w.CBView, cGroup); }
+bool Com_GroupHighLight(cmd::ViewWindowModel& w, const std::string& cGroup) {
+  return Com_GroupHighLight(w.CBView, w.CB, cGroup);
+}
+void Com_GroupHighLightReset(cmd::ViewWindowModel& w) { Com_GroupHighLightReset(w.CBView, w.CB); }
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cad/CadControl.h"
+#include "engine/cmd/ViewWindowModel.h"
 
 namespace engine {
 
@@ -23,5 +24,10 @@ bool Com_GroupDelete(cad::CadControl& view, const std::string& cGroup);
 bool Com_GroupHighLight(cad::CadControl& plan, cad::CadControl& elevation, const std::string& cGroup);
 // Removes every display override of both views and redraws them.
 void Com_GroupHighLightReset(cad::CadControl& plan, cad::CadControl& elevation);
+
+// The same on the view window's plan (CBView) and elevation (CB) views.
+bool Com_GroupDelete(cmd::ViewWindowModel& w, const std::string& cGroup);
+bool Com_GroupHighLight(cmd::ViewWindowModel& w, const std::string& cGroup);
+void Com_GroupHighLightReset(cmd::ViewWindowModel& w);
 
 }  // namespace engine

@@ -19,6 +19,8 @@ int16_t Din_GetViewMode(const cad::Document& plan, bool developmentShown) {
   return developmentShown ? -1 : 0;
 }
 
+int16_t Din_GetViewMode(const cmd::ViewWindowModel& w) { return Din_GetViewMode(w.CBView.doc(), w.viewMode() == 1); }
+
 bool Com_DeleteEmptyTexts(cad::CadControl& plan) {
   cad::Document& doc = plan.doc();
   std::vector<int32_t> empty;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "cad/CadControl.h"
+#include "engine/cmd/ViewWindowModel.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ bool Com_MoveView(cad::CadControl& view, double x0, double y0, double x1, double
 // 1 elevation drawing (FDR_SYSTEM_MODE != 0), -1 plan drawing with the development view shown,
 // 0 plan only.
 int16_t Din_GetViewMode(const cad::Document& plan, bool developmentShown);
+int16_t Din_GetViewMode(const cmd::ViewWindowModel& w);
 // Deletes the texts of the document whose laid-out width or height is zero (empty texts, texts of
 // zero height). A text of width setting 0 is proportional, not abnormal.
 bool Com_DeleteEmptyTexts(cad::CadControl& plan);

@@ -1,0 +1,56 @@
+#pragma once
+// "System.Ini" of the program folder: the defaults that every new drawing copies into its user
+// area, and the few values read straight from the file.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cad/Document.h"
+
+namespace document {
+
+enum class IniType { Long, Int, Text };
+
+// One numbered key of [System] and its place in the user area.
+struct NumberedKey {
+  int key;
+  int offset;
+  IniType type;
+  const char* def;  // default, used for a missing, non-numeric, out-of-range or overlong value
+  int bytes;        // text slots: the bytes available, terminator included
+};
+const std::vector<NumberedKey>& numberedKeys();
+
+// One named key of [system] (read like VB's Val: leading number, 0 when there is none).
+struct NamedKey {
+  const char* key;
+  int offset;
+  IniType type;
+  int bytes;
+};
+const std::vector<NamedKey>& namedKeys();
+
+// VB's IsNumeric followed by CLng / CInt (halves to even): the value when the text is a number
+// within [lo, hi].
+std::optional<long long> iniNumber(const std::string& text, long long lo, long long hi);
+// VB's Val followed by CLng / CInt: the leading number of the text, 0 when there is none; nullopt
+// when out of [lo, hi].
+std::optional<long long> iniVal(const std::string& text, long long lo, long long hi);
+
+// Copies "System.Ini" into the plan document's user area. A missing file: the message
+// "図面情報を保存している[System.Ini]が見付かりません。図面情報の取得に失敗しました。", a
+// diagnostic, false, and the user area unchanged.
+bool IO_ReadIniFile(cad::Document& plan);
+// The same from a given file (tests, import dialogs).
+bool readIniFileInto(const std::string& path, cad::Document& plan);
+
+// [Wheel] "UPDOWN" = "1": the wheel's zoom direction is reversed.
+bool wheelReversed();
+// [PDF] "dpi1" / "dpi2" (300 when 0 or missing) and "BITCOLOR".
+int pdfDpi(int which);
+std::string pdfBitColor();
+
+// Path of "System.Ini" in the program folder (as found, or as spelled when missing).
+std::string systemIniPath();
+
+}  // namespace document
