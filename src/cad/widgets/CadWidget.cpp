@@ -19,9 +19,20 @@ CadWidget::CadWidget(CadControl& control, QWidget* parent) : QWidget(parent), ct
 
 CadWidget::~CadWidget() { ctl_.onRedraw = nullptr; }
 
-Point2 CadWidget::toWorld(const QPointF& pos) const { return ViewTransform::of(ctl_).toWorld(pos); }
+void CadWidget::syncViewport() const {
+  int w = std::max(1, width()), h = std::max(1, height());
+  if (ctl_.viewportWidth() != w || ctl_.viewportHeight() != h) ctl_.setViewportSize(w, h);
+}
 
-QPointF CadWidget::toWidget(double x, double y) const { return ViewTransform::of(ctl_).toPixel(x, y); }
+Point2 CadWidget::toWorld(const QPointF& pos) const {
+  syncViewport();
+  return ViewTransform::of(ctl_).toWorld(pos);
+}
+
+QPointF CadWidget::toWidget(double x, double y) const {
+  syncViewport();
+  return ViewTransform::of(ctl_).toPixel(x, y);
+}
 
 int CadWidget::shiftState(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0);
@@ -81,6 +92,7 @@ void CadWidget::syncCursorShape() {
 
 void CadWidget::paintEvent(QPaintEvent*) {
   syncCursorShape();
+  syncViewport();
   QPainter p(this);
   renderer_.paint(p, ctl_, size(), options_);
 }

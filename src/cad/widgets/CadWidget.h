@@ -59,6 +59,8 @@ class CadWidget : public QWidget {
  private:
   bool disabled() const { return ctl_.InputMode() == 2; }
   void syncCursorShape();
+  // The control's viewport is the widget's size, also before the first resize event arrives.
+  void syncViewport() const;
   static int buttonOf(Qt::MouseButton b);
 
   CadControl& ctl_;
