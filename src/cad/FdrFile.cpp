@@ -181,6 +181,15 @@ std::string writeFdrBytes(const DocContents& c) {
 
 bool writeFdr(const std::string& path, const DocContents& c, std::string& error, const ProgressFn& progress) {
   if (progress) progress(0);
+  // A picture that cannot be encoded would make the whole file unreadable: refuse the save.
+  for (const auto& [no, e] : c.elements)
+    if (e.type == ElmType::Bitmap) {
+      auto it = c.images.find(e.kind);
+      if (it != c.images.end() && it->second->encoded().isEmpty()) {
+        error = "an underlay picture cannot be encoded for saving";
+        return false;
+      }
+    }
   std::string bytes = writeFdrBytes(c);
   if (progress) progress(60);
   bool ok = atomicWriteFile(path, bytes, error);

@@ -23,15 +23,21 @@ std::shared_ptr<const RasterImage> RasterImage::fromEncoded(QByteArray bytes) {
 std::shared_ptr<const RasterImage> RasterImage::fromImage(const QImage& img) {
   if (img.isNull()) return nullptr;
   auto r = std::make_shared<RasterImage>();
-  QBuffer buf(&r->encoded_);
-  buf.open(QIODevice::WriteOnly);
-  QImageWriter w(&buf, "png");
-  w.setQuality(80);  // fast deflate: a 300-dpi A1 scan encodes in about a second, once
-  if (!w.write(img)) return nullptr;
   r->size_ = img.size();
   r->image_ = img;
   r->decoded_ = true;
   return r;
+}
+
+const QByteArray& RasterImage::encoded() const {
+  if (encoded_.isEmpty() && !image_.isNull()) {
+    QBuffer buf(&encoded_);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter w(&buf, "png");
+    w.setQuality(80);  // fast deflate: a 300-dpi A1 scan encodes in about a second
+    if (!w.write(image_)) encoded_.clear();
+  }
+  return encoded_;
 }
 
 const QImage& RasterImage::image() const {

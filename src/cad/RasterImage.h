@@ -13,17 +13,18 @@ class RasterImage {
  public:
   // From encoded bytes (checked for a readable header; the pixels are decoded lazily).
   static std::shared_ptr<const RasterImage> fromEncoded(QByteArray bytes);
-  // From pixels: encoded once now (PNG, fast compression), so saves only copy the bytes.
+  // From pixels: encoded (PNG, fast compression) the first time the bytes are needed, then kept,
+  // so placing a page costs no encoding and later saves only copy the bytes.
   static std::shared_ptr<const RasterImage> fromImage(const QImage& img);
 
-  const QByteArray& encoded() const { return encoded_; }
+  const QByteArray& encoded() const;
   QSize size() const { return size_; }
   // Decoded pixels (null image when the bytes cannot be decoded).
   const QImage& image() const;
   bool isDecoded() const { return decoded_; }
 
  private:
-  QByteArray encoded_;
+  mutable QByteArray encoded_;
   QSize size_;
   mutable QImage image_;
   mutable bool decoded_ = false;

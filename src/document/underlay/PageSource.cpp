@@ -1,0 +1,188 @@
+#include "document/underlay/PageSource.h"
+
+#include <poppler-qt6.h>
+
+#include <QImageReader>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace document {
+
+UnderlayKind underlayKind(const std::string& fileName) {
+  if (fileName.size() < 4) return UnderlayKind::Unknown;
+  std::string ext = fileName.substr(fileName.size() - 4);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".dxf") return UnderlayKind::Dxf;
+  if (ext == ".jwc" || ext == ".jww") return UnderlayKind::Jww;
+  if (ext == ".sfc") return UnderlayKind::Sfc;
+  if (ext == ".bmp") return UnderlayKind::Bmp;
+  if (ext == ".tif") return UnderlayKind::Tif;
+  if (ext == ".jpg") return UnderlayKind::Jpg;
+  if (ext == ".pdf") return UnderlayKind::Pdf;
+  if (ext == ".xdw") return UnderlayKind::Xdw;
+  return UnderlayKind::Unknown;
+}
+
+bool isVectorKind(UnderlayKind k) { return k == UnderlayKind::Dxf || k == UnderlayKind::Jww || k == UnderlayKind::Sfc; }
+
+QImage reduceColorDepth(const QImage& img, int bits) {
+  if (img.isNull()) return img;
+  switch (bits) {
+    case 1:
+      return img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::AvoidDither);
+    case 4:
+    case 8: {
+      // A fixed palette keeps the conversion fast and the result stable: 16 (or 256) colours.
+      QList<QRgb> table;
+      if (bits == 4) {
+        const int levels[] = {0, 128, 255};
+        for (int r : levels)
+          for (int g : levels)
+            for (int b : {0, 255}) table.append(qRgb(r, g, b));
+        table.resize(16);
+        table[15] = qRgb(192, 192, 192);
+        table[14] = qRgb(128, 128, 128);
+        table[13] = qRgb(255, 255, 255);
+        table[0] = qRgb(0, 0, 0);
+      } else {
+        for (int r = 0; r < 6; ++r)
+          for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b) table.append(qRgb(r * 51, g * 51, b * 51));
+        for (int i = 0; i < 40; ++i) table.append(qRgb(i * 255 / 39, i * 255 / 39, i * 255 / 39));
+      }
+      return img.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither | Qt::AvoidDither);
+    }
+    case 24:
+      return img.convertToFormat(QImage::Format_RGB888);
+    default:
+      return img;
+  }
+}
+
+namespace {
+
+class RasterPages : public PageSource {
+ public:
+  explicit RasterPages(std::string path) : path_(std::move(path)) {}
+
+  bool open(std::string& error) {
+    QImageReader r(QString::fromStdString(path_));
+    if (!r.canRead()) {
+      error = "このファイルは読み込めません。";
+      return false;
+    }
+    count_ = std::max(1, r.imageCount());
+    return true;
+  }
+
+  int pageCount() const override { return count_; }
+
+  QImage readPage(int page, int maxSide) {
+    QImageReader::setAllocationLimit(2048);
+    QImageReader r(QString::fromStdString(path_));
+    if (page > 0 && !r.jumpToImage(page)) {
+      error_ = "page " + std::to_string(page + 1) + " cannot be read";
+      return {};
+    }
+    if (maxSide > 0) {
+      QSize s = r.size();
+      if (s.isValid() && std::max(s.width(), s.height()) > maxSide)
+        r.setScaledSize(s.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    }
+    QImage img = r.read();
+    if (img.isNull()) {
+      error_ = r.errorString().toStdString();
+      return {};
+    }
+    if (maxSide > 0 && std::max(img.width(), img.height()) > maxSide)
+      img = img.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return img;
+  }
+
+  QImage thumbnail(int page, int maxSide) override { return readPage(page, maxSide); }
+  QImage render(int page) override { return readPage(page, 0); }
+  QSizeF placedSize(const QImage&) const override { return {kSheetWidth, kSheetHeight}; }
+
+ private:
+  std::string path_;
+  int count_ = 0;
+};
+
+class PdfPages : public PageSource {
+ public:
+  PdfPages(std::unique_ptr<Poppler::Document> doc, PdfSettings s) : doc_(std::move(doc)), s_(s) {
+    doc_->setRenderHint(Poppler::Document::Antialiasing, true);
+    doc_->setRenderHint(Poppler::Document::TextAntialiasing, true);
+  }
+  int pageCount() const override { return doc_->numPages(); }
+
+  QImage thumbnail(int page, int maxSide) override {
+    auto p = doc_->page(page);
+    if (!p) return {};
+    QSizeF pt = p->pageSizeF();  // points
+    double longest = std::max(pt.width(), pt.height());
+    double dpi = longest > 0 ? 72.0 * maxSide / longest : 72.0;
+    return p->renderToImage(dpi, dpi);
+  }
+
+  QImage render(int page) override {
+    auto p = doc_->page(page);
+    if (!p) {
+      error_ = "page " + std::to_string(page + 1) + " cannot be read";
+      return {};
+    }
+    QImage img = p->renderToImage(std::round(s_.dpi1), std::round(s_.dpi2));
+    if (img.isNull()) {
+      error_ = "page " + std::to_string(page + 1) + " cannot be rendered";
+      return {};
+    }
+    return reduceColorDepth(img, s_.bitColor);
+  }
+
+  // True paper size from the pixels and the resolution settings (unrounded).
+  QSizeF placedSize(const QImage& rendered) const override {
+    return {rendered.width() / s_.dpi1 * 25.4, rendered.height() / s_.dpi2 * 25.4};
+  }
+
+ private:
+  std::unique_ptr<Poppler::Document> doc_;
+  PdfSettings s_;
+};
+
+}  // namespace
+
+std::unique_ptr<PageSource> openPageSource(const std::string& path, const PdfSettings& pdf, std::string& error) {
+  UnderlayKind k = underlayKind(path);
+  switch (k) {
+    case UnderlayKind::Pdf: {
+      PdfSettings s = pdf;
+      if (!(s.dpi1 > 0) || !std::isfinite(s.dpi1)) s.dpi1 = 300;
+      if (!(s.dpi2 > 0) || !std::isfinite(s.dpi2)) s.dpi2 = 300;
+      // A resolution beyond 1200 dpi would ask for gigabytes per page.
+      s.dpi1 = std::min(s.dpi1, 1200.0);
+      s.dpi2 = std::min(s.dpi2, 1200.0);
+      auto doc = Poppler::Document::load(QString::fromStdString(path));
+      if (!doc || doc->isLocked()) {
+        error = "このファイルは読み込めません。";
+        return nullptr;
+      }
+      return std::make_unique<PdfPages>(std::move(doc), s);
+    }
+    case UnderlayKind::Bmp:
+    case UnderlayKind::Tif:
+    case UnderlayKind::Jpg: {
+      auto r = std::make_unique<RasterPages>(path);
+      if (!r->open(error)) return nullptr;
+      return r;
+    }
+    case UnderlayKind::Xdw:
+      error = "XDW 形式の文書はこの環境では読み込めません。PDF などに変換してから指定してください。";
+      return nullptr;
+    default:
+      error = "このファイルは読み込めません。";
+      return nullptr;
+  }
+}
+
+}  // namespace document
