@@ -1,0 +1,325 @@
+#include "cad/formats/CadFiles.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cad/Geometry.h"
+#include "cad/formats/Affine.h"
+#include "cad/formats/Readers.h"
+
+namespace cad::formats {
+
+namespace {
+
+enum Kind { kDxf, kJww, kJwc, kSfc, kP21, kUnknown };
+
+constexpr std::uintmax_t kMaxFileBytes = 512u << 20;
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+Kind kindOf(const std::string& path) {
+  std::string ext = lower(std::filesystem::path(path).extension().string());
+  if (ext == ".dxf") return kDxf;
+  if (ext == ".jww") return kJww;
+  if (ext == ".jwc") return kJwc;
+  if (ext == ".sfc") return kSfc;
+  if (ext == ".p21") return kP21;
+  return kUnknown;
+}
+
+bool readAll(const std::string& path, std::string& out, std::string& err) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) { err = "cannot open " + path; return false; }
+  if (size > kMaxFileBytes) { err = path + " is too large to import"; return false; }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) { err = "cannot open " + path; return false; }
+  out.resize(size_t(size));
+  in.read(out.data(), std::streamsize(size));
+  if (in.gcount() != std::streamsize(size)) { err = "cannot read " + path; return false; }
+  return true;
+}
+
+// Writes next to the target and renames over it, so a failed write never leaves half a file.
+std::string tempPathFor(const std::string& path) {
+  return path + ".tmp" + std::to_string(::getpid());
+}
+
+bool commitTemp(const std::string& tmp, const std::string& path, std::string& err) {
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    err = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool writeBytes(const std::string& path, const std::string& bytes, std::string& err) {
+  std::string tmp = tempPathFor(path);
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) { err = "cannot write " + path; return false; }
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::error_code ec;
+      std::filesystem::remove(tmp, ec);
+      err = "cannot write " + path;
+      return false;
+    }
+  }
+  return commitTemp(tmp, path, err);
+}
+
+// A free layer: no name and no elements.
+int freeLayer(const Document& doc, const std::vector<bool>& taken) {
+  for (int n = 0; n < kLayerCount; ++n)
+    if (!taken[size_t(n)] && doc.layer(n).name.empty() && doc.LayerElements(n).empty()) return n;
+  return -1;
+}
+
+}  // namespace
+
+int Imported::layerIndex(const std::string& name, int number) {
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (layers[i].name == name) return int(i);
+  layers.push_back({name, number, true});
+  return int(layers.size() - 1);
+}
+
+bool CadFiles::fail(std::string msg) {
+  error_ = std::move(msg);
+  doc_.setLastError(error_);
+  return false;
+}
+
+bool CadFiles::SetDXFImportLayer(const std::vector<std::string>& src, const std::vector<std::string>& dst) {
+  if (src.size() != dst.size()) return fail("layer lists differ in length");
+  for (const auto& n : dst)
+    if (n.empty()) return fail("empty target layer name");
+  dxfSrc_ = src;
+  dxfDst_ = dst;
+  return true;
+}
+
+bool CadFiles::SetJwcImportLayer(int upper, const std::vector<int>& layers) {
+  if (upper != 255 || layers.size() < 256) return fail("the Jw_cad layer mapping needs 256 entries");
+  for (int n : layers)
+    if (n < 0 || n >= kLayerCount) return fail("layer number out of range in the Jw_cad layer mapping");
+  jwcLayers_.assign(layers.begin(), layers.begin() + 256);
+  return true;
+}
+
+void CadFiles::clearLayerMapping() {
+  dxfSrc_.clear();
+  dxfDst_.clear();
+  jwcLayers_.clear();
+}
+
+bool CadFiles::LoadDXFFile(const std::string& path) { return load(path, kDxf); }
+bool CadFiles::LoadJwcFile(const std::string& path) {
+  Kind k = kindOf(path);
+  return load(path, k == kJwc ? kJwc : kJww);
+}
+bool CadFiles::LoadSXFFile(const std::string& path) { return load(path, kindOf(path) == kP21 ? kP21 : kSfc); }
+bool CadFiles::SaveDXFFile(const std::string& path) { return save(path, kDxf); }
+bool CadFiles::SaveJWCFile(const std::string& path) { return save(path, kJwc); }
+bool CadFiles::SaveSXFFile(const std::string& path) { return save(path, kSfc); }
+
+bool CadFiles::LoadCadFile(const std::string& path) {
+  Kind k = kindOf(path);
+  if (k == kUnknown) return fail("unknown CAD file type: " + path);
+  return load(path, k);
+}
+
+bool CadFiles::SaveCadFile(const std::string& path) {
+  Kind k = kindOf(path);
+  if (k != kDxf && k != kJwc && k != kSfc) return fail("cannot write this file type (use .dxf, .jwc or .sfc): " + path);
+  return save(path, k);
+}
+
+bool CadFiles::load(const std::string& path, int kind) {
+  warnings_.clear();
+  error_.clear();
+  progress(0);
+  std::string bytes, err;
+  if (!readAll(path, bytes, err)) return fail(err);
+  Imported im;
+  try {
+    switch (kind) {
+      case kDxf: im = readDxf(bytes, doc_.palette()); break;
+      case kJww:
+        // Some Jw_cad files carry the other extension; the signature decides.
+        im = bytes.rfind("JwwData.", 0) == 0 ? readJww(bytes, doc_.palette()) : readJwc(bytes, doc_.palette());
+        break;
+      case kJwc:
+        im = bytes.rfind("JwwData.", 0) == 0 ? readJww(bytes, doc_.palette()) : readJwc(bytes, doc_.palette());
+        break;
+      case kSfc: im = readSfc(bytes, doc_.palette()); break;
+      case kP21: return fail("SXF files in the STEP form (.p21) cannot be read; save the drawing as .sfc");
+      default: return fail("unknown CAD file type: " + path);
+    }
+  } catch (const FormatError& e) {
+    return fail(path + ": " + e.what());
+  } catch (const std::bad_alloc&) {
+    return fail(path + ": the file asks for more memory than is available");
+  } catch (const std::exception& e) {
+    return fail(path + ": " + e.what());
+  }
+  bytes.clear();
+  bytes.shrink_to_fit();
+  progress(50);
+
+  // Source layers -> document layers.
+  bool jwMap = (kind == kJww || kind == kJwc) && !jwcLayers_.empty();
+  std::vector<int> target(im.layers.size(), -1);
+  std::vector<bool> taken(kLayerCount, false);
+  auto mappedName = [&](const std::string& name) -> std::string {
+    for (size_t i = 0; i < dxfSrc_.size(); ++i)
+      if (dxfSrc_[i] == "*" || lower(dxfSrc_[i]) == lower(name)) return dxfDst_[i];
+    return name;
+  };
+  std::vector<bool> used(im.layers.size(), false);
+  for (const auto& e : im.elements)
+    if (e.attr.layer >= 0 && size_t(e.attr.layer) < used.size()) used[size_t(e.attr.layer)] = true;
+  for (size_t i = 0; i < im.layers.size(); ++i) {
+    if (!used[i]) continue;
+    const SourceLayer& sl = im.layers[i];
+    if (jwMap && sl.number >= 0 && sl.number < 256) {
+      target[i] = jwcLayers_[size_t(sl.number)];
+      continue;
+    }
+    std::string name = mappedName(sl.name);
+    int n = doc_.layerByName(name);
+    if (n < 0) {
+      n = freeLayer(doc_, taken);
+      if (n < 0) {
+        warnings_.push_back("no free layer for \"" + sl.name + "\"; its elements go on layer " +
+                            std::to_string(doc_.currentLayer() + 1));
+        n = doc_.currentLayer();
+      } else {
+        const Layer& l = doc_.layer(n);
+        doc_.SetLayerNoInfo(n, name, l.current, sl.visible, true);
+      }
+    }
+    taken[size_t(n)] = true;
+    target[i] = n;
+  }
+
+  size_t total = im.elements.size(), done = 0;
+  int lastPct = 50;
+  for (auto& e : im.elements) {
+    int li = e.attr.layer;
+    e.attr.layer = int16_t(li >= 0 && size_t(li) < target.size() && target[size_t(li)] >= 0 ? target[size_t(li)]
+                                                                                            : doc_.currentLayer());
+    e.no = 0;
+    e.group = 0;
+    e.members.clear();
+    doc_.addRaw(std::move(e));
+    int pct = 50 + int(50.0 * double(++done) / double(std::max<size_t>(total, 1)));
+    if (pct != lastPct) progress(lastPct = pct);
+  }
+  warnings_.insert(warnings_.end(), im.warnings.begin(), im.warnings.end());
+  progress(100);
+  return true;
+}
+
+bool CadFiles::save(const std::string& path, int kind) {
+  warnings_.clear();
+  error_.clear();
+  progress(0);
+  Exported ex;
+  const DrawArea& da = doc_.drawArea();
+  ex.sheetW = std::abs(da.x2 - da.x1);
+  ex.sheetH = std::abs(da.y2 - da.y1);
+  ex.scale = da.scale > 0 && std::isfinite(da.scale) ? da.scale : 1;
+
+  bool all = dxfSrc_.empty() || std::find(dxfSrc_.begin(), dxfSrc_.end(), "*") != dxfSrc_.end();
+  std::vector<int> index(kLayerCount, -1);
+  for (int n = 0; n < kLayerCount; ++n) {
+    const Layer& l = doc_.layer(n);
+    bool chosen = all;
+    if (!all)
+      for (const auto& s : dxfSrc_)
+        if (!l.name.empty() && lower(s) == lower(l.name)) chosen = true;
+    if (!chosen) continue;
+    if (doc_.LayerElements(n).empty()) continue;
+    index[size_t(n)] = int(ex.layers.size());
+    ex.layers.push_back(l.name.empty() ? "LayerNo" + std::to_string(n + 1) : l.name);
+    ex.layerNumbers.push_back(n);
+  }
+  size_t skippedImages = 0;
+  std::function<void(const Element&, const Affine&, int16_t, int)> put = [&](const Element& e, const Affine& t,
+                                                                             int16_t layer, int depth) {
+    switch (e.type) {
+      case ElmType::Group:
+      case ElmType::PartDef:
+      case ElmType::Meta:
+      case ElmType::None:
+        return;
+      case ElmType::Bitmap:
+        ++skippedImages;
+        return;
+      case ElmType::Part: {
+        const PartDef* def = doc_.partDef(e.name);
+        if (!def || e.pts.empty() || depth > 8) return;
+        Affine p = t * Affine::insert(e.pts[0].x, e.pts[0].y, e.scale, e.scale, e.rot);
+        for (const auto& m : def->elements)
+          if (m.visible) put(m, p, layer, depth + 1);
+        return;
+      }
+      default: break;
+    }
+    Element c = e;
+    if (!t.isIdentity()) transformElement(c, t);
+    c.attr.layer = layer;
+    c.group = 0;
+    c.members.clear();
+    c.userData.clear();
+    ex.elements.push_back(std::move(c));
+  };
+  for (const auto& [no, e] : doc_.elements()) {
+    if (!e.visible) continue;
+    int li = e.attr.layer >= 0 && e.attr.layer < kLayerCount ? index[size_t(e.attr.layer)] : -1;
+    if (li < 0) continue;
+    put(e, Affine(), int16_t(li), 0);
+  }
+  if (skippedImages) warnings_.push_back(std::to_string(skippedImages) + " raster images are not written");
+  progress(30);
+
+  std::string err;
+  bool ok = false;
+  try {
+    if (kind == kDxf) {
+      std::string tmp = tempPathFor(path);
+      if (!writeDxf(ex, doc_.palette(), warnings_, tmp)) {
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
+        return fail("cannot write " + path);
+      }
+      ok = commitTemp(tmp, path, err);
+    } else {
+      std::string bytes = kind == kJwc ? writeJwc(ex, doc_.palette(), warnings_) : writeSfc(ex, doc_.palette(), warnings_);
+      ok = writeBytes(path, bytes, err);
+    }
+  } catch (const std::exception& e) {
+    return fail(std::string("cannot write ") + path + ": " + e.what());
+  }
+  if (!ok) return fail(err);
+  progress(100);
+  return true;
+}
+
+}  // namespace cad::formats

@@ -1,0 +1,1003 @@
+// DXF reading: a first pass over the group pairs (format checks, encoding, counts that must not
+// drive allocations, dimension block names), then the DXF library's parser feeding a builder
+// that keeps blocks apart and expands inserts with their transforms at the end.
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "cad/Geometry.h"
+#include "cad/formats/Affine.h"
+#include "cad/formats/Palette.h"
+#include "cad/formats/Readers.h"
+#include "cad/formats/TextDecode.h"
+
+namespace cad::formats {
+
+namespace {
+
+constexpr size_t kMaxElements = 4'000'000;
+constexpr int kMaxDepth = 32;
+
+std::string upper(std::string s) {
+  for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trim(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+  return s.substr(a, b - a);
+}
+
+// ---- first pass -------------------------------------------------------------------------------
+
+struct Prepass {
+  std::string text;  // what the parser reads (the input, or a repaired copy)
+  std::string acadver, codepage;
+  std::deque<std::string> dimBlocks;  // block name of every DIMENSION, in file order
+  std::vector<std::string> warnings;
+  bool hasNonAsciiDoubleByte = false;
+};
+
+bool parseInt(const std::string& s, long& v) {
+  std::string t = trim(s);
+  if (t.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtol(t.c_str(), &end, 10);
+  return end && *end == '\0' && errno == 0;
+}
+
+Prepass prepass(const std::string& in) {
+  Prepass p;
+  if (in.rfind("AutoCAD Binary DXF", 0) == 0)
+    throw FormatError("binary DXF files cannot be read; save the drawing as ASCII DXF");
+  // Lines, without their ends.
+  std::vector<std::pair<size_t, size_t>> lines;
+  lines.reserve(in.size() / 6);
+  size_t pos = 0;
+  if (in.size() >= 3 && in.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+  while (pos < in.size()) {
+    size_t nl = in.find('\n', pos);
+    size_t end = nl == std::string::npos ? in.size() : nl;
+    size_t e = end;
+    if (e > pos && in[e - 1] == '\r') --e;
+    lines.emplace_back(pos, e - pos);
+    pos = end + 1;
+  }
+  size_t pairs = lines.size() / 2;
+  std::string entity, pendingVar;
+  bool repaired = false, sawSection = false;
+  std::vector<std::string> out;  // replacement values by line index (only when repaired)
+  std::unordered_map<size_t, std::string> changes;
+  size_t good = 0;
+  for (size_t i = 0; i < pairs; ++i) {
+    std::string codeS(in, lines[2 * i].first, lines[2 * i].second);
+    long code;
+    if (!parseInt(codeS, code) || code < 0 || code > 1071) {
+      p.warnings.push_back("the DXF file is damaged at line " + std::to_string(2 * i + 1) +
+                           "; the drawing was read up to there");
+      break;
+    }
+    good = i + 1;
+    const auto& vl = lines[2 * i + 1];
+    if (code == 0) {
+      entity.assign(in, vl.first, vl.second);
+      entity = trim(entity);
+      if (entity == "SECTION") sawSection = true;
+      if (entity == "DIMENSION") p.dimBlocks.emplace_back();
+      if (entity == "EOF") break;
+      continue;
+    }
+    if (code == 9) {
+      pendingVar = trim(std::string(in, vl.first, vl.second));
+      continue;
+    }
+    if (code == 1 && pendingVar == "$ACADVER") p.acadver = trim(std::string(in, vl.first, vl.second));
+    if (code == 3 && pendingVar == "$DWGCODEPAGE") p.codepage = trim(std::string(in, vl.first, vl.second));
+    if (code == 2 && entity == "DIMENSION" && !p.dimBlocks.empty())
+      p.dimBlocks.back() = trim(std::string(in, vl.first, vl.second));
+    // Counts the parser allocates by: never more than the pairs that could follow.
+    bool isCount = (entity == "LWPOLYLINE" && code == 90) ||
+                   (entity == "SPLINE" && (code == 72 || code == 73 || code == 74)) ||
+                   (entity == "LEADER" && code == 76) ||
+                   (entity == "HATCH" && (code == 91 || code == 93 || code == 95 || code == 96 || code == 97 ||
+                                          code == 98 || code == 78 || code == 79));
+    if (isCount) {
+      long v;
+      std::string vs(in, vl.first, vl.second);
+      long limit = long(pairs - i);
+      if (!parseInt(vs, v) || v < 0 || v > limit) {
+        changes[2 * i + 1] = std::to_string(parseInt(vs, v) && v > limit ? limit : 0);
+        repaired = true;
+      }
+    }
+    // Non-ASCII bytes that pair up as code page 932 double-byte characters hint at that code page.
+    if (!p.hasNonAsciiDoubleByte && (code == 1 || code == 3 || code == 2 || code == 8 || code == 7)) {
+      for (size_t k = vl.first; k + 1 < vl.first + vl.second; ++k) {
+        unsigned char a = static_cast<unsigned char>(in[k]), b = static_cast<unsigned char>(in[k + 1]);
+        if (((a >= 0x81 && a <= 0x9F) || (a >= 0xE0 && a <= 0xFC)) && b >= 0x40 && b <= 0xFC && b != 0x7F) {
+          p.hasNonAsciiDoubleByte = true;
+          break;
+        }
+        if (a >= 0x80) ++k;
+      }
+    }
+  }
+  if (!sawSection) throw FormatError("not a DXF file (no SECTION found)");
+  if (!repaired && good == pairs) {
+    p.text = in.substr(pos == 0 && in.size() >= 3 && in.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
+    return p;
+  }
+  if (repaired) p.warnings.push_back("counts larger than the file were corrected");
+  std::string t;
+  t.reserve(in.size());
+  for (size_t li = 0; li < good * 2; ++li) {
+    auto it = changes.find(li);
+    if (it != changes.end()) t += it->second;
+    else t.append(in, lines[li].first, lines[li].second);
+    t += '\n';
+  }
+  t += "0\nEOF\n";
+  p.text = std::move(t);
+  return p;
+}
+
+Encoding chooseEncoding(const Prepass& p) {
+  std::string ver = upper(p.acadver), cp = upper(p.codepage);
+  if (ver.size() == 6 && ver.rfind("AC", 0) == 0 && std::atoi(ver.c_str() + 2) >= 1021) return Encoding::Utf8;
+  if (cp == "ANSI_932" || cp == "DOS932") return Encoding::Cp932;
+  if (cp == "UTF-8" || cp == "UTF8") return Encoding::Utf8;
+  if (cp.rfind("ANSI_125", 0) == 0 || cp == "DOS850" || cp == "DOS437") return Encoding::Cp1252;
+  // No (or a meaningless) declaration: code page 932 when double-byte characters appear.
+  return p.hasNonAsciiDoubleByte ? Encoding::Cp932 : Encoding::Cp1252;
+}
+
+// DXF text -> UTF-8: encoding, \U+XXXX and \M+nXXXX escapes, %% control codes.
+std::string dxfText(const std::string& raw, Encoding enc) {
+  std::string s = decodeText(raw, enc);
+  if (s.find('\\') == std::string::npos && s.find("%%") == std::string::npos) return s;
+  std::string o;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 6 < s.size() + 0 && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
+      unsigned v = 0;
+      size_t k = i + 3, n = 0;
+      while (k < s.size() && n < 4 && std::isxdigit(static_cast<unsigned char>(s[k]))) {
+        v = v * 16 + unsigned(std::isdigit(static_cast<unsigned char>(s[k])) ? s[k] - '0' : (std::toupper(s[k]) - 'A' + 10));
+        ++k;
+        ++n;
+      }
+      if (n == 4) {
+        appendUtf8(o, char32_t(v));
+        i = k - 1;
+        continue;
+      }
+    }
+    if (s[i] == '\\' && i + 7 < s.size() + 1 && s[i + 1] == 'M' && s[i + 2] == '+' && i + 7 <= s.size()) {
+      std::string hex = s.substr(i + 4, 4);
+      bool ok = hex.size() == 4 && std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+      if (ok && s[i + 3] == '1') {
+        unsigned v = unsigned(std::strtoul(hex.c_str(), nullptr, 16));
+        std::string dbcs{char(v >> 8), char(v & 0xFF)};
+        o += decodeText(dbcs, Encoding::Cp932);
+        i += 7;
+        continue;
+      }
+    }
+    if (s[i] == '%' && i + 2 < s.size() && s[i + 1] == '%') {
+      char c = char(std::tolower(static_cast<unsigned char>(s[i + 2])));
+      if (c == 'c') { o += "\xE2\x8C\x80"; i += 2; continue; }   // diameter
+      if (c == 'd') { o += "\xC2\xB0"; i += 2; continue; }       // degree
+      if (c == 'p') { o += "\xC2\xB1"; i += 2; continue; }       // plus-minus
+      if (c == 'u' || c == 'o' || c == 'k') { i += 2; continue; }  // under/overline toggles
+      if (c == '%') { o += '%'; i += 2; continue; }
+      if (std::isdigit(static_cast<unsigned char>(c))) {
+        size_t k = i + 2;
+        unsigned v = 0;
+        while (k < s.size() && k < i + 5 && std::isdigit(static_cast<unsigned char>(s[k]))) v = v * 10 + unsigned(s[k++] - '0');
+        appendUtf8(o, char32_t(v));
+        i = k - 1;
+        continue;
+      }
+    }
+    o += s[i];
+  }
+  return o;
+}
+
+// Multi-line text formatting codes removed: paragraphs become '\n'.
+std::string stripMText(const std::string& s) {
+  std::string o;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '{' || c == '}') continue;
+    if (c != '\\' || i + 1 >= s.size()) { o += c; continue; }
+    char n = s[++i];
+    switch (n) {
+      case 'P': o += '\n'; break;
+      case 'N': o += '\n'; break;
+      case '~': o += ' '; break;
+      case '\\': case '{': case '}': o += n; break;
+      case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;
+      case 'S': {  // stacked fraction a^b; or a/b;
+        size_t e = s.find(';', i);
+        std::string f = s.substr(i + 1, e == std::string::npos ? std::string::npos : e - i - 1);
+        for (auto& ch : f)
+          if (ch == '^' || ch == '#') ch = '/';
+        o += f;
+        i = e == std::string::npos ? s.size() : e;
+        break;
+      }
+      case 'A': case 'C': case 'c': case 'F': case 'f': case 'H': case 'h': case 'Q': case 'q': case 'T':
+      case 't': case 'W': case 'w': case 'p': {
+        size_t e = s.find(';', i);
+        i = e == std::string::npos ? s.size() : e;
+        break;
+      }
+      default: o += '\\'; o += n; break;
+    }
+  }
+  return o;
+}
+
+// ---- builder --------------------------------------------------------------------------------
+
+struct RawAttr {
+  std::string layer = "0";
+  int aci = 256;   // 0 by block, 256 by layer
+  int rgb = -1;    // true colour, -1 none
+  std::string ltype;
+  int lweight = -1;  // 1/100 mm; -1 by layer, -2 by block, -3 default
+  int norvColor = -1, norvType = -1, norvWidth = -1;
+};
+
+struct Item {
+  Element el;
+  RawAttr attr;
+  bool insert = false;
+  std::string block;
+  Affine xf;  // insert: block coordinates -> parent
+  int cols = 1, rows = 1;
+  double colSp = 0, rowSp = 0, angle = 0;
+};
+
+struct Block {
+  Point2 base;
+  std::vector<Item> items;
+};
+
+struct LayerInfo {
+  int aci = 7;
+  std::string ltype;
+  bool visible = true;
+  int lweight = -3;
+};
+
+class Builder : public DL_CreationAdapter {
+ public:
+  Builder(Encoding enc, std::deque<std::string> dims, const Palette& pal)
+      : enc_(enc), dims_(std::move(dims)), pal_(pal) {}
+
+  std::map<std::string, Block> blocks;  // by upper-case name
+  std::vector<Item> model;
+  std::map<std::string, LayerInfo> layerInfo;  // by name as in the file
+  std::vector<std::string> layerOrder;
+  int insunits = 0;
+  std::vector<std::string> warnings;
+  std::map<std::string, int> skipped;
+
+  void finish() { flushPoly(); flushSpline(); }
+
+  // ---- tables and header
+  void addLayer(const DL_LayerData& d) override {
+    flushAll();
+    std::string name = dxfText(d.name, enc_);
+    LayerInfo li;
+    int col = attributes.getColor();
+    li.aci = std::abs(col);
+    li.visible = col >= 0 && !d.off && !(d.flags & 1);
+    li.ltype = attributes.getLinetype();
+    li.lweight = attributes.getWidth();
+    if (!layerInfo.count(name)) layerOrder.push_back(name);
+    layerInfo[name] = li;
+  }
+  void setVariableInt(const std::string& key, int value, int) override {
+    if (key == "$INSUNITS") insunits = value;
+  }
+  // ---- blocks
+  void addBlock(const DL_BlockData& d) override {
+    flushAll();
+    std::string n = upper(dxfText(d.name, enc_));
+    inPaper_ = n.rfind("*PAPER_SPACE", 0) == 0;
+    Block& b = blocks[n];
+    b.base = {d.bpx, d.bpy};
+    b.items.clear();
+    cur_ = &b.items;
+  }
+  void endBlock() override {
+    flushAll();
+    cur_ = &model;
+    inPaper_ = false;
+  }
+  // ---- xdata: our own attributes, written by our writer
+  void addXDataApp(const std::string& app) override {
+    norv_ = app == "NORV";
+    xIndex_ = 0;
+    if (norv_) x_ = {};
+  }
+  void addXDataInt(int code, int value) override {
+    if (!norv_ || code != 1070) return;
+    if (xIndex_ == 0) x_[0] = value;
+    else if (xIndex_ == 1) x_[1] = value;
+    else if (xIndex_ == 2) x_[2] = value;
+    ++xIndex_;
+  }
+  // ---- entities
+  void addPoint(const DL_PointData& d) override {
+    Element e = make(ElmType::Point);
+    e.pts = {{d.x, d.y}};
+    push(std::move(e));
+  }
+  void addLine(const DL_LineData& d) override {
+    Element e = make(ElmType::Line);
+    e.pts = {{d.x1, d.y1}, {d.x2, d.y2}};
+    push(std::move(e));
+  }
+  void addArc(const DL_ArcData& d) override {
+    Element e = make(ElmType::Arc);
+    e.pts = {{d.cx, d.cy}};
+    e.r = d.radius;
+    e.a1 = normAngle(d.angle1);
+    e.a2 = normAngle(d.angle2);
+    ocs(e);
+    push(std::move(e));
+  }
+  void addCircle(const DL_CircleData& d) override {
+    Element e = make(ElmType::Circle);
+    e.pts = {{d.cx, d.cy}};
+    e.r = d.radius;
+    ocs(e);
+    push(std::move(e));
+  }
+  void addEllipse(const DL_EllipseData& d) override {
+    double sweep = d.angle2 - d.angle1;
+    bool full = std::abs(std::abs(sweep) - 2 * kPi) < 1e-9 || (d.angle1 == 0 && d.angle2 == 0);
+    Element e = make(full ? ElmType::Ellipse : ElmType::EllipseArc);
+    e.pts = {{d.cx, d.cy}};
+    e.r = std::hypot(d.mx, d.my);
+    e.r2 = e.r * d.ratio;
+    e.rot = normAngle(std::atan2(d.my, d.mx) * 180 / kPi);
+    e.a1 = normAngle(d.angle1 * 180 / kPi);
+    e.a2 = normAngle(d.angle2 * 180 / kPi);
+    push(std::move(e));
+  }
+  void addPolyline(const DL_PolylineData& d) override {
+    flushAll();
+    polyOpen_ = true;
+    polyFlags_ = d.flags;
+    poly_ = make(ElmType::Poly);
+    polyPaper_ = paper();
+    polyAttr_ = takeAttr();
+  }
+  void addVertex(const DL_VertexData& d) override {
+    if (!polyOpen_) return;
+    poly_.pts.push_back({d.x, d.y});
+    poly_.bulges.push_back(d.bulge);
+  }
+  void endSequence() override { flushPoly(); }
+  void addSpline(const DL_SplineData& d) override {
+    flushAll();
+    splineOpen_ = true;
+    spline_ = {};
+    spline_.degree = int(d.degree);
+    spline_.closed = d.flags & 1;
+    splineEl_ = make(ElmType::Poly);
+    splinePaper_ = paper();
+    splineAttr_ = takeAttr();
+  }
+  void addControlPoint(const DL_ControlPointData& d) override {
+    if (splineOpen_) { spline_.ctrl.push_back({d.x, d.y}); spline_.w.push_back(d.w > 0 ? d.w : 1); }
+  }
+  void addKnot(const DL_KnotData& d) override {
+    if (splineOpen_) spline_.knots.push_back(d.k);
+  }
+  void addFitPoint(const DL_FitPointData& d) override {
+    if (splineOpen_) spline_.fit.push_back({d.x, d.y});
+  }
+  void addText(const DL_TextData& d) override { text(d, false); }
+  void addAttribute(const DL_AttributeData& d) override { text(d, true); }
+  void addMTextChunk(const std::string& t) override { mtextChunks_ += t; }
+  void addMText(const DL_MTextData& d) override {
+    std::string raw = mtextChunks_ + d.text;
+    mtextChunks_.clear();
+    Element e = make(ElmType::String);
+    e.text = stripMText(dxfText(raw, enc_));
+    while (!e.text.empty() && e.text.back() == '\n') e.text.pop_back();
+    e.pts = {{d.ipx, d.ipy}};
+    e.ts.height = d.height > 0 ? d.height : 1;
+    double ang = (d.dirx != 0 || d.diry != 0) ? std::atan2(d.diry, d.dirx) : d.angle;
+    e.ts.angle = normAngle(ang * 180 / kPi);
+    int ap = std::clamp(d.attachmentPoint, 1, 9) - 1;
+    e.ts.posCode = int16_t((2 - ap / 3) * 3 + ap % 3);
+    if (e.text.empty()) return dropAttr();
+    push(std::move(e));
+  }
+  void addInsert(const DL_InsertData& d) override {
+    flushAll();
+    Item it;
+    it.attr = takeAttr();
+    it.insert = true;
+    it.block = upper(dxfText(d.name, enc_));
+    double sx = d.sx == 0 ? 1 : d.sx, sy = d.sy == 0 ? 1 : d.sy;
+    it.xf = Affine::insert(d.ipx, d.ipy, sx, sy, d.angle);
+    it.cols = std::max(1, d.cols);
+    it.rows = std::max(1, d.rows);
+    it.colSp = d.colSp;
+    it.rowSp = d.rowSp;
+    it.angle = d.angle;
+    if (getExtrusion() && getExtrusion()->getDirection()[2] < 0) it.xf = Affine{-1, 0, 0, 0, 1, 0} * it.xf;
+    target().push_back(std::move(it));
+  }
+  void addSolid(const DL_SolidData& d) override { quad(d.x, d.y, true); }
+  void addTrace(const DL_TraceData& d) override { quad(d.x, d.y, true); }
+  void add3dFace(const DL_3dFaceData& d) override { quad(d.x, d.y, false); }
+  void addLeader(const DL_LeaderData&) override {
+    flushAll();
+    polyOpen_ = true;
+    polyFlags_ = 0;
+    poly_ = make(ElmType::Poly);
+    polyAttr_ = takeAttr();
+  }
+  void addLeaderVertex(const DL_LeaderVertexData& d) override {
+    if (polyOpen_) { poly_.pts.push_back({d.x, d.y}); poly_.bulges.push_back(0); }
+  }
+  // Dimensions: their block holds the drawn lines, arrows and texts.
+  void addDimAlign(const DL_DimensionData& d, const DL_DimAlignedData& a) override {
+    Point2 e1{a.epx1, a.epy1}, e2{a.epx2, a.epy2};
+    dimension(d, [&](std::vector<Element>& out) { linearDim(d, e1, e2, std::atan2(e2.y - e1.y, e2.x - e1.x), out); });
+  }
+  void addDimLinear(const DL_DimensionData& d, const DL_DimLinearData& l) override {
+    Point2 e1{l.dpx1, l.dpy1}, e2{l.dpx2, l.dpy2};
+    dimension(d, [&](std::vector<Element>& out) { linearDim(d, e1, e2, l.angle * kPi / 180, out); });
+  }
+  void addDimRadial(const DL_DimensionData& d, const DL_DimRadialData& r) override {
+    dimension(d, [&](std::vector<Element>& out) { leaderDim(d, {d.dpx, d.dpy}, {r.dpx, r.dpy}, "R", out); });
+  }
+  void addDimDiametric(const DL_DimensionData& d, const DL_DimDiametricData& r) override {
+    dimension(d, [&](std::vector<Element>& out) { leaderDim(d, {d.dpx, d.dpy}, {r.dpx, r.dpy}, "\xE2\x8C\x80", out); });
+  }
+  void addDimAngular(const DL_DimensionData& d, const DL_DimAngular2LData&) override { dimension(d, {}); }
+  void addDimAngular3P(const DL_DimensionData& d, const DL_DimAngular3PData&) override { dimension(d, {}); }
+  void addDimOrdinate(const DL_DimensionData& d, const DL_DimOrdinateData&) override { dimension(d, {}); }
+  void addHatch(const DL_HatchData&) override {
+    flushAll();
+    hatchPaper_ = paper();
+    hatchAttr_ = takeAttr();
+    hatchOpen_ = true;
+    loop_.clear();
+  }
+  void addHatchLoop(const DL_HatchLoopData&) override { flushLoop(); }
+  void addHatchEdge(const DL_HatchEdgeData& d) override {
+    if (!hatchOpen_) return;
+    if (d.type == 0 || !d.vertices.empty()) {  // polyline boundary: x, y, bulge
+      for (const auto& v : d.vertices) {
+        if (v.size() < 2) continue;
+        loop_.pts.push_back({v[0], v[1]});
+        loop_.bulges.push_back(v.size() > 2 ? v[2] : 0);
+      }
+      return;
+    }
+    switch (d.type) {
+      case 1: edgePoint({d.x1, d.y1}, 0); edgePoint({d.x2, d.y2}, 0); break;
+      case 2: {
+        double a1 = d.angle1, a2 = d.angle2;
+        if (!d.ccw) { a1 = -a1; a2 = -a2; }
+        double sweep = a2 - a1;
+        Point2 p1{d.cx + d.radius * std::cos(a1), d.cy + d.radius * std::sin(a1)};
+        Point2 p2{d.cx + d.radius * std::cos(a2), d.cy + d.radius * std::sin(a2)};
+        edgePoint(p1, std::tan(sweep / 4));
+        edgePoint(p2, 0);
+        break;
+      }
+      case 3: {
+        double r = std::hypot(d.mx, d.my), r2 = r * d.ratio, rot = std::atan2(d.my, d.mx);
+        double a1 = d.angle1, a2 = d.angle2;
+        if (!d.ccw) { a1 = -a1; a2 = -a2; }
+        double sweep = a2 - a1;
+        if (d.ccw && sweep < 0) sweep += 2 * kPi;
+        int n = std::clamp(int(std::abs(sweep) / (kPi / 36)) + 1, 2, 720);
+        for (int k = 0; k <= n; ++k) {
+          double t = a1 + sweep * k / n;
+          double x = r * std::cos(t), y = r2 * std::sin(t);
+          edgePoint({d.cx + x * std::cos(rot) - y * std::sin(rot), d.cy + x * std::sin(rot) + y * std::cos(rot)}, 0);
+        }
+        break;
+      }
+      case 4: {
+        Spline s;
+        s.degree = int(d.degree);
+        for (const auto& c : d.controlPoints)
+          if (c.size() >= 2) s.ctrl.push_back({c[0], c[1]});
+        s.w = d.weights;
+        s.knots = d.knots;
+        for (const auto& f : d.fitPoints)
+          if (f.size() >= 2) s.fit.push_back({f[0], f[1]});
+        for (const auto& p : s.points()) edgePoint(p, 0);
+        break;
+      }
+      default: break;
+    }
+  }
+  void addImage(const DL_ImageData&) override { ++skipped["IMAGE"]; dropAttr(); }
+  void addXLine(const DL_XLineData&) override { ++skipped["XLINE"]; dropAttr(); }
+  void addRay(const DL_RayData&) override { ++skipped["RAY"]; dropAttr(); }
+
+  struct Spline {
+    int degree = 3;
+    bool closed = false;
+    std::vector<Point2> ctrl, fit;
+    std::vector<double> w, knots;
+    std::vector<Point2> points() const;
+  };
+
+ private:
+  std::vector<Item>& target() { return *cur_; }
+  Element make(ElmType t) {
+    Element e;
+    e.type = t;
+    return e;
+  }
+  RawAttr takeAttr() {
+    RawAttr a;
+    a.layer = dxfText(attributes.getLayer(), enc_);
+    if (a.layer.empty()) a.layer = "0";
+    a.aci = attributes.getColor();
+    a.rgb = attributes.getColor24();
+    a.ltype = attributes.getLinetype();
+    a.lweight = attributes.getWidth();
+    if (norv_) {
+      a.norvColor = x_[0];
+      a.norvType = x_[1];
+      a.norvWidth = x_[2];
+    }
+    norv_ = false;
+    x_ = {-1, -1, -1};
+    return a;
+  }
+  void dropAttr() { takeAttr(); }
+  bool paper() const { return inPaper_ || attributes.isInPaperSpace(); }
+  void push(Element e) {
+    flushAll();
+    Item it;
+    it.attr = takeAttr();
+    if (paper()) return;
+    it.el = std::move(e);
+    target().push_back(std::move(it));
+  }
+  // Arcs and circles given in an object coordinate system facing -z are mirrored in x.
+  void ocs(Element& e) {
+    const DL_Extrusion* x = getExtrusion();
+    if (!x || x->getDirection()[2] >= 0) return;
+    e.pts[0].x = -e.pts[0].x;
+    if (e.type == ElmType::Arc) {
+      double a1 = e.a1;
+      e.a1 = normAngle(180 - e.a2);
+      e.a2 = normAngle(180 - a1);
+    }
+  }
+  void text(const DL_TextData& d, bool attrib) {
+    Element e = make(ElmType::String);
+    e.text = dxfText(d.text, enc_);
+    if (e.text.empty()) return dropAttr();
+    e.ts.height = d.height > 0 ? d.height : 1;
+    e.ts.angle = normAngle(d.angle * 180 / kPi);
+    int h = d.hJustification, v = d.vJustification;
+    Point2 p{d.ipx, d.ipy};
+    int col = 0, row = 0;
+    if (h == 3 || h == 5) {
+      col = 0;  // aligned / fit: from the first point
+    } else if (h != 0 || v != 0) {
+      p = {d.apx, d.apy};
+      col = h == 4 ? 1 : std::clamp(h, 0, 2);
+      row = h == 4 ? 1 : (v == 2 ? 1 : v == 3 ? 2 : 0);
+    }
+    e.ts.posCode = int16_t(row * 3 + col);
+    e.pts = {p};
+    (void)attrib;
+    push(std::move(e));
+  }
+  void quad(const double* x, const double* y, bool solid) {
+    Element e = make(solid ? ElmType::Paint : ElmType::Poly);
+    // SOLID and TRACE corners run 1, 2, 4, 3 around the outline.
+    std::vector<Point2> p = solid ? std::vector<Point2>{{x[0], y[0]}, {x[1], y[1]}, {x[3], y[3]}, {x[2], y[2]}}
+                                  : std::vector<Point2>{{x[0], y[0]}, {x[1], y[1]}, {x[2], y[2]}, {x[3], y[3]}};
+    if (p[2] == p[3]) p.pop_back();
+    if (!solid) p.push_back(p[0]);
+    e.pts = p;
+    push(std::move(e));
+  }
+  static std::string number(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string t = buf;
+    while (t.find('.') != std::string::npos && (t.back() == '0' || t.back() == '.')) {
+      bool dot = t.back() == '.';
+      t.pop_back();
+      if (dot) break;
+    }
+    return t;
+  }
+  std::string dimText(const DL_DimensionData& d, double measured, const std::string& prefix) {
+    std::string t = stripMText(dxfText(d.text, enc_));
+    std::string m = number(measured * (d.linearFactor > 0 ? d.linearFactor : 1));
+    if (t.empty()) return prefix + m;
+    if (t == " ") return {};
+    size_t k = t.find("<>");
+    if (k != std::string::npos) t.replace(k, 2, m);
+    return t;
+  }
+  Element dimLabel(const DL_DimensionData& d, const std::string& text, double angRad) {
+    Element e = make(ElmType::String);
+    e.text = text;
+    e.pts = {{d.mpx, d.mpy}};
+    e.ts.posCode = 4;
+    e.ts.height = d.dimScale > 0 ? 2.5 * d.dimScale : 2.5;
+    double a = normAngle(angRad * 180 / kPi);
+    if (a > 90 && a <= 270) a = normAngle(a + 180);  // keep the value readable
+    e.ts.angle = a;
+    return e;
+  }
+  static Element lineEl(Point2 a, Point2 b) {
+    Element e;
+    e.type = ElmType::Line;
+    e.pts = {a, b};
+    return e;
+  }
+  // A dimension drawn by us when the file has no block for it: extension lines, dimension line
+  // (through the definition point, along `ang`) and the value.
+  void linearDim(const DL_DimensionData& d, Point2 e1, Point2 e2, double ang, std::vector<Element>& out) {
+    Point2 u{std::cos(ang), std::sin(ang)}, dp{d.dpx, d.dpy};
+    auto proj = [&](Point2 p) {
+      double t = (p.x - dp.x) * u.x + (p.y - dp.y) * u.y;
+      return Point2{dp.x + u.x * t, dp.y + u.y * t};
+    };
+    Point2 p1 = proj(e1), p2 = proj(e2);
+    out.push_back(lineEl(e1, p1));
+    out.push_back(lineEl(e2, p2));
+    out.push_back(lineEl(p1, p2));
+    std::string t = dimText(d, std::hypot(p2.x - p1.x, p2.y - p1.y), "");
+    if (!t.empty()) out.push_back(dimLabel(d, t, ang));
+  }
+  void leaderDim(const DL_DimensionData& d, Point2 a, Point2 b, const std::string& prefix, std::vector<Element>& out) {
+    out.push_back(lineEl(a, b));
+    double len = std::hypot(b.x - a.x, b.y - a.y);
+    std::string t = dimText(d, len, prefix);
+    if (!t.empty()) out.push_back(dimLabel(d, t, std::atan2(b.y - a.y, b.x - a.x)));
+  }
+  void dimension(const DL_DimensionData& d, const std::function<void(std::vector<Element>&)>& draw) {
+    std::string name = dims_.empty() ? std::string() : upper(dxfText(dims_.front(), enc_));
+    if (!dims_.empty()) dims_.pop_front();
+    flushAll();
+    RawAttr attr = takeAttr();
+    if (paper()) return;
+    if (!name.empty()) {
+      Item it;
+      it.attr = attr;
+      it.insert = true;
+      it.block = name;
+      it.xf = Affine();
+      target().push_back(std::move(it));
+      return;
+    }
+    std::vector<Element> els;
+    if (draw) draw(els);
+    else {
+      std::string t = dimText(d, 0, "");
+      if (!t.empty() && t != "0") els.push_back(dimLabel(d, t, d.angle));
+    }
+    for (auto& e : els) {
+      Item it;
+      it.attr = attr;
+      it.el = std::move(e);
+      target().push_back(std::move(it));
+    }
+  }
+  void edgePoint(Point2 p, double bulge) {
+    if (!loop_.pts.empty() && std::abs(loop_.pts.back().x - p.x) < 1e-9 && std::abs(loop_.pts.back().y - p.y) < 1e-9) {
+      if (bulge != 0) loop_.bulges.back() = bulge;
+      return;
+    }
+    loop_.pts.push_back(p);
+    loop_.bulges.push_back(bulge);
+  }
+  void flushLoop() {
+    if (!hatchOpen_ || loop_.pts.size() < 2) { loop_.clear(); return; }
+    Element e = make(ElmType::Poly);
+    e.pts = loop_.pts;
+    e.bulges = loop_.bulges;
+    if (!(e.pts.front() == e.pts.back())) {
+      e.pts.push_back(e.pts.front());
+      e.bulges.push_back(0);
+    }
+    loop_.clear();
+    Item it;
+    it.attr = hatchAttr_;
+    it.el = std::move(e);
+    if (!inPaper_ && !hatchPaper_) target().push_back(std::move(it));
+  }
+  void flushPoly() {
+    if (!polyOpen_) return;
+    polyOpen_ = false;
+    if (polyFlags_ & (16 | 64)) {  // polygon and polyface meshes are 3D only
+      ++skipped["POLYLINE mesh"];
+      return;
+    }
+    if (poly_.pts.size() < 2) return;
+    if (polyFlags_ & 1) {
+      poly_.pts.push_back(poly_.pts.front());
+      poly_.bulges.push_back(0);
+    }
+    poly_.bulges.back() = 0;
+    bool anyBulge = std::any_of(poly_.bulges.begin(), poly_.bulges.end(), [](double b) { return b != 0; });
+    if (!anyBulge) poly_.bulges.clear();
+    Item it;
+    it.attr = polyAttr_;
+    it.el = std::move(poly_);
+    if (!inPaper_ && !polyPaper_) target().push_back(std::move(it));
+  }
+  void flushSpline() {
+    if (!splineOpen_) return;
+    splineOpen_ = false;
+    std::vector<Point2> pts = spline_.points();
+    if (pts.size() < 2) return;
+    splineEl_.pts = std::move(pts);
+    Item it;
+    it.attr = splineAttr_;
+    it.el = std::move(splineEl_);
+    if (!inPaper_ && !splinePaper_) target().push_back(std::move(it));
+  }
+  void flushAll() {
+    flushPoly();
+    flushSpline();
+    if (hatchOpen_) {
+      flushLoop();
+      hatchOpen_ = false;
+    }
+  }
+
+  Encoding enc_;
+  std::deque<std::string> dims_;
+  const Palette& pal_;
+  std::vector<Item>* cur_ = &model;
+  bool inPaper_ = false;
+  bool norv_ = false;
+  int xIndex_ = 0;
+  std::array<int, 3> x_{-1, -1, -1};
+  bool polyOpen_ = false, polyPaper_ = false;
+  int polyFlags_ = 0;
+  Element poly_;
+  RawAttr polyAttr_;
+  bool splineOpen_ = false, splinePaper_ = false;
+  Spline spline_;
+  Element splineEl_;
+  RawAttr splineAttr_;
+  std::string mtextChunks_;
+  bool hatchOpen_ = false, hatchPaper_ = false;
+  RawAttr hatchAttr_;
+  struct Loop {
+    std::vector<Point2> pts;
+    std::vector<double> bulges;
+    void clear() { pts.clear(); bulges.clear(); }
+  } loop_;
+
+ public:
+  friend class Expander;
+};
+
+// A B-spline (rational when weighted) sampled along its knots; fit points or the control polygon
+// when the knot vector is unusable.
+std::vector<Point2> Builder::Spline::points() const {
+  size_t n = ctrl.size();
+  int p = std::clamp(degree, 1, 11);
+  bool knotsOk = n > size_t(p) && knots.size() == n + size_t(p) + 1;
+  if (knotsOk)
+    for (size_t i = 1; i < knots.size(); ++i)
+      if (!(knots[i] >= knots[i - 1]) || !std::isfinite(knots[i])) knotsOk = false;
+  if (!knotsOk) {
+    if (fit.size() >= 2) return fit;
+    return ctrl;
+  }
+  std::vector<double> wt(n, 1.0);
+  for (size_t i = 0; i < n && i < w.size(); ++i) wt[i] = w[i] > 0 ? w[i] : 1;
+  double t0 = knots[size_t(p)], t1 = knots[n];
+  if (!(t1 > t0)) return ctrl;
+  size_t samples = std::min<size_t>(std::max<size_t>(n * 8, 16), 4000);
+  std::vector<Point2> out;
+  out.reserve(samples + 1);
+  std::vector<double> dx(size_t(p) + 1), dy(size_t(p) + 1), dw(size_t(p) + 1);
+  for (size_t s = 0; s <= samples; ++s) {
+    double t = t0 + (t1 - t0) * double(s) / double(samples);
+    size_t k = size_t(p);
+    while (k < n - 1 && t >= knots[k + 1]) ++k;
+    for (int j = 0; j <= p; ++j) {
+      size_t ci = k - size_t(p) + size_t(j);
+      dx[size_t(j)] = ctrl[ci].x * wt[ci];
+      dy[size_t(j)] = ctrl[ci].y * wt[ci];
+      dw[size_t(j)] = wt[ci];
+    }
+    for (int r = 1; r <= p; ++r)
+      for (int j = p; j >= r; --j) {
+        size_t i = k - size_t(p) + size_t(j);
+        double den = knots[i + size_t(p) - size_t(r) + 1] - knots[i];
+        double a = den > 0 ? (t - knots[i]) / den : 0;
+        dx[size_t(j)] = (1 - a) * dx[size_t(j) - 1] + a * dx[size_t(j)];
+        dy[size_t(j)] = (1 - a) * dy[size_t(j) - 1] + a * dy[size_t(j)];
+        dw[size_t(j)] = (1 - a) * dw[size_t(j) - 1] + a * dw[size_t(j)];
+      }
+    double ww = dw[size_t(p)] != 0 ? dw[size_t(p)] : 1;
+    out.push_back({dx[size_t(p)] / ww, dy[size_t(p)] / ww});
+  }
+  return out;
+}
+
+// ---- expansion --------------------------------------------------------------------------------
+
+struct Resolved {
+  std::string layer;
+  int16_t color = 16, ltype = 0, width = 0;
+};
+
+class Expander {
+ public:
+  Expander(Builder& b, const Palette& pal, Imported& out) : b_(b), pal_(pal), out_(out) {}
+
+  void run(double unit) {
+    Resolved root{"0", 16, 0, 0};
+    for (const auto& it : b_.model) {
+      if (out_.elements.size() >= kMaxElements) break;
+      one(it, Affine::scaling(unit), root, false, 0);
+    }
+    if (out_.elements.size() >= kMaxElements)
+      out_.warnings.push_back("the drawing was cut at " + std::to_string(kMaxElements) + " elements");
+    for (const auto& n : selfInserts_) out_.warnings.push_back("block " + n + " inserts itself; the repetition was cut");
+    for (const auto& n : missing_) out_.warnings.push_back("block " + n + " is not defined");
+  }
+
+ private:
+  int16_t paletteOf(int aci, int rgbv) {
+    if (rgbv >= 0) return nearestPaletteColor(pal_, Rgb(rgbv) & 0xFFFFFF);
+    aci = std::clamp(std::abs(aci), 1, 255);
+    auto it = aciCache_.find(aci);
+    if (it != aciCache_.end()) return it->second;
+    int16_t c = nearestPaletteColor(pal_, aciToRgb(aci));
+    aciCache_[aci] = c;
+    return c;
+  }
+  int16_t widthOf(int lw) { return lw > 0 ? widthIndexFromMm(lw / 100.0) : 0; }
+
+  Resolved resolve(const RawAttr& a, const Resolved& parent, bool inBlock) {
+    Resolved r;
+    r.layer = (inBlock && a.layer == "0") ? parent.layer : a.layer;
+    auto li = b_.layerInfo.find(r.layer);
+    const LayerInfo* L = li == b_.layerInfo.end() ? nullptr : &li->second;
+    if (a.norvColor >= 0 && a.norvColor < kPaletteSize) r.color = int16_t(a.norvColor);
+    else if (a.aci == 0 && a.rgb < 0) r.color = inBlock ? parent.color : 16;
+    else if (a.aci == 256 && a.rgb < 0) r.color = paletteOf(L ? L->aci : 7, -1);
+    else r.color = paletteOf(a.aci, a.rgb);
+    std::string lt = upper(a.ltype);
+    if (a.norvType >= 0 && a.norvType < kLineTypeCount) r.ltype = int16_t(a.norvType);
+    else if (lt == "BYBLOCK") r.ltype = inBlock ? parent.ltype : 0;
+    else if (lt == "BYLAYER" || lt.empty()) r.ltype = L ? lineTypeFromDxfName(L->ltype) : 0;
+    else r.ltype = lineTypeFromDxfName(lt);
+    if (a.norvWidth >= 0 && a.norvWidth <= 255) r.width = int16_t(a.norvWidth);
+    else if (a.lweight == -2) r.width = inBlock ? parent.width : 0;
+    else if (a.lweight == -1) r.width = L ? widthOf(L->lweight) : 0;
+    else r.width = widthOf(a.lweight);
+    return r;
+  }
+
+  void one(const Item& it, const Affine& t, const Resolved& parent, bool inBlock, int depth) {
+    Resolved r = resolve(it.attr, parent, inBlock);
+    if (!it.insert) {
+      Element e = it.el;
+      transformElement(e, t);
+      e.attr.color = r.color;
+      e.attr.lineType = r.ltype;
+      e.attr.lineWidth = r.width;
+      e.attr.layer = int16_t(out_.layerIndex(r.layer));
+      auto li = b_.layerInfo.find(r.layer);
+      if (li != b_.layerInfo.end() && !li->second.visible) out_.layers[size_t(e.attr.layer)].visible = false;
+      out_.elements.push_back(std::move(e));
+      return;
+    }
+    auto bi = b_.blocks.find(it.block);
+    if (bi == b_.blocks.end()) { missing_.insert(it.block); return; }
+    if (depth >= kMaxDepth || std::find(stack_.begin(), stack_.end(), it.block) != stack_.end()) {
+      selfInserts_.insert(it.block);
+      return;
+    }
+    stack_.push_back(it.block);
+    const Block& blk = bi->second;
+    double ca = std::cos(it.angle * kPi / 180), sa = std::sin(it.angle * kPi / 180);
+    long cells = long(it.cols) * long(it.rows);
+    int cols = it.cols, rows = it.rows;
+    if (cells > 10000) { cols = 1; rows = 1; out_.warnings.push_back("an insert array of " + std::to_string(cells) + " copies was read as one"); }
+    for (int rI = 0; rI < rows; ++rI)
+      for (int cI = 0; cI < cols; ++cI) {
+        double ox = cI * it.colSp, oy = rI * it.rowSp;
+        Affine cell = Affine::translate(ox * ca - oy * sa, ox * sa + oy * ca) * it.xf *
+                      Affine::translate(-blk.base.x, -blk.base.y);
+        Affine full = t * cell;
+        if (!full.isFinite()) continue;
+        for (const auto& m : blk.items) {
+          if (out_.elements.size() >= kMaxElements) break;
+          one(m, full, r, true, depth + 1);
+        }
+      }
+    stack_.pop_back();
+  }
+
+  Builder& b_;
+  const Palette& pal_;
+  Imported& out_;
+  std::map<int, int16_t> aciCache_;
+  std::vector<std::string> stack_;
+  std::set<std::string> selfInserts_, missing_;
+};
+
+double unitToMm(int insunits) {
+  switch (insunits) {
+    case 1: return 25.4;
+    case 2: return 304.8;
+    case 3: return 1609344.0;
+    case 5: return 10;
+    case 6: return 1000;
+    case 7: return 1e6;
+    case 8: return 2.54e-5;
+    case 9: return 0.0254;
+    case 10: return 914.4;
+    case 11: return 1e-7;
+    case 12: return 1e-6;
+    case 13: return 1e-3;
+    case 14: return 100;
+    default: return 1;  // unitless or millimetres
+  }
+}
+
+}  // namespace
+
+Imported readDxf(const std::string& bytes, const Palette& palette) {
+  Prepass pre = prepass(bytes);
+  Encoding enc = chooseEncoding(pre);
+  Builder b(enc, std::move(pre.dimBlocks), palette);
+  {
+    std::istringstream in(std::move(pre.text));
+    DL_Dxf dxf;
+    if (!dxf.in(in, &b)) throw FormatError("not a DXF file");
+  }
+  b.finish();
+  Imported out;
+  out.warnings = std::move(pre.warnings);
+  // Layers in table order first, so that the document receives them in the file's order.
+  for (const auto& n : b.layerOrder) {
+    out.layerIndex(n);
+    out.layers.back().visible = b.layerInfo[n].visible;
+  }
+  Expander x(b, palette, out);
+  x.run(unitToMm(b.insunits));
+  for (const auto& [what, n] : b.skipped) out.warnings.push_back(std::to_string(n) + " " + what + " skipped");
+  return out;
+}
+
+}  // namespace cad::formats
