@@ -128,12 +128,27 @@ bool Manager::CmdButtonUp(int16_t nButton, double dX, double dY) {
 int Manager::CmdKeyDown(cad::CadControl& view, int nKeyCode, int) {
   double x1, y1, x2, y2;
   view.GetViewArea(x1, y1, x2, y2);
-  // Page Up divides the distances to the centre by 1.2, Page Down multiplies them by 1.2, so one
-  // undoes the other.
+  // Page Up divides the distances to the centre by 1.2, Page Down multiplies them by 1.2. A step
+  // that undoes the previous opposite step on the same, unmoved view restores that view window
+  // bit for bit, so Page Up then Page Down gives back exactly the window the user had.
   auto zoom = [&](bool in) {
+    const cad::ViewArea now = view.viewArea();
+    if (!zoomSteps_.empty()) {
+      const ZoomStep& last = zoomSteps_.back();
+      if (last.view == &view && last.in != in && last.after == now) {
+        const cad::ViewArea back = last.before;
+        zoomSteps_.pop_back();
+        view.SetViewArea(back.x1, back.y1, back.x2, back.y2);
+        view.ReDraw();
+        return;
+      }
+      if (last.view != &view || last.in != in || !(last.after == now)) zoomSteps_.clear();
+    }
     const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
     auto f = [in](double d) { return in ? d / 1.2 : d * 1.2; };
     view.SetViewArea(cx - f(cx - x1), cy - f(cy - y1), cx + f(x2 - cx), cy + f(y2 - cy));
+    if (zoomSteps_.size() >= 64) zoomSteps_.erase(zoomSteps_.begin());
+    zoomSteps_.push_back({&view, now, view.viewArea(), in});
     view.ReDraw();
   };
   const double dx = std::fabs(x2 - x1) / 10, dy = std::fabs(y2 - y1) / 10;

@@ -89,6 +89,12 @@ class Manager {
   bool angleAllowed_ = false;
   double baseX_ = 0, baseY_ = 0;
   int16_t angleStep_ = 0;
+  struct ZoomStep {
+    const cad::CadControl* view;
+    cad::ViewArea before, after;
+    bool in;
+  };
+  std::vector<ZoomStep> zoomSteps_;  // the run of keyboard zoom steps that ends at the current window
 };
 
 // ---- snapping helpers on one view (element types: 2 line, 4 arc, 5 polyline, 11 string) ---------

@@ -9,6 +9,7 @@
 #include "engine/cmd/CommandManager.h"
 #include "engine/cmd/CommandTable.h"
 #include "engine/cmd/MainWindowModel.h"
+#include "engine/cmd/ViewEvents.h"
 #include "engine/cmd/ViewWindowModel.h"
 
 namespace cmd {
@@ -24,6 +25,7 @@ class Shell {
   ViewWindowModel frmVertView;
   CommandTable table;
   Manager manager{frmMain, frmVertView, table};
+  ViewEvents events{*this};
 
   // What a toolbar button or menu item does (as the main window acts on a click). False when the
   // item is unknown, hidden or disabled.

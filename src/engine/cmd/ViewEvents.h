@@ -1,0 +1,46 @@
+#pragma once
+// The view window's event routing: what a button, key, wheel, move or focus event of the plan view
+// (view 0, CBView) or the elevation view (view 1, CB) does. The Qt view window and norv-cli replay
+// both deliver their events here, in world coordinates.
+#include <functional>
+
+namespace cad {
+class CadControl;
+}
+
+namespace cmd {
+
+class Shell;
+
+// Shift states as the views report them.
+enum : int { kShiftNone = 0, kShiftShift = 1, kShiftCtrl = 2, kShiftBoth = 3 };
+
+class ViewEvents {
+ public:
+  explicit ViewEvents(Shell& s) : s_(s) {}
+
+  void buttonDown(int view, int button, double x, double y, int shift);
+  void buttonUp(int view, int button, double x, double y, int shift);
+  void keyPress(int view, int ascii);
+  void keyDown(int view, int code, int shift);
+  void mouseMove(int view, double x, double y);
+  void wheel(int view, int delta, int shift);
+  void gotFocus(int view);
+  // The wheel step as a key code (33/34 zoom, 37..40 scroll) by the rules of the view.
+  int wheelKey(int view, int delta, int shift) const;
+
+  // A plan click with the development view shown and no command: frames the picked wall in the
+  // elevation view.
+  void MoveSelectPosition(double x, double y);
+
+  // Pans a view by the drag vector (x0, y0) -> (x1, y1).
+  std::function<bool(cad::CadControl&, double, double, double, double)> moveView;
+
+ private:
+  Shell& s_;
+};
+
+// Shifts the view window by (x0 - x1, y0 - y1) so the drawing follows the pointer, and redraws.
+bool moveViewBy(cad::CadControl& view, double x0, double y0, double x1, double y1);
+
+}  // namespace cmd
