@@ -207,7 +207,8 @@ int CadControl::selectImpl(bool add, double x1, double y1, double x2, double y2,
   std::vector<Hit> hits;
   for (int32_t no : cand) {
     const Element* e = doc_.DrawElement(no);
-    if (!e || !e->visible || e->type == ElmType::Group) continue;
+    if (!e || e->type == ElmType::Group) continue;
+    if (!e->visible && !(pickHidden_ && e->type != ElmType::Paint)) continue;
     if (e->attr.layer < 0 || e->attr.layer >= kLayerCount) continue;
     const Layer& l = doc_.layer(e->attr.layer);
     if (!l.selectable || !l.visible) continue;

@@ -77,6 +77,10 @@ class CadControl {
   int Select(bool add, double x1, double y1, double x2, double y2);
   int MaskedSelect(bool add, double x1, double y1, double x2, double y2);
   const std::vector<int32_t>& SelectElements() const { return selection_; }
+  // While set, Select and MaskedSelect also hit hidden elements other than paint fills (the
+  // pick of the selection helpers), without changing any element.
+  void setPickHidden(bool on) { pickHidden_ = on; }
+  bool pickHidden() const { return pickHidden_; }
   int SelectCrossElements(int32_t elm);
   void ClearSelect();
   void SelectElement(int32_t elm);  // adds without clearing
@@ -147,6 +151,7 @@ class CadControl {
   int cursorStyle_ = 2;
   int selectMode_ = 0;
   int aperture_ = 25;
+  bool pickHidden_ = false;
   int16_t selectColor_ = 3;
   std::vector<int32_t> selection_;
   std::set<int32_t> selSet_;
