@@ -259,6 +259,7 @@ bool CadFiles::save(const std::string& path, int kind) {
     index[size_t(n)] = int(ex.layers.size());
     ex.layers.push_back(l.name.empty() ? "LayerNo" + std::to_string(n + 1) : l.name);
     ex.layerNumbers.push_back(n);
+    ex.layerVisible.push_back(l.visible);
   }
   size_t skippedImages = 0;
   std::function<void(const Element&, const Affine&, int16_t, int)> put = [&](const Element& e, const Affine& t,
@@ -291,7 +292,7 @@ bool CadFiles::save(const std::string& path, int kind) {
     ex.elements.push_back(std::move(c));
   };
   for (const auto& [no, e] : doc_.elements()) {
-    if (!e.visible) continue;
+    if (!e.visible) continue;  // hidden elements (a hatch without pattern, ...) are not part of the drawing
     int li = e.attr.layer >= 0 && e.attr.layer < kLayerCount ? index[size_t(e.attr.layer)] : -1;
     if (li < 0) continue;
     put(e, Affine(), int16_t(li), 0);

@@ -227,15 +227,15 @@ bool writeDxf(const Exported& d, const Palette& pal, std::vector<std::string>& w
   w.dxfString(2, "LAYER");
   bool hasZero = seen.count("0") > 0;
   w.dxfInt(70, int(names.size() + (hasZero ? 0 : 1)));
-  auto layerRec = [&](const std::string& n) {
+  auto layerRec = [&](const std::string& n, bool visible) {
     w.dxfString(0, "LAYER");
     w.dxfString(2, n);
     w.dxfInt(70, 0);
-    w.dxfInt(62, 7);
+    w.dxfInt(62, visible ? 7 : -7);  // a negative colour switches the layer off
     w.dxfString(6, "CONTINUOUS");
   };
-  if (!hasZero) layerRec("0");
-  for (const auto& n : names) layerRec(n);
+  if (!hasZero) layerRec("0", true);
+  for (size_t i = 0; i < names.size(); ++i) layerRec(names[i], i >= d.layerVisible.size() || d.layerVisible[i]);
   w.dxfString(0, "ENDTAB");
   w.dxfString(0, "TABLE");
   w.dxfString(2, "STYLE");

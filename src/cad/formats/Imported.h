@@ -27,6 +27,7 @@ struct Imported {
 struct Exported {
   std::vector<std::string> layers;
   std::vector<int> layerNumbers;  // document layer number of each entry of `layers`
+  std::vector<bool> layerVisible;
   std::vector<Element> elements;
   double sheetW = 841, sheetH = 594;  // paper size of the draw area in mm
   double scale = 1;                   // paper mm per drawing unit
