@@ -208,24 +208,16 @@ ToolButton* MainWindowModel::toolButton(std::string_view key) {
   return nullptr;
 }
 
-namespace {
-std::string plainCaption(std::string_view c) {
-  std::string s = ui::stripAccessKey(c);
-  while (s.size() >= 3 && s.compare(s.size() - 3, 3, "...") == 0) s.resize(s.size() - 3);
-  return s;
-}
-}  // namespace
-
 MenuItem* MainWindowModel::menuItem(std::string_view key) {
   for (auto& m : menus_)
     if (m.key == key) return &m;
   for (auto& m : menus_)
     if (!m.separator && m.caption == key) return &m;
-  std::string want = plainCaption(key);
+  std::string want = ui::plainCaption(key);
   MenuItem* found = nullptr;
   int hits = 0;
   for (auto& m : menus_) {
-    if (m.separator || m.caption.empty() || plainCaption(m.caption) != want) continue;
+    if (m.separator || m.caption.empty() || ui::plainCaption(m.caption) != want) continue;
     ++hits;
     if (!found || (m.visible && !found->visible)) found = &m;
   }

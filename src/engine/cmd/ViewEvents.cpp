@@ -4,17 +4,10 @@
 
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
+#include "engine/layers/ViewOps.h"
+#include "engine/select/Select.h"
 
 namespace cmd {
-
-bool moveViewBy(cad::CadControl& view, double x0, double y0, double x1, double y1) {
-  double a, b, c, d;
-  view.GetViewArea(a, b, c, d);
-  const double dx = x0 - x1, dy = y0 - y1;
-  view.SetViewArea(a + dx, b + dy, c + dx, d + dy);
-  view.ReDraw();
-  return true;
-}
 
 void ViewEvents::buttonDown(int view, int button, double x, double y, int shift) {
   ViewWindowModel& f = s_.frmVertView;
@@ -50,8 +43,7 @@ void ViewEvents::buttonUp(int view, int button, double x, double y, int shift) {
   if (button != 2) return;
   if (std::fabs(x - f.dragX) + std::fabs(y - f.dragY) <= 1) return;
   if (view == 0 && f.CBView.doc().GetUserAreaInt(kUaMouseR) != 1) return;
-  auto mv = moveView ? moveView : moveViewBy;
-  if (!mv(c, f.dragX, f.dragY, x, y) && view == 0)
+  if (!engine::Com_MoveView(c, f.dragX, f.dragY, x, y) && view == 0)
     diag::Com_ErrorLog("frmPlanView CB_OnButtonUp Com_MoveView FuncFail");
 }
 
@@ -110,24 +102,15 @@ void ViewEvents::MoveSelectPosition(double x, double y) {
   cad::Document& d = plan.doc();
   d.PushAttr();
   d.SetLayerNameInfo("Room", true, true, true);
-  const int savedMode = plan.SelectMode();
-  plan.SetSelectMode(0);
-  plan.ClearElementMask();
-  int n = plan.Select(false, x, y, x, y);
-  plan.SetSelectMode(savedMode);
+  int32_t elm = 0, count = 0;
+  std::vector<int32_t> list;
+  const bool several = engine::Sel_SelPoint(plan, x, y, false, elm, list, count, false);
   d.PopAttr();
-  if (n <= 0) return;
-  int32_t elm = plan.SelectElements().front();
-  if (n > 1) {
-    // The nearest of several hits.
-    double best = -1;
-    for (int32_t e : plan.SelectElements()) {
-      const cad::Element* el = d.DrawElement(e);
-      if (!el) continue;
-      double dist = plan.hitDistance(*el, x, y, plan.pickSize());
-      if (dist >= 0 && (best < 0 || dist < best)) best = dist, elm = e;
-    }
+  if (several) {
+    engine::Sel_SelMostNearElm(plan, x, y, list, count, elm);
     s_.manager.CmdSetMessage(kIdleMessage);
+  } else if (elm == 0) {
+    return;
   }
   const int16_t wall = d.GetUserAreaInt(elm, 0);
   if (wall == 0) {

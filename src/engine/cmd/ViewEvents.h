@@ -2,8 +2,6 @@
 // The view window's event routing: what a button, key, wheel, move or focus event of the plan view
 // (view 0, CBView) or the elevation view (view 1, CB) does. The Qt view window and norv-cli replay
 // both deliver their events here, in world coordinates.
-#include <functional>
-
 namespace cad {
 class CadControl;
 }
@@ -33,14 +31,8 @@ class ViewEvents {
   // elevation view.
   void MoveSelectPosition(double x, double y);
 
-  // Pans a view by the drag vector (x0, y0) -> (x1, y1).
-  std::function<bool(cad::CadControl&, double, double, double, double)> moveView;
-
  private:
   Shell& s_;
 };
-
-// Shifts the view window by (x0 - x1, y0 - y1) so the drawing follows the pointer, and redraws.
-bool moveViewBy(cad::CadControl& view, double x0, double y0, double x1, double y1);
 
 }  // namespace cmd

@@ -21,6 +21,12 @@ std::string stripAccessKey(std::string_view caption) {
   return s;
 }
 
+std::string plainCaption(std::string_view caption) {
+  std::string s = stripAccessKey(caption);
+  while (s.size() >= 3 && s.compare(s.size() - 3, 3, "...") == 0) s.resize(s.size() - 3);
+  return s;
+}
+
 DialogModel::DialogModel(std::string name, std::string caption) : name_(std::move(name)), caption_(std::move(caption)) {}
 
 DialogField& DialogModel::addField(DialogField f) {
@@ -36,7 +42,7 @@ DialogButton& DialogModel::addButton(DialogButton b) {
 namespace {
 bool captionMatches(const std::string& caption, std::string_view want) {
   if (caption.empty()) return false;
-  return caption == want || stripAccessKey(caption) == want || stripAccessKey(caption) == stripAccessKey(want);
+  return caption == want || plainCaption(caption) == plainCaption(want);
 }
 }  // namespace
 

@@ -101,5 +101,7 @@ class DialogModel {
 
 // "面積(&R)" -> "面積", "開く(&O)..." -> "開く...": the caption as read, without the access key.
 std::string stripAccessKey(std::string_view caption);
+// As read, without the access key and trailing dots: "開く(&O)..." -> "開く".
+std::string plainCaption(std::string_view caption);
 
 }  // namespace ui
