@@ -101,12 +101,16 @@ bool ProfileFile::hasSection(const std::string& section) const {
 }
 
 std::optional<std::string> ProfileFile::get(const std::string& section, const std::string& key) const {
-  size_t b, e;
-  if (!findSection(section, b, e)) return std::nullopt;
-  std::string k = fold(key);
-  for (size_t i = b + 1; i < e; ++i) {
-    const Line& l = lines_[i];
-    if (l.key.empty() || fold(l.key) != k) continue;
+  std::string s = fold(section), k = fold(key);
+  bool in = false;
+  // Sections of one name written more than once (by hand, or "[System]" and "[system]") are read
+  // as one: the first key of the name wins.
+  for (const Line& l : lines_) {
+    if (l.isSection) {
+      in = fold(l.section) == s;
+      continue;
+    }
+    if (!in || l.key.empty() || fold(l.key) != k) continue;
     std::string text = utf8_ ? l.raw : cad::sjisToUtf8(l.raw);
     std::string v = trim(text.substr(text.find('=') + 1));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
@@ -134,15 +138,19 @@ bool ProfileFile::set(const std::string& section, const std::string& key, const 
     lines_.push_back(parseLine(*line, utf8_));
     return true;
   }
-  std::string k = fold(trim(key));
-  size_t last = b;  // the section's last non-blank line
-  for (size_t i = b + 1; i < e; ++i) {
-    if (!lines_[i].key.empty() && fold(lines_[i].key) == k) {
-      lines_[i] = parseLine(*line, utf8_);
+  std::string k = fold(trim(key)), sf = fold(section);
+  bool in = false;
+  for (Line& l : lines_) {
+    if (l.isSection) {
+      in = fold(l.section) == sf;
+    } else if (in && !l.key.empty() && fold(l.key) == k) {
+      l = parseLine(*line, utf8_);
       return true;
     }
-    if (!trim(lines_[i].raw).empty()) last = i;
   }
+  size_t last = b;  // the first section's last non-blank line
+  for (size_t i = b + 1; i < e; ++i)
+    if (!trim(lines_[i].raw).empty()) last = i;
   lines_.insert(lines_.begin() + long(last + 1), parseLine(*line, utf8_));
   return true;
 }

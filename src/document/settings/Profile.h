@@ -1,6 +1,7 @@
 #pragma once
 // Profile (".ini") files with the semantics of the Windows profile functions: sections and keys
-// compared without regard to letter case, the first section and the first key of a name win,
+// compared without regard to letter case, the first key of a name wins (sections written twice,
+// such as "[System]" and "[system]", are read as one),
 // values trimmed of blanks and of one pair of enclosing quotes, reads limited to a 256-byte buffer.
 // Files are code page 932 with CR LF; a file beginning with a UTF-8 byte-order mark is read as
 // UTF-8 and written back as UTF-8. A write rewrites the file atomically and keeps every other
