@@ -64,6 +64,11 @@ bool IO_GetRoomData(const cad::Document& doc, int32_t nElm, RoomRecord& out) {
   return true;
 }
 
+bool IO_GetRoomData(const cmd::ViewWindowModel& w, int takeoffStartMode, int32_t nElm, RoomRecord& rec) {
+  bool elevation = w.viewMode() == 1 && takeoffStartMode == 1;
+  return IO_GetRoomData(elevation ? w.CB.doc() : w.CBView.doc(), nElm, rec);
+}
+
 namespace {
 // Checks every element, then writes number(i) into each.
 template <typename NumberFn>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cad/CadControl.h"
+#include "engine/cmd/ViewWindowModel.h"
 
 namespace document {
 
@@ -45,6 +46,9 @@ constexpr int kStairBytes = 18, kRoomNameBytes = 113, kPlaceNameBytes = 128, kFo
 // the finish takeoff serves the development view.
 bool IO_SetRoomData(cad::Document& doc, int32_t nElm, const RoomRecord& rec);
 bool IO_GetRoomData(const cad::Document& doc, int32_t nElm, RoomRecord& rec);
+// From the view window: the elevation document while the development view is shown and the finish
+// takeoff serves it (takeoff start mode 1), otherwise the plan document.
+bool IO_GetRoomData(const cmd::ViewWindowModel& w, int takeoffStartMode, int32_t nElm, RoomRecord& rec);
 
 // Side numbers (int16 at offset 0 of outline lines and arcs). Every element is checked before
 // any is written.

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+bool Com_LockPush(const std::string&) { return true; }
+
 bool Com_MoveView(cad::CadControl& view, double x0, double y0, double x1, double y1) {
   double dx = x0 - x1, dy = y0 - y1;
   double a, b, c, d;

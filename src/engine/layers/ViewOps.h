@@ -1,11 +1,15 @@
 #pragma once
 // View-level services: panning, the view mode, removal of abnormal texts, user-data copies.
 #include <cstdint>
+#include <string>
 
 #include "cad/CadControl.h"
 #include "engine/cmd/ViewWindowModel.h"
 
 namespace engine {
+
+// Kept for the callers that test it after a load or save: there is nothing to lock; always true.
+bool Com_LockPush(const std::string& cText);
 
 // Pans so that the drawing follows the pointer from (x0, y0) to (x1, y1).
 bool Com_MoveView(cad::CadControl& view, double x0, double y0, double x1, double y1);

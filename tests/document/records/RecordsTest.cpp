@@ -76,6 +76,25 @@ TEST(RoomRecord, RoundTripAtTheFixedOffsets) {
   EXPECT_EQ(d.userDataSize(g), 3182 + 4 + 1);
 }
 
+TEST(RoomRecord, ViewWindowReadsTheElevationOnlyForItsTakeoff) {
+  cmd::ViewWindowModel w;
+  int32_t plan = group(w.CBView.doc(), "_R1");
+  int32_t elev = group(w.CB.doc(), "_R1");
+  ASSERT_EQ(plan, elev);  // the same number in both documents
+  RoomRecord r = sampleRoom();
+  ASSERT_TRUE(IO_SetRoomData(w.CBView.doc(), plan, r));
+  r.cRoomName = "展開";
+  ASSERT_TRUE(IO_SetRoomData(w.CB.doc(), elev, r));
+  RoomRecord out;
+  ASSERT_TRUE(IO_GetRoomData(w, 1, plan, out));
+  EXPECT_EQ(out.cRoomName, "事務室");  // development view not shown
+  w.setViewMode(1);
+  ASSERT_TRUE(IO_GetRoomData(w, 0, plan, out));
+  EXPECT_EQ(out.cRoomName, "事務室");
+  ASSERT_TRUE(IO_GetRoomData(w, 1, plan, out));
+  EXPECT_EQ(out.cRoomName, "展開");
+}
+
 TEST(RoomRecord, ReadingNormalisesCompleteAndColour) {
   cad::Document d;
   int32_t g = group(d, "_R1");
