@@ -3,6 +3,4 @@ namespace cad::formats {
 Imported readJww(const std::string&, const Palette&) { throw FormatError("Jw_cad files cannot be read yet"); }
 Imported readJwc(const std::string&, const Palette&) { throw FormatError("Jw_cad files cannot be read yet"); }
 std::string writeJwc(const Exported&, const Palette&, std::vector<std::string>&) { throw FormatError("Jw_cad files cannot be written yet"); }
-Imported readSfc(const std::string&, const Palette&) { throw FormatError("SXF files cannot be read yet"); }
-std::string writeSfc(const Exported&, const Palette&, std::vector<std::string>&) { throw FormatError("SXF files cannot be written yet"); }
 }
