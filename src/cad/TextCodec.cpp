@@ -82,6 +82,23 @@ std::string sjisToUtf8(const std::string& sjis) {
   return r ? *r : std::string();
 }
 
+std::string fitSjis(const std::string& utf8, int maxBytes) {
+  std::string out;
+  int used = 0;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char c = utf8[i];
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    std::string ch = utf8.substr(i, len);
+    int n = sjisLength(ch);
+    if (n < 0 || used + n > maxBytes) break;
+    out += ch;
+    used += n;
+    i += len;
+  }
+  return out;
+}
+
 bool isSjisRepresentable(const std::string& utf8) { return utf8ToSjis(utf8).has_value(); }
 
 int sjisLength(const std::string& utf8) {

@@ -14,6 +14,9 @@ std::string sjisToUtf8(const std::string& sjis);
 bool isSjisRepresentable(const std::string& utf8);
 // Length in code page 932 bytes (what the record byte budgets count); -1 when not representable.
 int sjisLength(const std::string& utf8);
+// The longest prefix (whole characters) whose code page 932 form takes at most maxBytes bytes;
+// characters without such a form end the prefix.
+std::string fitSjis(const std::string& utf8, int maxBytes);
 // Valid UTF-8?
 bool isValidUtf8(const std::string& s);
 

@@ -138,8 +138,15 @@ bool DialogModel::press(std::string_view key, UiPort& ui) {
 }
 
 bool DialogModel::cancel(UiPort& ui) {
+  // Esc and the close box reach the cancel button's handler even when the button is not shown,
+  // so a dialog can refuse to be closed (or clean up) the same way for both.
   for (auto& b : buttons_)
-    if (b.isCancel) return pressButton(b, ui);
+    if (b.isCancel) {
+      if (!b.enabled || !onButton(b, ui)) return false;
+      result_ = b.code;
+      closed_ = true;
+      return true;
+    }
   result_ = 0;
   closed_ = true;
   return true;

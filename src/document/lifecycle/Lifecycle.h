@@ -1,0 +1,58 @@
+#pragma once
+// Creating, opening and saving the plan drawing, and the files written for other programs.
+#include <functional>
+#include <string>
+
+namespace cmd {
+class ViewWindowModel;
+class MainWindowModel;
+}  // namespace cmd
+namespace cad {
+class Document;
+class CadControl;
+}
+
+namespace document {
+
+// Makes the plan document empty and initialised (mark parts, counters, settings, layer table).
+bool IO_InitFileLoad(cmd::ViewWindowModel& form);
+// Loads a drawing file into the plan document; sets the open drawing's folder, file and
+// construction names. False when the path is empty or the file cannot be read (the message is in
+// `error` when given).
+bool IO_LoadFile(cmd::ViewWindowModel& form, const std::string& path, std::string* error = nullptr);
+// "Zumen01.Dat" in the program folder and the last-drawing keys of the system folder's "SYSTEM.INI".
+bool IO_WriteZumenFile(const cad::Document& plan);
+// Start-up: the remembered project folder becomes the current folder (no drawing is loaded).
+bool IO_ReadCmdLine(cmd::ViewWindowModel& form);
+bool IO_IsCurrentLayout(const cad::Document& plan);
+// Converts a user area of the older layout (drawing format version 0..2500).
+bool IO_ConvertOldLayout(cad::Document& plan);
+// FDR_SYSTEM_FILENAME := the path's base name (up to its last ".").
+bool IO_SetFileNameKey(cad::Document& plan, const std::string& path);
+// Restores the standard layer names (one message when any differed); other layers are cleared.
+bool Din_RepairLayerNames(cad::CadControl& plan);
+
+// Writes the plan document to `path` with the progress window. On failure the user is told
+// (with the reason) and false is returned; the file on disk is then as it was.
+bool saveDrawingFile(cmd::ViewWindowModel& form, const std::string& path);
+
+// Writer of the takeoff data file beside the drawing; installed by the finish-takeoff subsystem.
+// Until one is installed saving writes the drawing only.
+using TakeoffWriter = std::function<bool(cmd::ViewWindowModel& form)>;
+void setTakeoffWriter(TakeoffWriter w);
+bool hasTakeoffWriter();
+bool writeTakeoffFile(cmd::ViewWindowModel& form);
+
+// Status-bar scale text after a drawing is opened or created; installed by the calibration
+// subsystem (no-op until then).
+using ScaleDisplay = std::function<void(cmd::ViewWindowModel& form)>;
+void setScaleDisplay(ScaleDisplay f);
+void showScale(cmd::ViewWindowModel& form);
+
+// The file name of the Zumen list.
+inline constexpr const char* kZumenFile = "Zumen01.Dat";
+inline constexpr const char* kLastSection = "ＱＭ単独版";
+inline constexpr const char* kLastFolderKey = "前回物件フォルダ";
+inline constexpr const char* kLastFileKey = "前回図面ファイル";
+
+}  // namespace document

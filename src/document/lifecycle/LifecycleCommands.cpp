@@ -1,0 +1,215 @@
+#include "document/lifecycle/LifecycleCommands.h"
+
+#include <filesystem>
+
+#include "cad/CadControl.h"
+#include "document/lifecycle/FileDataDialog.h"
+#include "document/lifecycle/Lifecycle.h"
+#include "document/lifecycle/OpenDrawing.h"
+#include "document/scale/Scale.h"
+#include "document/settings/ControlSetup.h"
+#include "document/underlay/Import.h"
+#include "engine/cmd/Shell.h"
+#include "engine/cmd/ViewWindowModel.h"
+#include "engine/diag/ErrorLog.h"
+#include "engine/layers/UserAreaKeys.h"
+#include "engine/ui/UiPort.h"
+
+namespace document {
+
+namespace ua = engine::ua;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isBlank(const std::string& s) { return s.find_first_not_of(" \t　") == std::string::npos; }
+
+bool isFolder(const std::string& p) {
+  std::error_code ec;
+  return !p.empty() && fs::is_directory(p, ec);
+}
+
+bool isFile(const std::string& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+// An open dialog that asks again while the chosen file does not exist; nullopt when cancelled.
+std::optional<std::string> chooseExisting(ui::FileRequest req) {
+  for (;;) {
+    auto path = ui::port().file(req);
+    if (!path) return std::nullopt;
+    if (isFile(*path)) return path;
+    ui::MsgBox(*path + " 指定したファイルは存在しません");
+  }
+}
+
+void setMenus(int state) {
+  if (cmd::hasShell()) cmd::frmMain().SetMenuVisible(state);
+}
+
+}  // namespace
+
+void clearUndoHistory(cmd::ViewWindowModel& form) {
+  cad::Document& doc = form.CBView.doc();
+  doc.Compress();
+  doc.SetUndoCount(0);
+  doc.BeginCmd();
+  doc.SetUndoCount(-1);
+}
+
+SaveAnswer askToSave(cmd::ViewWindowModel& form, bool withTakeoffFile) {
+  ui::Answer a = ui::MsgBox("現在の図面を保存しますか?", ui::Buttons::YesNoCancel);
+  if (a == ui::Answer::Cancel) return SaveAnswer::Cancelled;
+  if (a != ui::Answer::Yes) return SaveAnswer::NotSaved;
+  if (withTakeoffFile && !writeTakeoffFile(form)) {
+    diag::Com_ErrorLog("clsCmdNew Execute Gather_CalcFileOut FuncFail");
+    return SaveAnswer::Cancelled;
+  }
+  // A failed save must not go on as if the drawing were safe: the command that asked stops.
+  if (!saveDrawingFile(form, openDrawing().path())) {
+    diag::Com_ErrorLog("clsCmdNew Execute SaveFile MethodFail");
+    return SaveAnswer::Cancelled;
+  }
+  return SaveAnswer::Saved;
+}
+
+// ---- New (1) -------------------------------------------------------------------------------------------
+
+clsCmdNew::clsCmdNew() {
+  if (cmd::hasShell()) hadDrawing_ = cmd::frmVertView().CBView.doc().elementCount() > 1;
+}
+
+bool clsCmdNew::Execute(cmd::ViewWindowModel& form) {
+  cad::Document& plan = form.CBView.doc();
+  if (hadDrawing_ && !isBlank(plan.GetUserAreaStr(ua::FDR_SYSTEM_FILENAME))) {
+    if (askToSave(form, true) == SaveAnswer::Cancelled) return true;
+  }
+  OpenDrawing& od = openDrawing();
+  ui::FileRequest req;
+  req.title = "開く";
+  req.directory = isFolder(od.underlayFolder) ? od.underlayFolder : "/";
+  req.filter = "下図ﾃﾞｰﾀ(.BMP.DXF.JWC.JWW.SFC.TIF.JPG.PDF.XDW) (*.BMP *.bmp *.DXF *.dxf *.JWC *.jwc *.JWW *.jww "
+               "*.SFC *.sfc *.TIF *.tif *.JPG *.jpg *.PDF *.pdf *.XDW *.xdw)";
+  auto path = chooseExisting(req);
+  if (!path) {
+    if (!hadDrawing_) setMenus(0);
+    return true;
+  }
+  od.underlayFolder = folderOf(*path);
+  if (od.underlayFolder.size() > 1 && od.underlayFolder.back() == '/') od.underlayFolder.pop_back();
+  IO_InitFileLoad(form);
+  form.setCaption(cmd::kViewCaption);
+  bool imported = IO_ImportFile(form, *path);
+  showScale(form);
+  if (!imported) return true;
+  clearUndoHistory(form);
+  od.fileName.clear();
+  FileDataDialog info(form);
+  ui::port().dialog(info);
+  if (!info.GetDlgRet()) return true;
+  form.UpdateElmInfo();
+  setFirstCalibration();
+  if (!Com_InitScale()) {
+    diag::Com_ErrorLog("clsCmdNew Execute IO_ImportFile FuncFail");
+    return true;
+  }
+  calibrating_ = true;
+  return false;
+}
+
+bool clsCmdNew::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                            int32_t& nValue, int16_t& nButton, double& dX, double& dY) {
+  if (!calibrating_) return true;
+  return Com_ScaleEventAction(form, nEvtID, cValue, dValue, nValue, nButton, dX, dY);
+}
+
+// ---- Open (2) ------------------------------------------------------------------------------------------
+
+bool clsCmdOpen::Execute(cmd::ViewWindowModel& form) {
+  if (form.IsUpdated() && askToSave(form, false) == SaveAnswer::Cancelled) return true;
+  OpenDrawing& od = openDrawing();
+  ui::FileRequest req;
+  req.title = "開く";
+  req.directory = od.folder;
+  req.filter = "図面ファイル(FDR) (*.FDR *.fdr)";
+  for (;;) {
+    auto path = chooseExisting(req);
+    if (!path) return true;
+    IO_InitFileLoad(form);
+    std::string why;
+    if (IO_LoadFile(form, *path, &why)) {
+      cad::Document& plan = form.CBView.doc();
+      if (!IO_IsCurrentLayout(plan)) IO_ConvertOldLayout(plan);
+      IO_SetFileNameKey(plan, *path);
+      Din_RepairLayerNames(form.CBView);
+      bool elevation = plan.GetUserAreaInt(ua::FDR_SYSTEM_MODE) != 0;
+      setMenus(elevation ? 3 : 1);
+      IO_SetEnvData(form.CBView, plan);
+      showScale(form);
+      clearUndoHistory(form);
+      form.UpdateElmInfo();
+      return false;
+    }
+    ui::MsgBox(*path + " ファイルの読み込みに失敗しました" + (why.empty() ? "" : "\n" + why));
+    diag::Com_ErrorLog("clsCmdNew Execute IO_ImportFile FuncFail");
+    IO_InitFileLoad(form);
+    req.directory = folderOf(*path);
+  }
+}
+
+// ---- Save (3) ------------------------------------------------------------------------------------------
+
+bool clsCmdSave::Execute(cmd::ViewWindowModel& form) {
+  ui::BusyCursor busy;
+  cad::Document& plan = form.CBView.doc();
+  OpenDrawing& od = openDrawing();
+  std::string name = plan.GetUserAreaStr(ua::FDR_SYSTEM_FILENAME);
+  if (isBlank(name)) ui::MsgBox("図面が読み込まれていません", ui::Buttons::Ok, {}, ui::Icon::Exclamation);
+  ui::FileRequest req;
+  req.save = true;
+  req.title = "保存先の指定";
+  req.directory = od.folder;
+  req.fileName = isBlank(name) ? "" : name + ".fdr";
+  req.filter = "図面ファイル(*.fdr) (*.fdr *.FDR)";
+  auto chosen = ui::port().file(req);
+  if (!chosen) return true;
+  std::string path = *chosen;
+  std::string lower = path;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.find(".fdr") == std::string::npos) path += ".fdr";
+  std::string newFolder = folderOf(path);
+  std::string newFile = fileNameOf(path);
+  if (!saveDrawingFile(form, path)) {
+    diag::Com_ErrorLog("clsCmdSave Execute SaveFile MethodFail");
+    return false;
+  }
+  // The drawing now lives where it was saved.
+  od.folder = newFolder;
+  od.fileName = newFile;
+  if (!writeTakeoffFile(form)) {
+    diag::Com_ErrorLog("clsCmdSave Execute Gather_CalcFileOut FuncFail");
+    return false;
+  }
+  ui::MsgBox("図面保存しました。");
+  return true;
+}
+
+// ---- Drawing information (11) ----------------------------------------------------------------------------
+
+bool clsCmdFileData::Execute(cmd::ViewWindowModel& form) {
+  FileDataDialog info(form);
+  ui::port().dialog(info);
+  return true;
+}
+
+void registerLifecycleCommands(cmd::CommandTable& table) {
+  table.add<clsCmdNew>(1);
+  table.add<clsCmdOpen>(2);
+  table.add<clsCmdSave>(3);
+  table.add<clsCmdScale>(9);
+  table.add<clsCmdFileData>(11);
+  setScaleDisplay([](cmd::ViewWindowModel& form) { Com_DispScale(form, 0, 0, 0, 0, 0, 0); });
+}
+
+}  // namespace document

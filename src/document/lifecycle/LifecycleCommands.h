@@ -1,0 +1,59 @@
+#pragma once
+// The commands that create, open and save drawings and edit the drawing information, and the
+// calibration command; registered by number in the command table.
+#include "engine/cmd/Command.h"
+#include "engine/cmd/CommandTable.h"
+
+namespace document {
+
+// New drawing from an underlay (1): save question, underlay, drawing information, calibration.
+class clsCmdNew : public cmd::Command {
+ public:
+  clsCmdNew();
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                   int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
+
+ private:
+  bool hadDrawing_ = false;  // more than one element when the command was created
+  bool calibrating_ = false;
+};
+
+class clsCmdOpen : public cmd::Command {
+ public:
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
+                   double&) override {
+    return true;
+  }
+};
+
+class clsCmdSave : public cmd::Command {
+ public:
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
+                   double&) override {
+    return true;
+  }
+};
+
+class clsCmdFileData : public cmd::Command {
+ public:
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
+                   double&) override {
+    return true;
+  }
+};
+
+// Registers 1, 2, 3, 9 and 11 and installs the scale display of opened drawings.
+void registerLifecycleCommands(cmd::CommandTable& table);
+
+// The save question of New and Open; false when the user cancelled or the save failed.
+enum class SaveAnswer { Saved, NotSaved, Cancelled };
+SaveAnswer askToSave(cmd::ViewWindowModel& form, bool withTakeoffFile);
+
+// Clears the undo history of the plan view (nothing can be undone afterwards).
+void clearUndoHistory(cmd::ViewWindowModel& form);
+
+}  // namespace document

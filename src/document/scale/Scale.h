@@ -1,0 +1,59 @@
+#pragma once
+// Scale calibration: the user picks two points of the underlay whose real distance is known and
+// types it; the underlay layer is scaled about the origin so that drawing units become real
+// millimetres. The first calibration of a run scales both axes, later ones one axis each.
+#include <cstdint>
+#include <string>
+
+#include "engine/cmd/Command.h"
+#include "engine/ui/DialogModel.h"
+
+namespace cmd {
+class ViewWindowModel;
+}
+
+namespace document {
+
+// User-area keys of the per-axis correction.
+inline constexpr int FDR_SYSTEM_SCALE_X = 3000;      // double
+inline constexpr int FDR_SYSTEM_SCALE_Y = 3008;      // double
+inline constexpr int FDR_SYSTEM_SCALE_XMODE = 3016;  // int16: 0 shown as 1/n, 1 as n/1
+inline constexpr int FDR_SYSTEM_SCALE_YMODE = 3018;
+
+// The calibration state shared by the procedures (one scale command runs at a time).
+struct ScaleState {
+  int state = 0;           // 0 waiting for the first point, 1 for the second
+  bool first = false;      // first calibration of the run: both axes
+  bool verticalPrompt = false;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+ScaleState& scaleState();
+
+void setFirstCalibration();
+bool Com_InitScale();
+bool Com_ScaleEventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                          int32_t& nValue, int16_t& nButton, double& dX, double& dY);
+bool Com_ScaleCom(cmd::ViewWindowModel& form, double dScale, bool bVertical);
+void Com_DispScale(cmd::ViewWindowModel& form, double dX1, double dY1, double dX2, double dY2, double dMeasured,
+                   double dTyped);
+// v rounded half up to one decimal in decimal arithmetic, written in its shortest form.
+std::string scaleText(double v);
+
+// "縮尺補正": measured distance, the real distance to type; OK (0), キャンセル (1), やり直し (2).
+class ScaleDialog : public ui::DialogModel {
+ public:
+  ScaleDialog();
+  void SetData(double measured);
+  // The button index that closed the dialog; for OK `value` receives the typed distance.
+  int16_t GetData(double& value) const;
+  bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
+};
+
+class clsCmdScale : public cmd::Command {
+ public:
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                   int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
+};
+
+}  // namespace document

@@ -1,0 +1,70 @@
+#pragma once
+// A program folder of its own, a shell with the lifecycle commands and a scripted UI.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+
+#include "common/Samples.h"
+#include "document/lifecycle/LifecycleCommands.h"
+#include "document/lifecycle/OpenDrawing.h"
+#include "document/settings/Folders.h"
+#include "engine/cmd/Shell.h"
+#include "engine/diag/ErrorLog.h"
+#include "engine/ui/ScriptedUi.h"
+
+struct LifecycleFixture : ::testing::Test {
+  testutil::TempDir home;
+  testutil::TempDir work;
+  ui::ScriptedUi ui;
+  std::unique_ptr<ui::PortScope> scope;
+  std::unique_ptr<cmd::Shell> shell;
+  diag::Capture diagnostics;
+
+  void SetUp() override {
+    setenv("NORV_HOME", home.path().c_str(), 1);
+    unsetenv("NORV_SYSTEM");
+    setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
+    std::string err;
+    ASSERT_TRUE(document::prepareFolders(&err)) << err;
+    document::openDrawing() = document::OpenDrawing{};
+    scope = std::make_unique<ui::PortScope>(ui);
+    shell = std::make_unique<cmd::Shell>();
+    document::registerLifecycleCommands(shell->table);
+  }
+  void TearDown() override {
+    shell.reset();
+    scope.reset();
+    unsetenv("NORV_HOME");
+    unsetenv("NORV_DATA");
+  }
+
+  cmd::ViewWindowModel& form() { return shell->frmVertView; }
+  cad::Document& plan() { return shell->frmVertView.CBView.doc(); }
+
+  std::string writeBmp(const std::string& name, int w = 200, int h = 100) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    std::string p = work.file(name);
+    img.save(QString::fromStdString(p), "BMP");
+    return p;
+  }
+
+  void click(double x, double y) {
+    shell->manager.CmdButtonDown(1, x, y);
+    shell->manager.CmdButtonUp(1, x, y);
+  }
+  void enter() { shell->manager.CmdEvent(cmd::kEvtText, "\r", 0, 0, 0, 0, 0); }
+
+  // New drawing from a picture, named `name`, calibrated so that the picks (0,0)-(10,0) measure
+  // 1000: every step answered through the scripted UI.
+  void newDrawing(const std::string& name) {
+    ui.queueFile(writeBmp("under.bmp"));
+    ui.queueDialog({"frmFileData", "OK", {{"txtFileName", name}}});
+    shell->manager.CmdStart(1);
+    ui.queueDialog({"dlgScale", "OK", {{"imnValue(1)", "1000"}}});
+    click(0, 0);
+    click(10, 0);
+    enter();
+  }
+};

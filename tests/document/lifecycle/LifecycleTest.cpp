@@ -1,0 +1,187 @@
+#include <filesystem>
+#include <fstream>
+
+#include "cad/TextCodec.h"
+#include "document/lifecycle/FileDataDialog.h"
+#include "document/lifecycle/Lifecycle.h"
+#include "document/scale/Scale.h"
+#include "engine/layers/UserAreaKeys.h"
+#include "document/lifecycle/LifecycleFixture.h"
+
+namespace ua = engine::ua;
+using document::openDrawing;
+
+namespace {
+std::string readAll(const std::string& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+}  // namespace
+
+TEST_F(LifecycleFixture, NewDrawingFromAPictureIsNamedAndCalibrated) {
+  newDrawing("1F");
+  EXPECT_EQ(shell->manager.CmdDepth(), 0);
+  EXPECT_EQ(plan().GetUserAreaStr(ua::FDR_SYSTEM_FILENAME), "1F");
+  EXPECT_EQ(plan().GetUserAreaStr(ua::FDR_SYSTEM_CONSTRUCTION), "under");
+  EXPECT_NEAR(plan().GetUserAreaDouble(ua::FDR_SYSTEM_SCALE), 0.01, 1e-12);
+  EXPECT_EQ(shell->frmMain.panel(3).text, "Ｘ＝1/100　：　Ｙ＝1/100");
+  // The picture was fitted into the A1 sheet, then scaled by 100 about the origin.
+  double x1, y1, x2, y2;
+  int32_t pic = plan().LayerElements(plan().layerByName("Read")).at(0);
+  ASSERT_TRUE(plan().GetArea(pic, x1, y1, x2, y2));
+  EXPECT_NEAR(x2, 84100, 1e-6);
+  EXPECT_NEAR(y2, 59400, 1e-6);
+  EXPECT_EQ(openDrawing().fileName, "1F.FDR");
+  EXPECT_FALSE(ui.hasPendingAnswers());
+}
+
+TEST_F(LifecycleFixture, SaveWritesTheFileAndMovesTheDrawingThere) {
+  newDrawing("1F");
+  std::filesystem::create_directories(work.path() / "new");
+  ui.queueFile(work.file("new/B"));
+  ui.queueMessage(ui::Answer::Ok);
+  shell->manager.CmdStart(3);
+  EXPECT_TRUE(std::filesystem::exists(work.path() / "new/B.fdr"));
+  EXPECT_EQ(ui.shownTexts().back(), "図面保存しました。");
+  EXPECT_EQ(openDrawing().folder, work.file("new/"));
+  EXPECT_EQ(openDrawing().fileName, "B.fdr");
+  // A name that already holds ".fdr" anywhere is kept as typed.
+  ui.queueFile(work.file("new/B.fdr.bak"));
+  ui.queueMessage(ui::Answer::Ok);
+  shell->manager.CmdStart(3);
+  EXPECT_TRUE(std::filesystem::exists(work.path() / "new/B.fdr.bak"));
+}
+
+TEST_F(LifecycleFixture, AFailedSaveIsReportedAndNeverCalledSaved) {
+  newDrawing("1F");
+  std::filesystem::create_directories(work.path() / "busy.fdr");  // a folder where the file should go
+  ui.queueFile(work.file("busy.fdr"));
+  ui.queueMessage(ui::Answer::Ok);
+  shell->manager.CmdStart(3);
+  auto texts = ui.shownTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(texts.back().find("保存に失敗しました"), std::string::npos);
+  for (const auto& t : texts) EXPECT_NE(t, "図面保存しました。");
+  EXPECT_TRUE(diagnostics.contains("clsCmdSave Execute SaveFile MethodFail"));
+}
+
+TEST_F(LifecycleFixture, OpenSetsTheDrawingIdentityAndWritesTheDrawingList) {
+  newDrawing("1F");
+  std::filesystem::create_directories(work.path() / "物件/A棟");
+  ASSERT_TRUE(plan().SaveFile(work.file("物件/A棟/1F.FDR")));
+  plan().AddLine(0, 0, 1, 1);  // a change: Open asks to save it
+  ui.queueMessage(ui::Answer::No);
+  ui.queueFile(work.file("物件/A棟/1F.FDR"));
+  shell->manager.CmdStart(2);
+  EXPECT_EQ(openDrawing().folder, work.file("物件/A棟/"));
+  EXPECT_EQ(openDrawing().fileName, "1F.FDR");
+  EXPECT_EQ(openDrawing().construction, "A棟");
+  EXPECT_EQ(plan().GetUserAreaStr(ua::FDR_SYSTEM_FILENAME), "1F");
+  EXPECT_EQ(form().caption(), work.file("物件/A棟/1F.FDR"));
+  std::string zumen = readAll(home.file("Zumen01.Dat"));
+  EXPECT_EQ(zumen, *cad::utf8ToSjis("A棟\r\n1F\r\n"));
+  EXPECT_FALSE(plan().canUndo());
+  EXPECT_EQ(shell->frmMain.panel(3).text, "Ｘ＝1/100　：　Ｙ＝1/100");
+}
+
+TEST_F(LifecycleFixture, OpenAsksAgainAfterAMissingOrBrokenFile) {
+  std::string broken = work.file("broken.FDR");
+  { std::ofstream(broken) << "not a drawing"; }
+  ui.queueFile(work.file("missing.FDR"));
+  ui.queueMessage(ui::Answer::Ok);
+  ui.queueFile(broken);
+  ui.queueMessage(ui::Answer::Ok);
+  ui.queueFile(std::nullopt);
+  shell->manager.CmdStart(2);
+  auto texts = ui.shownTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], work.file("missing.FDR") + " 指定したファイルは存在しません");
+  EXPECT_EQ(texts[1].rfind(broken + " ファイルの読み込みに失敗しました", 0), 0u);
+}
+
+TEST_F(LifecycleFixture, ASaveQuestionWhoseSaveFailsAbandonsTheCommand) {
+  newDrawing("1F");
+  openDrawing().folder = work.file("no/such/folder/");
+  plan().AddLine(0, 0, 5, 5);
+  int32_t before = plan().lastElmNo();
+  ui.queueMessage(ui::Answer::Yes);  // save? yes
+  ui.queueMessage(ui::Answer::Ok);   // the failure is shown
+  shell->manager.CmdStart(2);
+  EXPECT_EQ(plan().lastElmNo(), before);  // nothing was replaced
+  EXPECT_NE(ui.shownTexts().back().find("保存に失敗しました"), std::string::npos);
+  EXPECT_FALSE(ui.hasPendingAnswers());
+}
+
+TEST_F(LifecycleFixture, DrawingInformationChecksTheNameBeforeItBecomesAFileName) {
+  document::FileDataDialog dlg(form());
+  dlg.begin();
+  dlg.onLoad(ui);
+  struct Case { const char* name; const char* message; };
+  for (const Case& c : std::vector<Case>{{"../evil", "図面名称にはファイル名に使えない文字を含めることはできません。"},
+                                         {"a/b", "図面名称にはファイル名に使えない文字を含めることはできません。"},
+                                         {"", "図面名の入力は必須です"}}) {
+    ui.queueMessage(ui::Answer::Ok);
+    ASSERT_TRUE(dlg.edit("txtFileName", c.name, ui));
+    EXPECT_FALSE(dlg.press("OK", ui)) << c.name;
+    EXPECT_EQ(ui.shownTexts().back(), c.message);
+  }
+  ASSERT_TRUE(dlg.edit("txtFileName", "1F", ui));
+  EXPECT_TRUE(dlg.press("OK", ui));
+  EXPECT_TRUE(dlg.GetDlgRet());
+  EXPECT_EQ(plan().GetUserAreaStr(ua::FDR_SYSTEM_FILENAME), "1F");
+  // A new drawing cannot leave the dialog without a name.
+  document::FileDataDialog again(form());
+  again.begin();
+  again.onLoad(ui);
+  ui.queueMessage(ui::Answer::Ok);
+  EXPECT_FALSE(again.cancel(ui));
+  EXPECT_EQ(ui.shownTexts().back(), "新規作成時は図面名称を入力し、OKﾎﾞﾀﾝを押してください。");
+}
+
+TEST(FileNameKey, IsTheBaseNameUpToTheLastDot) {
+  cad::Document d;
+  struct Case { const char* path; const char* key; };
+  for (const Case& c : std::vector<Case>{{"/x/plan.rev.fdr", "plan.rev"}, {"/x/plan", "plan"}, {"a.b/plan", "plan"}}) {
+    document::IO_SetFileNameKey(d, c.path);
+    EXPECT_EQ(d.GetUserAreaStr(ua::FDR_SYSTEM_FILENAME), c.key) << c.path;
+  }
+}
+
+TEST_F(LifecycleFixture, LayerNamesAreRepairedWithOneMessage) {
+  cad::CadControl& v = form().CBView;
+  v.doc().SetLayerNoInfo(5, "Mine", false, true, true);
+  v.doc().SetLayerNoInfo(100, "Rooms", false, true, true);
+  v.doc().SetLayerNoInfo(101, "Areas", false, true, true);
+  ui.queueMessage(ui::Answer::Ok);
+  document::Din_RepairLayerNames(v);
+  EXPECT_EQ(ui.shownMessages().size(), 1u);
+  EXPECT_EQ(v.doc().layer(100).name, "Room");
+  EXPECT_EQ(v.doc().layer(101).name, "Area");
+  EXPECT_EQ(v.doc().layer(5).name, "");
+  EXPECT_FALSE(v.doc().layer(5).visible);
+}
+
+TEST_F(LifecycleFixture, OlderLayoutIsConverted) {
+  struct Case { const char* word; double angle; int16_t scaleCode; int16_t angleOut; };
+  for (const Case& c : std::vector<Case>{{"粗い", 45, 0, 45}, {"普通", 400, 1, 0}, {"細かい", 359.6, 2, 360}, {"", 2.5, 2, 2}}) {
+    cad::Document d;
+    std::vector<uint8_t> old;
+    cad::ByteBlock::setInt(old, 0, 9);     // area line colour index 9 -> red
+    cad::ByteBlock::setDouble(old, 34, 100);
+    cad::ByteBlock::setStr(old, 50, "工事");
+    cad::ByteBlock::setStr(old, 90, "2F");
+    cad::ByteBlock::setDouble(old, 138, c.angle);
+    cad::ByteBlock::setStr(old, 146, c.word);
+    cad::ByteBlock::setInt(old, 250, 1);
+    d.setUserAreaBytes(old);
+    ui.queueMessage(ui::Answer::Ok);
+    ASSERT_TRUE(document::IO_ConvertOldLayout(d));
+    EXPECT_EQ(d.GetUserAreaLong(20), 255) << c.word;
+    EXPECT_EQ(d.GetUserAreaInt(88), c.scaleCode) << c.word;
+    EXPECT_EQ(d.GetUserAreaInt(90), c.angleOut) << c.angle;
+    EXPECT_NEAR(d.GetUserAreaDouble(ua::FDR_SYSTEM_SCALE), 0.01, 1e-15);
+    EXPECT_EQ(d.GetUserAreaStr(ua::FDR_SYSTEM_CONSTRUCTION), "工事");
+    EXPECT_EQ(d.GetUserAreaStr(ua::FDR_SYSTEM_FILENAME), "2F");
+    EXPECT_EQ(d.GetUserAreaInt(ua::FDR_SYSTEM_MODE), 1);
+  }
+}
