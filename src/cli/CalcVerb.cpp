@@ -1,38 +1,12 @@
 // norv-cli calc FORMULA [--master FILE] [--mode 0|1]: the value of a calculation formula.
 #include <charconv>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
-#include "cad/TextCodec.h"
 #include "cli/Verb.h"
+#include "document/settings/TextFile.h"
 #include "engine/calc/Calc.h"
 
 namespace {
-
-// The master file's lines: code page 932 with CR LF, or UTF-8 with a byte-order mark.
-bool readMasterLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
-    return false;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read " + path;
-    return false;
-  }
-  std::string text;
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) text = bytes.substr(3);
-  else text = cad::sjisToUtf8(bytes);
-  std::istringstream ss(text);
-  for (std::string line; std::getline(ss, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
-  return true;
-}
 
 std::string shortest(double v) {
   if (v == 0) v = 0;  // no "-0"
@@ -69,7 +43,7 @@ int runCalc(const std::vector<std::string>& args) {
   if (!master.empty()) {
     std::vector<std::string> lines;
     std::string error;
-    if (!readMasterLines(master, lines, error)) return cli::fail(error);
+    if (!document::readTextLines(master, lines, &error)) return cli::fail(error.empty() ? "cannot read " + master : error);
     fits = engine::FittingTable::fromMasterLines(lines);
   }
   double v = 0;
