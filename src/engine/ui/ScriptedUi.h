@@ -71,16 +71,5 @@ class ScriptedUi : public UiPort {
   bool progressShown_ = false;
 };
 
-// Installs a port for the lifetime of the object and restores the previous one.
-class PortScope {
- public:
-  explicit PortScope(UiPort& p) : prev_(setPort(&p)) {}
-  ~PortScope() { setPort(prev_); }
-  PortScope(const PortScope&) = delete;
-  PortScope& operator=(const PortScope&) = delete;
-
- private:
-  UiPort* prev_;
-};
 
 }  // namespace ui

@@ -66,6 +66,18 @@ UiPort& port();
 // Installs a port (nullptr restores the refusing one); returns the previous one.
 UiPort* setPort(UiPort* p);
 
+// Installs a port for the lifetime of the object and restores the previous one.
+class PortScope {
+ public:
+  explicit PortScope(UiPort& p) : prev_(setPort(&p)) {}
+  ~PortScope() { setPort(prev_); }
+  PortScope(const PortScope&) = delete;
+  PortScope& operator=(const PortScope&) = delete;
+
+ private:
+  UiPort* prev_;
+};
+
 // Convenience over port().message().
 Answer MsgBox(const std::string& text, Buttons buttons = Buttons::Ok, const std::string& title = {},
               Icon icon = Icon::None);

@@ -1,0 +1,88 @@
+#include "app/Startup.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include "document/lifecycle/Lifecycle.h"
+#include "document/lifecycle/OpenDrawing.h"
+#include "document/settings/ControlSetup.h"
+#include "document/settings/Folders.h"
+#include "document/settings/SystemIni.h"
+#include "engine/cmd/Shell.h"
+#include "engine/diag/ErrorLog.h"
+#include "engine/layers/ViewOps.h"
+#include "engine/ui/UiPort.h"
+
+namespace app {
+
+InstanceLock::InstanceLock(const std::string& path) : path_(path) {
+  if (path_.empty()) {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) dir = QDir::tempPath();
+    path_ = QDir(dir).filePath("norv-digitizer.lock").toStdString();
+  }
+  lock_ = std::make_unique<QLockFile>(QString::fromStdString(path_));
+  lock_->setStaleLockTime(0);  // a lock left by a crashed program is stale once its process is gone
+  acquired_ = lock_->tryLock(0);
+}
+
+InstanceLock::~InstanceLock() {
+  if (acquired_) lock_->unlock();
+}
+
+void connectServices(cmd::Shell& shell) {
+  shell.wheelReversed = [] { return document::wheelReversed(); };
+  shell.deleteEmptyTexts = [&shell] { engine::Com_DeleteEmptyTexts(shell.frmVertView.CBView); };
+}
+
+void initialiseShell(cmd::Shell& shell) {
+  cmd::ViewWindowModel& v = shell.frmVertView;
+  // View window load.
+  v.clearSnapshot();
+  v.CB.doc().NewDrawing();
+  if (!document::Com_InitCB(v.CB, &v.CBView.doc())) diag::Com_ErrorLog("frmPlaneView Form_load Com_InitCB FuncFail");
+  if (!document::IO_InitFileLoad(v)) {
+    diag::Com_ErrorLog("frmPlanVew Form_Load IO_InitFileLoad FuncFail");
+  } else {
+    v.UpdateElmInfo();
+  }
+  // Main window load.
+  v.setViewMode(0);
+  v.setPanes({});
+  shell.manager.CmdClearStack();
+  document::IO_LoadMarkParts(v.CBView);
+  document::IO_ReadCmdLine(v);
+  shell.frmMain.SetMenuVisible(0);
+}
+
+bool queryUnload(cmd::Shell& shell) {
+  cmd::ViewWindowModel& v = shell.frmVertView;
+  shell.manager.CmdEndAll();
+  if (!v.IsUpdated()) return true;
+  const ui::Answer a = ui::MsgBox(kSaveQuestion, ui::Buttons::YesNoCancel, {}, ui::Icon::Question);
+  if (a == ui::Answer::Cancel) return false;
+  if (a == ui::Answer::No) return true;
+  const document::OpenDrawing& od = document::openDrawing();
+  std::string path = od.path();
+  if (od.fileName.empty()) {
+    // A drawing that never had a name is saved where the user chooses.
+    ui::FileRequest r;
+    r.save = true;
+    r.title = "図面保存";
+    r.filter = "図面ファイル (*.FDR *.fdr)";
+    r.directory = od.folder;
+    r.defaultSuffix = "FDR";
+    auto p = ui::port().file(r);
+    if (!p) return false;
+    path = *p;
+  }
+  v.CBView.SetDrawLock(true);
+  v.CBView.ClearSelect();
+  v.CBView.SetDrawLock(false);
+  if (!document::saveDrawingFile(v, path)) return false;
+  document::writeTakeoffFile(v);
+  return true;
+}
+
+}  // namespace app

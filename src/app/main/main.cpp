@@ -1,0 +1,51 @@
+// norv: the desktop application.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTranslator>
+#include <iostream>
+
+#include "app/Commands.h"
+#include "app/Startup.h"
+#include "app/widgets/MainWindow.h"
+#include "app/widgets/ViewWindow.h"
+#include "document/settings/Folders.h"
+#include "engine/cmd/Shell.h"
+#include "engine/ui/widgets/QtUiPort.h"
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("norv");
+  QApplication::setApplicationDisplayName(QString::fromUtf8(cmd::kMainCaption));
+
+  // Qt's own buttons and dialogs in Japanese (はい / いいえ / キャンセル).
+  QTranslator qtJa;
+  if (qtJa.load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtJa);
+
+  app::InstanceLock lock;
+  if (!lock.acquired()) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(cmd::kMainCaption),
+                    QString::fromUtf8(app::kSecondInstanceMessage), QMessageBox::Ok);
+    box.exec();
+    return 0;
+  }
+
+  std::string error;
+  if (!document::prepareFolders(&error)) std::cerr << "norv: " << error << "\n";
+
+  cmd::Shell shell;
+  app::registerAllCommands(shell.table);
+  app::connectServices(shell);
+  ui::QtUiPort port;
+  port.setDefaultTitle(cmd::kMainCaption);
+  ui::PortScope portScope(port);
+  app::MainWindow w(shell);
+  port.setOwner(&w);
+  app::initialiseShell(shell);
+  w.show();
+  w.viewWindow()->layoutPanes();
+  return qapp.exec();
+}

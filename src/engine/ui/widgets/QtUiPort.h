@@ -1,0 +1,41 @@
+#pragma once
+// The UI port of the application: platform message boxes, file, folder and colour dialogs, the
+// dialog views of the models, the busy pointer and the progress window.
+#include <QPointer>
+#include <QWidget>
+
+#include "engine/ui/UiPort.h"
+
+namespace ui {
+
+class ProgressWindow;
+
+class QtUiPort : public UiPort {
+ public:
+  // Dialogs are centred on `owner` (the main window) when it is set.
+  explicit QtUiPort(QWidget* owner = nullptr);
+  ~QtUiPort() override;
+  void setOwner(QWidget* owner) { owner_ = owner; }
+  // Title of message boxes that give none.
+  void setDefaultTitle(const std::string& t) { defaultTitle_ = t; }
+
+  Answer message(const MessageRequest& r) override;
+  std::optional<std::string> file(const FileRequest& r) override;
+  std::optional<std::string> folder(const std::string& title, const std::string& start) override;
+  std::optional<uint32_t> color(uint32_t initial) override;
+  int dialog(DialogModel& model) override;
+  void beep() override;
+  void setBusy(bool busy) override;
+  void progressShow(const std::string& label) override;
+  void progressUpdate(int percent) override;
+  void progressHide() override;
+  void processEvents() override;
+
+ private:
+  QPointer<QWidget> owner_;
+  std::string defaultTitle_;
+  int busy_ = 0;
+  ProgressWindow* progress_ = nullptr;
+};
+
+}  // namespace ui
