@@ -120,4 +120,21 @@ void transformElement(Element& el, const Affine& t) {
   for (auto& p : el.pts) p = t.apply(p);
 }
 
+Element bulgeToArc(Point2 a, Point2 b, double bulge) {
+  double dx = b.x - a.x, dy = b.y - a.y, c = std::hypot(dx, dy);
+  double sweep = 4 * std::atan(std::abs(bulge));  // radians, 0..2 pi
+  double r = c / (2 * std::sin(sweep / 2));
+  // The centre lies left of a->b for a counter-clockwise arc of less than half a turn.
+  double h = r * std::cos(sweep / 2);
+  double sgn = bulge > 0 ? 1 : -1;
+  Element e;
+  e.type = ElmType::Arc;
+  e.pts = {{(a.x + b.x) / 2 - dy / c * h * sgn, (a.y + b.y) / 2 + dx / c * h * sgn}};
+  e.r = r;
+  double aa = GetVectAngle(a.x - e.pts[0].x, a.y - e.pts[0].y), ab = GetVectAngle(b.x - e.pts[0].x, b.y - e.pts[0].y);
+  e.a1 = bulge > 0 ? aa : ab;
+  e.a2 = bulge > 0 ? ab : aa;
+  return e;
+}
+
 }  // namespace cad::formats

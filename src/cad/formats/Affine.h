@@ -25,4 +25,8 @@ struct Affine {
 
 void transformElement(Element& el, const Affine& t);
 
+// The arc of a polyline edge from a to b with this bulge (tan of a quarter of the sweep, positive
+// counter-clockwise), as an Arc element whose angles run counter-clockwise from a1 to a2.
+Element bulgeToArc(Point2 a, Point2 b, double bulge);
+
 }  // namespace cad::formats

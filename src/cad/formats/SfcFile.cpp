@@ -617,7 +617,7 @@ class SfcWriter {
                     q(fmt(pts[i + 1].y)) + ")");
             continue;
           }
-          Element arc = bulgeArcElement(pts[i], pts[i + 1], b);
+          Element arc = bulgeToArc(pts[i], pts[i + 1], b);
           feature("arc_feature(" + LCTW + q(fmt(arc.pts[0].x)) + "," + q(fmt(arc.pts[0].y)) + "," + q(fmt(arc.r)) + "," +
                   q(b > 0 ? "0" : "1") + "," + q(fmt(b > 0 ? arc.a1 : arc.a2, 14)) + "," +
                   q(fmt(b > 0 ? arc.a2 : arc.a1, 14)) + ")");
@@ -760,23 +760,6 @@ class SfcWriter {
     out_ += "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\n";
     out_ += "FILE_NAME('drawing.sfc','',(''),(''),'SCADEC_API_Ver3.30$$3.1','NORV Digitizer','');\r\n";
     out_ += "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\r\nENDSEC;\r\nDATA;\r\n";
-  }
-  static Element bulgeArcElement(Point2 a, Point2 b, double bulge) {
-    // Centre and angles of the arc from a to b with this bulge (counter-clockwise when positive).
-    double dx = b.x - a.x, dy = b.y - a.y, c = std::hypot(dx, dy);
-    double sweep = 4 * std::atan(bulge);
-    double r = c / (2 * std::sin(std::abs(sweep) / 2));
-    double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
-    double hgt = r * std::cos(std::abs(sweep) / 2);
-    double nx = -dy / c, ny = dx / c;
-    double sgn = (bulge > 0) == (std::abs(sweep) < kPi) ? 1 : -1;
-    Element e;
-    e.pts = {{mx + nx * hgt * sgn, my + ny * hgt * sgn}};
-    e.r = r;
-    double aa = GetVectAngle(a.x - e.pts[0].x, a.y - e.pts[0].y), ab = GetVectAngle(b.x - e.pts[0].x, b.y - e.pts[0].y);
-    e.a1 = bulge > 0 ? aa : ab;
-    e.a2 = bulge > 0 ? ab : aa;
-    return e;
   }
   size_t texts(const Element&, Point2 p, const TextStyle& ts, const std::string& text, const std::string& L,
                const std::string& C) {

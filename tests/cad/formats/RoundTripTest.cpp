@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "cad/formats/Affine.h"
 #include "cad/formats/CadFiles.h"
 #include "cad/formats/FormatTestUtil.h"
 
@@ -47,19 +48,53 @@ void buildPlan(Document& d) {
   d.AddLine(-50, -50, -100, -100);
 }
 
-const Element* nearestOfType(const Document& d, ElmType t, Point2 p) {
+const Element* nearestOfType(const Document& d, ElmType t, const std::vector<Point2>& p) {
   const Element* best = nullptr;
   double bd = 1e300;
   for (const auto& [no, e] : d.elements()) {
-    if (e.type != t || e.pts.empty()) continue;
-    double dd = std::hypot(e.pts[0].x - p.x, e.pts[0].y - p.y);
+    if (e.type != t || e.pts.size() != p.size()) continue;
+    double dd = 0;
+    for (size_t i = 0; i < p.size(); ++i) dd += std::hypot(e.pts[i].x - p[i].x, e.pts[i].y - p[i].y);
     if (dd < bd) { bd = dd; best = &e; }
   }
   return best;
 }
 
-void expectSameDrawing(const Document& a, const Document& b, bool exactAttrs, double tol) {
+// A polyline or fill as the lines and arcs of its edges (formats without polylines).
+std::vector<Element> edges(const Element& e) {
+  std::vector<Element> out;
+  std::vector<Point2> p = e.pts;
+  std::vector<double> b = e.bulges;
+  b.resize(p.size(), 0.0);
+  if (e.type != ElmType::Poly && !(p.front() == p.back())) p.push_back(p.front()), b.push_back(0);
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    if (b[i] != 0) {
+      Element a = formats::bulgeToArc(p[i], p[i + 1], b[i]);
+      a.attr = e.attr;
+      out.push_back(a);
+      continue;
+    }
+    Element l;
+    l.type = ElmType::Line;
+    l.pts = {p[i], p[i + 1]};
+    l.attr = e.attr;
+    out.push_back(l);
+  }
+  return out;
+}
+
+// `simple`: the format knows only lines, arcs, points and single-line texts anchored at their
+// bottom-left corner.
+void expectSameDrawing(const Document& a, const Document& b, bool exactAttrs, double tol, bool simple = false) {
+  std::vector<Element> expected;
   for (const auto& [no, e] : a.elements()) {
+    if (simple && (e.type == ElmType::Poly || e.type == ElmType::Paint)) {
+      for (auto& x : edges(e)) expected.push_back(x);
+      continue;
+    }
+    expected.push_back(e);
+  }
+  for (const auto& e : expected) {
     if (e.type == ElmType::Group) continue;
     if (e.type == ElmType::String && e.text.find('\n') != std::string::npos) {
       // Multi-line texts come back as one text per line.
@@ -75,14 +110,16 @@ void expectSameDrawing(const Document& a, const Document& b, bool exactAttrs, do
     if (e.type == ElmType::String) {
       const Element* t = findText(b, e.text);
       ASSERT_NE(t, nullptr) << e.text;
+      EXPECT_EQ(layerOf(b, *t), layerOf(a, e));
+      if (simple) continue;
       EXPECT_NEAR(t->pts[0].x, e.pts[0].x, tol);
       EXPECT_NEAR(t->pts[0].y, e.pts[0].y, tol);
-      EXPECT_NEAR(t->ts.angle, e.ts.angle, 1e-6);
+      EXPECT_NEAR(std::remainder(t->ts.angle - e.ts.angle, 360.0), 0, 1e-6);
       EXPECT_EQ(t->ts.posCode, e.ts.posCode);
       EXPECT_EQ(layerOf(b, *t), layerOf(a, e));
       continue;
     }
-    const Element* m = nearestOfType(b, e.type, e.pts[0]);
+    const Element* m = nearestOfType(b, e.type, e.pts);
     ASSERT_NE(m, nullptr) << "type " << int(e.type);
     ASSERT_EQ(m->pts.size(), e.pts.size()) << "type " << int(e.type);
     for (size_t i = 0; i < e.pts.size(); ++i) {
@@ -91,8 +128,9 @@ void expectSameDrawing(const Document& a, const Document& b, bool exactAttrs, do
     }
     EXPECT_NEAR(m->r, e.r, tol);
     if (e.type == ElmType::Arc) {
-      EXPECT_NEAR(m->a1, e.a1, 1e-6);
-      EXPECT_NEAR(m->a2, e.a2, 1e-6);
+      double angTol = simple ? 1e-3 : 1e-6;
+      EXPECT_NEAR(std::remainder(m->a1 - e.a1, 360.0), 0, angTol);
+      EXPECT_NEAR(std::remainder(m->a2 - e.a2, 360.0), 0, angTol);
     }
     for (size_t i = 0; i < e.bulges.size() && i < m->bulges.size(); ++i) EXPECT_NEAR(m->bulges[i], e.bulges[i], 1e-9);
     EXPECT_EQ(layerOf(b, *m), layerOf(a, e));
@@ -122,7 +160,7 @@ TEST_P(RoundTrip, GeometryTextsAndLayersComeBack) {
   double size = 8400.5;
   bool jwc = std::string(GetParam()) == ".jwc";
   // The Jw_cad DOS layout stores single-precision numbers.
-  expectSameDrawing(src, back, !jwc, jwc ? size * 1e-6 * 2 : size * 1e-6);
+  expectSameDrawing(src, back, !jwc, jwc ? size * 1e-6 * 2 : size * 1e-6, jwc);
   // A hidden layer comes back hidden.
   int hidden = back.layerByName("Hidden");
   ASSERT_GE(hidden, 0);
