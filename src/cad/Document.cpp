@@ -362,7 +362,9 @@ bool Document::GetLayerNoInfo(int n, std::string& name, bool& current, bool& vis
 
 bool Document::SetLayerNoInfo(int n, const std::string& name, bool current, bool visible, bool selectable) {
   if (n < 0 || n >= kLayerCount) return false;
-  touchMeta();
+  // A layer's flags are how it is shown and picked (picks switch them back and forth); only a new
+  // name is a change of the drawing that undo takes back.
+  if (c_.layers[size_t(n)].name != name) touchMeta();
   if (current) {
     for (auto& l : c_.layers) l.current = false;
     currentLayer_ = n;
@@ -420,7 +422,6 @@ bool Document::PopAttr() {
     if (o.current != n.current || o.visible != n.visible || o.selectable != n.selectable) layersDiffer = true;
   }
   if (layersDiffer) {
-    touchMeta();
     for (int i = 0; i < kLayerCount; ++i) {
       Layer& n = c_.layers[size_t(i)];
       const Layer& o = layers[size_t(i)];

@@ -9,6 +9,7 @@
 #include "document/scale/Scale.h"
 #include "document/settings/ControlSetup.h"
 #include "document/underlay/Import.h"
+#include "document/underlay/UnderlayCommands.h"
 #include "engine/cmd/Shell.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/diag/ErrorLog.h"
@@ -209,6 +210,7 @@ void registerLifecycleCommands(cmd::CommandTable& table) {
   table.add<clsCmdSave>(3);
   table.add<clsCmdScale>(9);
   table.add<clsCmdFileData>(11);
+  registerUnderlayCommands(table);
   setScaleDisplay([](cmd::ViewWindowModel& form) { Com_DispScale(form, 0, 0, 0, 0, 0, 0); });
 }
 

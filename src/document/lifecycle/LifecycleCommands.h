@@ -46,7 +46,8 @@ class clsCmdFileData : public cmd::Command {
   }
 };
 
-// Registers 1, 2, 3, 9 and 11 and installs the scale display of opened drawings.
+// Registers the document commands (1, 2, 3, 9, 10, 11, 65, 74, 75) and installs the scale display
+// of opened drawings.
 void registerLifecycleCommands(cmd::CommandTable& table);
 
 // The save question of New and Open; false when the user cancelled or the save failed.

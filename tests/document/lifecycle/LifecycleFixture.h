@@ -58,13 +58,13 @@ struct LifecycleFixture : ::testing::Test {
 
   // New drawing from a picture, named `name`, calibrated so that the picks (0,0)-(10,0) measure
   // 1000: every step answered through the scripted UI.
-  void newDrawing(const std::string& name) {
+  void newDrawing(const std::string& name, bool finish = true) {
     ui.queueFile(writeBmp("under.bmp"));
     ui.queueDialog({"frmFileData", "OK", {{"txtFileName", name}}});
     shell->manager.CmdStart(1);
     ui.queueDialog({"dlgScale", "OK", {{"imnValue(1)", "1000"}}});
     click(0, 0);
     click(10, 0);
-    enter();
+    if (finish) enter();
   }
 };

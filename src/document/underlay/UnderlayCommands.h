@@ -1,0 +1,67 @@
+#pragma once
+// Commands that turn the underlay (tilt correction 10, a quarter turn left 74 or right 75) and the
+// PDF resolution setting (65).
+#include <string>
+
+#include "cad/Types.h"
+#include "engine/cmd/Command.h"
+#include "engine/cmd/CommandTable.h"
+#include "engine/ui/DialogModel.h"
+
+namespace document {
+
+// The turn that trues a picked direction: 90k - a for the k in 0..4 nearest a (smaller k on ties).
+double tiltCorrection(double angleDeg);
+
+class clsCmdImageRotate : public cmd::Command {
+ public:
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                   int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
+
+ private:
+  int state_ = 0;
+  int32_t image_ = 0;
+  cad::Point2 base_;
+};
+
+// Turns every underlay element about the centre of their extent (90 left, 270 right).
+bool rotateUnderlay(cmd::ViewWindowModel& form, double angle);
+
+class clsCmdBaseLRotate : public cmd::Command {
+ public:
+  bool Execute(cmd::ViewWindowModel& form) override { return rotateUnderlay(form, 90), true; }
+  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
+                   double&) override {
+    return true;
+  }
+};
+
+class clsCmdBaseRRotate : public cmd::Command {
+ public:
+  bool Execute(cmd::ViewWindowModel& form) override { return rotateUnderlay(form, 270), true; }
+  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
+                   double&) override {
+    return true;
+  }
+};
+
+// "PDF : DPI設定": the two rendering resolutions of PDF pages.
+class PdfDpiDialog : public ui::DialogModel {
+ public:
+  PdfDpiDialog();
+  bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
+};
+
+class clsCmdPDFDpiSetting : public cmd::Command {
+ public:
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
+                   double&) override {
+    return true;
+  }
+};
+
+void registerUnderlayCommands(cmd::CommandTable& table);
+
+}  // namespace document
