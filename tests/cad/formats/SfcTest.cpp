@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cad/TextCodec.h"
+#include "cad/formats/CadFiles.h"
+#include "cad/formats/FormatTestUtil.h"
+
+using namespace cad;
+using cad::formats::CadFiles;
+using namespace fmtest;
+
+namespace {
+
+// The file is code page 932 like the ones other programs write.
+std::string sfc(const std::string& features) {
+  return *cad::utf8ToSjis("ISO-10303-21;\r\nHEADER;\r\nFILE_DESCRIPTION(('SCADEC level2 feature_mode'),'2;1');\r\nENDSEC;\r\nDATA;\r\n" +
+         features + "ENDSEC;\r\nEND-ISO-10303-21;\r\n");
+}
+std::string f(const std::string& body) { return "/*SXF\r\n#10 = " + body + "\r\nSXF*/\r\n"; }
+
+}  // namespace
+
+// Definitions come after their use; a sub-drawing placed at 1:20 sets the real size, so the
+// sheet frame (paper millimetres) is scaled by 20 as well.
+TEST(SfcRead, FiguresPlacementsAndLateLayerTable) {
+  std::string s = sfc(f("pre_defined_colour_feature(\\'red\\')") +
+                      f("line_feature('2','2','1','1','0.000000','0.000000','1000.000000','0.000000')") +
+                      f("line_feature('2','2','1','1','1000.000000','0.000000','1000.000000','500.000000')") +
+                      f("arc_feature('2','2','1','1','900.000000','500.000000','100.000000','1','90.0','0.0')") +
+                      f("composite_curve_org_feature('2','1','1','1')") +
+                      f("text_string_feature('2','2','1',\\'居室\\','500.0','250.0','100.0','200.0','0.0','0.0','0.0','5','1')") +
+                      f("sfig_org_feature(\\'部分図-1\\','1')") +
+                      f("sfig_locate_feature('0',\\'部分図-1\\','20.0','20.0','0.0','0.05','0.05')") +
+                      f("line_feature('1','1','1','1','0.0','0.0','841.0','0.0')") +
+                      f("drawing_sheet_feature(\\'図面\\','1','1','841','594')") +
+                      f("layer_feature(\\'FRAME\\','1')") + f("layer_feature(\\'WALL\\','0')"));
+  testutil::TempDir dir;
+  Document d;
+  CadFiles files(d);
+  ASSERT_TRUE(files.LoadSXFFile(writeFile(dir, "a.sfc", s))) << files.lastError();
+  auto c = countByType(d);
+  EXPECT_EQ(c[ElmType::Poly], 1);  // the composite curve: two lines and an arc
+  EXPECT_EQ(c[ElmType::Line], 1);  // the frame line
+  const Element* t = findText(d, "居室");
+  ASSERT_NE(t, nullptr);
+  // (500, 250) in the sub-drawing -> sheet (20 + 25, 20 + 12.5) -> real size x 20.
+  EXPECT_NEAR(t->pts[0].x, 900, 1e-9);
+  EXPECT_NEAR(t->pts[0].y, 650, 1e-9);
+  EXPECT_NEAR(t->ts.height, 100, 1e-9);
+  EXPECT_EQ(t->ts.posCode, 4);
+  EXPECT_EQ(layerOf(d, *t), "WALL");
+  EXPECT_FALSE(d.layer(t->attr.layer).visible);
+  for (const auto& [no, e] : d.elements())
+    if (e.type == ElmType::Poly) {
+      ASSERT_EQ(e.pts.size(), 4u);
+      // A clockwise arc given from (900, 600) to (1000, 500), walked the other way: a left turn.
+      EXPECT_NEAR(e.bulges[2], std::tan(kPi / 8), 1e-9);
+      EXPECT_NEAR(e.pts[3].x, (20 + 900 * 0.05) * 20, 1e-9);
+      EXPECT_NEAR(e.pts[3].y, (20 + 600 * 0.05) * 20, 1e-9);
+    }
+  for (const auto& [no, e] : d.elements())
+    if (e.type == ElmType::Line) EXPECT_NEAR(e.pts[1].x, 841 * 20, 1e-9);
+}
+
+TEST(SfcRead, BadInput) {
+  testutil::TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  } cases[] = {
+      {"not sxf", "hello", false},
+      {"unclosed feature", sfc("/*SXF\r\n#10 = line_feature('1','1','1','1','0','0','1','1')\r\n"), true},
+      {"short parameter list", sfc(f("line_feature('1','1')") + f("circle_feature('1')")), true},
+      {"unterminated string", sfc(f("text_string_feature('1','1','1',\\'abc")), true},
+      {"self placing figure", sfc(f("sfig_locate_feature('0',\\'A\\','0','0','0','1','1')") + f("sfig_org_feature(\\'A\\','3')") +
+                                  f("sfig_locate_feature('0',\\'A\\','0','0','0','1','1')")),
+       true},
+  };
+  for (const auto& c : cases) {
+    Document d;
+    CadFiles files(d);
+    EXPECT_EQ(files.LoadSXFFile(writeFile(dir, "b.sfc", c.bytes)), c.loads) << c.name << " " << files.lastError();
+  }
+  Document d;
+  CadFiles files(d);
+  EXPECT_FALSE(files.LoadSXFFile(writeFile(dir, "x.p21", "ISO-10303-21;")));
+  EXPECT_NE(files.lastError().find(".sfc"), std::string::npos);
+}
+
+TEST(SfcSamples, CivilDrawingSubDrawingsAtRealSize) {
+  NORV_REQUIRE_SAMPLE(p, "sfc/abccad2008_civil_d0ls004z.sfc");
+  Document d;
+  CadFiles files(d);
+  ASSERT_TRUE(files.LoadSXFFile(p.string())) << files.lastError();
+  auto c = countByType(d);
+  EXPECT_EQ(c[ElmType::Circle], 15);
+  EXPECT_EQ(c[ElmType::Arc], 21);
+  EXPECT_GE(c[ElmType::Line], 581);
+  EXPECT_NE(findText(d, "基礎コンクリート"), nullptr);
+  EXPECT_GE(d.layerByName("D-TTL-FRAM"), 0);
+  EXPECT_GE(d.layerByName("D-STR-DIM"), 0);
+  // The A1 frame (20..821 mm on the sheet) at the 1:20 of the first sub-drawing.
+  Box b = d.extents(false);
+  EXPECT_NEAR(b.x1, 200, 1);
+  EXPECT_NEAR(b.x2, 8210, 1);
+}
+
+TEST(SfcSamples, SurveyPlanWithRotatedSubDrawing) {
+  NORV_REQUIRE_SAMPLE(p, "sfc/trendone9_survey_plan.sfc");
+  Document d;
+  CadFiles files(d);
+  ASSERT_TRUE(files.LoadSXFFile(p.string())) << files.lastError();
+  auto c = countByType(d);
+  EXPECT_EQ(c[ElmType::Circle], 844);
+  EXPECT_EQ(c[ElmType::Point], 149);
+  EXPECT_GE(d.layerByName("#標高"), 0);
+  EXPECT_NE(findText(d, "4-09"), nullptr);
+}
