@@ -83,7 +83,8 @@ bool Manager::CmdEvent(int16_t nEvtID, const std::string& cValue, double dValue,
       release(depth_ - 1);
       --depth_;
     }
-    if (nEvtID != kEvtCancel && again) {
+    // The command may have changed the event number (a cancel it turned into a restart).
+    if (evt != kEvtCancel && again) {
       CmdStart(no);
     } else {
       setIdle();

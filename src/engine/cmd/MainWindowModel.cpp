@@ -310,6 +310,16 @@ void MainWindowModel::setRoomTypeAutoColor(bool on) {
   roomTypeChanged();
 }
 
+void MainWindowModel::setRoomTypeVisible(bool on) {
+  roomType_.visible = on;
+  roomTypeChanged();
+}
+
+void MainWindowModel::setRoomTypeArcEnabled(bool on) {
+  roomType_.chkArcEnabled = on;
+  roomTypeChanged();
+}
+
 void MainWindowModel::SetDisable() {
   roomType_.optEnabled = false;
   roomTypeChanged();

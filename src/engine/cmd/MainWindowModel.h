@@ -104,6 +104,8 @@ class MainWindowModel {
   void selectRoomTypeOption(int index);
   void setRoomTypeArc(bool on);
   void setRoomTypeAutoColor(bool on);
+  void setRoomTypeVisible(bool on);      // shows or hides the frame
+  void setRoomTypeArcEnabled(bool on);
   void SetDisable();  // both option buttons off
   void SetEnable();   // both option buttons on
   Signal<> roomTypeChanged;

@@ -1,0 +1,20 @@
+#pragma once
+// The closed path a traced point list stands for (arcs as bulges), for exact areas and orientation.
+#include <cstdint>
+#include <vector>
+
+#include "cad/Geometry.h"
+
+namespace area {
+
+// x, y, flags as the point-list capture produces them; n entries, the last repeating the first.
+// An arc (flags 1, 1 on start and middle) becomes one edge with its bulge; three points in a line
+// give a straight edge.
+cad::Path pathOfPoints(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int16_t>& flags,
+                       int n);
+
+// Bulge (tan of a quarter of the signed sweep) of the arc from p1 through p2 to p3; 0 when the
+// points are collinear.
+double bulgeOf3Points(cad::Point2 p1, cad::Point2 p2, cad::Point2 p3);
+
+}  // namespace area
