@@ -1,0 +1,79 @@
+// Reading a DXF of 100 000 entities (lines, arcs, circles, polylines, texts on 8 layers), side by
+// side with Python ezdxf's readfile of the same file when that module is installed.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "cad/Document.h"
+#include "cad/formats/CadFiles.h"
+
+namespace {
+
+const std::string& planFile() {
+  static const std::string path = [] {
+    std::string p = (std::filesystem::temp_directory_path() / "norv-bench-100k.dxf").string();
+    std::ofstream o(p);
+    o << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$DWGCODEPAGE\n3\nANSI_932\n0\nENDSEC\n";
+    o << "0\nSECTION\n2\nENTITIES\n";
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> ux(0, 84000), uy(0, 59000), ul(50, 3000);
+    for (int i = 0; i < 100000; ++i) {
+      double x = ux(rng), y = uy(rng), l = ul(rng);
+      o << "0\n";
+      std::string layer = "WALL" + std::to_string(i % 8);
+      switch (i % 10) {
+        case 0: o << "ARC\n8\n" << layer << "\n10\n" << x << "\n20\n" << y << "\n30\n0\n40\n" << l << "\n50\n0\n51\n90\n"; break;
+        case 1: o << "TEXT\n8\n" << layer << "\n10\n" << x << "\n20\n" << y << "\n30\n0\n40\n250\n1\n\x97\x6d\x8e\xba\n"; break;
+        case 2: o << "CIRCLE\n8\n" << layer << "\n10\n" << x << "\n20\n" << y << "\n30\n0\n40\n" << l / 3 << "\n"; break;
+        case 3:
+          o << "LWPOLYLINE\n8\n" << layer << "\n90\n4\n70\n1\n10\n" << x << "\n20\n" << y << "\n10\n" << x + l << "\n20\n"
+            << y << "\n10\n" << x + l << "\n20\n" << y + l << "\n10\n" << x << "\n20\n" << y + l << "\n";
+          break;
+        default:
+          o << "LINE\n8\n" << layer << "\n62\n" << (i % 7 + 1) << "\n10\n" << x << "\n20\n" << y << "\n30\n0\n11\n" << x + l
+            << "\n21\n" << y << "\n31\n0\n";
+      }
+    }
+    o << "0\nENDSEC\n0\nEOF\n";
+    return p;
+  }();
+  return path;
+}
+
+void BM_LoadDxf100k(benchmark::State& state) {
+  const std::string& p = planFile();
+  for (auto _ : state) {
+    cad::Document d;
+    cad::formats::CadFiles f(d);
+    if (!f.LoadDXFFile(p)) state.SkipWithError(f.lastError().c_str());
+    benchmark::DoNotOptimize(d.elementCount());
+  }
+}
+BENCHMARK(BM_LoadDxf100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same file through ezdxf (time measured inside Python, without its start-up).
+void BM_EzdxfReadfile100k(benchmark::State& state) {
+  const std::string& p = planFile();
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
+    state.SkipWithError("ezdxf is not installed");
+    return;
+  }
+  for (auto _ : state) {
+    std::string cmd = "/usr/bin/python3 -c \"import time, ezdxf; t = time.perf_counter(); ezdxf.readfile('" + p +
+                      "'); print(time.perf_counter() - t)\"";
+    FILE* f = ::popen(cmd.c_str(), "r");
+    double secs = 0;
+    if (!f || std::fscanf(f, "%lf", &secs) != 1) state.SkipWithError("ezdxf failed");
+    if (f) ::pclose(f);
+    state.SetIterationTime(secs);
+  }
+}
+BENCHMARK(BM_EzdxfReadfile100k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,21 @@
+// libFuzzer entry point for the Jw_cad readers (.jww and .jwc): any bytes must give a drawing (possibly
+// partial, with warnings) or a clean refusal, never a crash, a hang or an unjustified allocation.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "cad/Document.h"
+#include "cad/formats/Readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  try {
+    // Both Jw_cad layouts: the Windows object stream and the DOS fixed records.
+    if (bytes.rfind("JwwData.", 0) == 0)
+      (void)cad::formats::readJww(bytes, cad::Document::defaultPalette());
+    else
+      (void)cad::formats::readJwc(bytes, cad::Document::defaultPalette());
+  } catch (const cad::formats::FormatError&) {
+  }
+  return 0;
+}
