@@ -21,6 +21,8 @@ const char* buttonsWord(Buttons b) {
 Answer ScriptedUi::message(const MessageRequest& r) {
   shown_.push_back(r);
   if (onMessage) onMessage(r);
+  if (autoAnswer)
+    if (auto a = autoAnswer(r)) return *a;
   if (messages_.empty())
     throw UnansweredRequest("no answer for the message \"" + r.text + "\" (" + buttonsWord(r.buttons) + ")");
   Answer a = messages_.front();

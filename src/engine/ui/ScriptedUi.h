@@ -56,6 +56,8 @@ class ScriptedUi : public UiPort {
   std::vector<std::string> unusedAnswers() const;
   bool hasPendingAnswers() const { return !unusedAnswers().empty(); }
 
+  // Consulted before the message queue: an answer given here is used and the queue is left alone.
+  std::function<std::optional<Answer>(const MessageRequest&)> autoAnswer;
   // Called as each message box is shown (before it is answered) and each dialog is run.
   std::function<void(const MessageRequest&)> onMessage;
   std::function<void(const DialogModel&)> onDialog;

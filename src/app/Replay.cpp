@@ -1,0 +1,306 @@
+#include "app/Replay.h"
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+#include "app/Commands.h"
+#include "app/Startup.h"
+#include "engine/cmd/Shell.h"
+#include "engine/diag/ErrorLog.h"
+#include "engine/ui/ScriptedUi.h"
+
+namespace app {
+
+std::vector<std::string> splitStatement(const std::string& line, std::string* error) {
+  std::vector<std::string> words;
+  std::string cur;
+  bool inWord = false, quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '\\' && i + 1 < line.size()) {
+        const char n = line[++i];
+        cur += n == 'n' ? '\n' : n;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        cur += c;
+      }
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r') {
+      if (inWord) words.push_back(cur), cur.clear(), inWord = false;
+      continue;
+    }
+    if (c == '#' && !inWord) break;
+    inWord = true;
+    if (c == '"') quoted = true;
+    else cur += c;
+  }
+  if (quoted && error) *error = "unterminated quote";
+  if (inWord) words.push_back(cur);
+  return words;
+}
+
+namespace {
+
+class StopReplay : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string oneLine(std::string s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+    if (s[i] == '\r' || s[i] == '\n') out += "\\n";
+    else out += s[i];
+  }
+  return out;
+}
+
+double number(const std::string& w, const char* what) {
+  char* end = nullptr;
+  const double d = std::strtod(w.c_str(), &end);
+  if (w.empty() || !end || *end) throw StopReplay(std::string("bad ") + what + " \"" + w + "\"");
+  return d;
+}
+
+long integer(const std::string& w, const char* what) {
+  char* end = nullptr;
+  const long n = std::strtol(w.c_str(), &end, 10);
+  if (w.empty() || !end || *end) throw StopReplay(std::string("bad ") + what + " \"" + w + "\"");
+  return n;
+}
+
+// Key names for `key`; numbers are taken as they are.
+int keyCode(const std::string& w) {
+  static const std::map<std::string, int> names = {
+      {"BS", 8},        {"Backspace", 8}, {"Tab", 9},     {"Enter", 13}, {"Esc", 27},    {"Space", 32},
+      {"PageUp", 33},   {"PageDown", 34}, {"End", 35},    {"Home", 36},  {"Left", 37},   {"Up", 38},
+      {"Right", 39},    {"Down", 40},     {"Delete", 46}, {"F8", 119},
+  };
+  if (auto it = names.find(w); it != names.end()) return it->second;
+  if (w.size() == 1 && ((w[0] >= 'A' && w[0] <= 'Z') || (w[0] >= '0' && w[0] <= '9'))) return w[0];
+  if (w.size() == 1 && w[0] >= 'a' && w[0] <= 'z') return w[0] - 'a' + 'A';
+  return int(integer(w, "key code"));
+}
+
+// Optional trailing words: a button (left/right) and a shift state (shift/ctrl/both).
+struct Modifiers {
+  int button = 1;
+  int shift = 0;
+};
+Modifiers modifiers(const std::vector<std::string>& w, size_t from, bool allowButton) {
+  Modifiers m;
+  for (size_t i = from; i < w.size(); ++i) {
+    if (allowButton && w[i] == "left") m.button = 1;
+    else if (allowButton && w[i] == "right") m.button = 2;
+    else if (w[i] == "shift") m.shift = cmd::kShiftShift;
+    else if (w[i] == "ctrl") m.shift = cmd::kShiftCtrl;
+    else if (w[i] == "both") m.shift = cmd::kShiftBoth;
+    else throw StopReplay("unexpected \"" + w[i] + "\"");
+  }
+  return m;
+}
+
+class Replayer {
+ public:
+  Replayer(std::ostream& out) : out_(out) {}
+
+  void run(const std::vector<std::string>& w) {
+    const std::string& s = w[0];
+    cmd::ViewEvents& ev = shell_.events;
+    auto need = [&](size_t n, const char* usage) {
+      if (w.size() < n) throw StopReplay(std::string("usage: ") + usage);
+    };
+    if (s == "start") {
+      need(2, "start N");
+      shell_.manager.CmdStart(int16_t(integer(w[1], "command number")));
+    } else if (s == "set") {
+      need(3, "set g_nRMode|MOUSE_R|MOUSE_SCROLL N");
+      const long v = integer(w[2], "value");
+      if (w[1] == "g_nRMode") shell_.frmMain.g_nRMode = int16_t(v);
+      else if (w[1] == "MOUSE_R") shell_.frmVertView.CBView.doc().SetUserAreaInt(cmd::kUaMouseR, int16_t(v));
+      else if (w[1] == "MOUSE_SCROLL") shell_.frmVertView.CBView.doc().SetUserAreaInt(cmd::kUaMouseScroll, int16_t(v));
+      else throw StopReplay("unknown setting " + w[1]);
+    } else if (s == "view") {
+      need(2, "view plan|elev");
+      if (w[1] == "plan") view_ = 0;
+      else if (w[1] == "elev") view_ = 1;
+      else throw StopReplay("view is plan or elev, not " + w[1]);
+      ev.gotFocus(view_);
+    } else if (s == "click") {
+      need(3, "click X Y [left|right] [shift|ctrl]");
+      const double x = number(w[1], "x"), y = number(w[2], "y");
+      const Modifiers m = modifiers(w, 3, true);
+      shell_.frmVertView.control(view_).setCursor(x, y);
+      ev.buttonDown(view_, m.button, x, y, m.shift);
+      ev.buttonUp(view_, m.button, x, y, m.shift);
+    } else if (s == "drag") {
+      need(5, "drag X1 Y1 X2 Y2 [left|right] [shift|ctrl]");
+      const double x1 = number(w[1], "x"), y1 = number(w[2], "y"), x2 = number(w[3], "x"), y2 = number(w[4], "y");
+      const Modifiers m = modifiers(w, 5, true);
+      ev.buttonDown(view_, m.button, x1, y1, m.shift);
+      shell_.frmVertView.control(view_).setCursor(x2, y2);
+      ev.buttonUp(view_, m.button, x2, y2, m.shift);
+    } else if (s == "move") {
+      need(3, "move X Y");
+      const double x = number(w[1], "x"), y = number(w[2], "y");
+      shell_.frmVertView.control(view_).setCursor(x, y);
+      ev.mouseMove(view_, x, y);
+    } else if (s == "wheel") {
+      need(2, "wheel DELTA [shift|ctrl]");
+      ev.wheel(view_, int(integer(w[1], "delta")), modifiers(w, 2, false).shift);
+    } else if (s == "key") {
+      need(2, "key CODE [shift|ctrl]");
+      const int code = keyCode(w[1]);
+      const int shift = modifiers(w, 2, false).shift;
+      if (code == 13) ev.keyPress(view_, 13);
+      else ev.keyDown(view_, code, shift);
+    } else if (s == "enter") {
+      ev.keyPress(view_, 13);
+    } else if (s == "esc") {
+      ev.keyDown(view_, 27, 0);
+    } else if (s == "backspace") {
+      ev.keyDown(view_, 8, 0);
+    } else if (s == "text") {
+      need(2, "text STRING [BUTTON]");
+      const int16_t button = w.size() > 2 ? int16_t(integer(w[2], "button")) : 0;
+      shell_.manager.CmdEvent(cmd::kEvtText, w[1], 0, 0, button, 0, 0);
+    } else if (s == "toolbar") {
+      need(2, "toolbar CAPTION");
+      if (!shell_.clickToolButton(w[1])) throw StopReplay("no visible, enabled toolbar button " + w[1]);
+    } else if (s == "menu") {
+      need(2, "menu CAPTION");
+      if (!shell_.clickMenu(w[1])) throw StopReplay("no visible, enabled menu item " + w[1]);
+    } else if (s == "answer") {
+      need(3, "answer message|file|folder|color|dialog ...");
+      answer(w);
+    } else if (s == "open") {
+      need(2, "open PATH");
+      ui_.queueFile(w[1]);
+      // "No" to the save question, if the open command asks it.
+      bool asked = false;
+      ui_.autoAnswer = [&asked](const ui::MessageRequest& r) -> std::optional<ui::Answer> {
+        if (asked || r.text != kSaveQuestion || !ui::fits(ui::Answer::No, r.buttons)) return std::nullopt;
+        asked = true;
+        return ui::Answer::No;
+      };
+      try {
+        shell_.manager.CmdStart(2);
+      } catch (...) {
+        ui_.autoAnswer = nullptr;
+        throw;
+      }
+      ui_.autoAnswer = nullptr;
+    } else if (s == "save") {
+      need(2, "save PATH");
+      ui_.queueFile(w[1]);
+      ui_.queueMessage(ui::Answer::Ok);
+      shell_.manager.CmdStart(3);
+    } else {
+      throw StopReplay("unknown statement \"" + s + "\"");
+    }
+  }
+
+  void answer(const std::vector<std::string>& w) {
+    const std::string& kind = w[1];
+    if (kind == "message") {
+      auto a = ui::answerFromWord(w[2]);
+      if (!a) throw StopReplay("a message answer is ok, cancel, yes, no, abort, retry or ignore, not " + w[2]);
+      ui_.queueMessage(*a);
+    } else if (kind == "file" || kind == "folder") {
+      ui_.queueFile(w[2] == "cancel" ? std::nullopt : std::optional<std::string>(w[2]));
+    } else if (kind == "color") {
+      if (w[2] == "cancel") {
+        ui_.queueColor(std::nullopt);
+      } else {
+        std::string h = w[2][0] == '#' ? w[2].substr(1) : w[2];
+        char* end = nullptr;
+        const unsigned long v = std::strtoul(h.c_str(), &end, 16);
+        if (h.size() != 6 || !end || *end) throw StopReplay("a colour answer is #RRGGBB or cancel");
+        ui_.queueColor(uint32_t(v));
+      }
+    } else if (kind == "dialog") {
+      ui::ScriptedUi::DialogAnswer d;
+      d.name = w[2] == "*" ? "" : w[2];
+      for (size_t i = 3; i < w.size(); ++i) {
+        const size_t eq = w[i].find('=');
+        if (eq == std::string::npos || eq == 0) throw StopReplay("dialog answers are NAME=VALUE, not " + w[i]);
+        const std::string k = w[i].substr(0, eq), v = w[i].substr(eq + 1);
+        if (k == "button") d.button = v;
+        else d.fields.emplace_back(k, v);
+      }
+      if (d.button.empty()) throw StopReplay("a dialog answer needs button=CAPTION");
+      ui_.queueDialog(std::move(d));
+    } else {
+      throw StopReplay("unknown answer kind " + kind);
+    }
+  }
+
+  void attachOutput() {
+    conns_[0] = shell_.frmMain.messageChanged.connect([this](const std::string& t) { out_ << "prompt: " << oneLine(t) << "\n"; });
+    conns_[1] = shell_.frmMain.statusChanged.connect(
+        [this](int n, const std::string& t) { out_ << "status: " << n << " " << oneLine(t) << "\n"; });
+    ui_.onMessage = [this](const ui::MessageRequest& r) { out_ << "message: " << oneLine(r.text) << "\n"; };
+    diagId_ = diag::addListener([this](const std::string& t) { out_ << "diag: " << oneLine(t) << "\n"; });
+  }
+
+  ~Replayer() {
+    if (diagId_) diag::removeListener(diagId_);
+  }
+
+  cmd::Shell shell_;
+  ui::ScriptedUi ui_;
+  int view_ = 0;
+
+ private:
+  std::ostream& out_;
+  int conns_[2] = {0, 0};
+  int diagId_ = 0;
+};
+
+}  // namespace
+
+int runReplay(std::istream& script, std::ostream& out, std::ostream& err, const ReplayOptions& options) {
+  Replayer r(out);
+  ui::PortScope scope(r.ui_);
+  registerAllCommands(r.shell_.table);
+  connectServices(r.shell_);
+  initialiseShell(r.shell_);
+  if (options.setup) options.setup(r.shell_);
+  r.attachOutput();
+
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(script, line)) {
+    ++lineNo;
+    std::string splitError;
+    const std::vector<std::string> words = splitStatement(line, &splitError);
+    try {
+      if (!splitError.empty()) throw StopReplay(splitError);
+      if (words.empty()) continue;
+      r.run(words);
+    } catch (const StopReplay& e) {
+      out.flush();
+      err << options.scriptName << ":" << lineNo << ": " << e.what() << "\n";
+      return kReplayStopped;
+    } catch (const ui::UnansweredRequest& e) {
+      out.flush();
+      err << options.scriptName << ":" << lineNo << ": " << e.what() << "\n";
+      return kReplayStopped;
+    }
+  }
+  out.flush();
+  const auto unused = r.ui_.unusedAnswers();
+  if (!unused.empty()) {
+    err << options.scriptName << ": answers left unused:\n";
+    for (const auto& u : unused) err << "  " << u << "\n";
+    return kReplayUnusedAnswers;
+  }
+  return kReplayOk;
+}
+
+}  // namespace app

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Replay.h"
+#include "common/Samples.h"
+#include "document/settings/Folders.h"
+#include "engine/cmd/Shell.h"
+#include "engine/diag/ErrorLog.h"
+#include "engine/ui/DialogModel.h"
+#include "engine/ui/UiPort.h"
+
+namespace {
+
+// Asks a question when it starts, takes clicks until Enter, and shows a dialog on "d".
+class AskingCommand : public cmd::Command {
+ public:
+  AskingCommand() { bContinue = false; }
+  bool Execute(cmd::ViewWindowModel&) override {
+    if (ui::MsgBox("続けますか?", ui::Buttons::YesNo) == ui::Answer::No) return true;
+    cmd::CmdSetMessage("点を指示してください。");
+    cmd::CmdSetPointerInput(1);
+    return false;
+  }
+  bool EventAction(cmd::ViewWindowModel& f, int16_t& e, std::string& c, double&, int32_t&, int16_t& b, double& x,
+                   double& y) override {
+    if (e == 1) {
+      diag::Com_ErrorLog("click " + std::to_string(b) + " " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+      f.CBView.doc().AddPoint(x, y);
+    }
+    if (e == 3 && c == "d") {
+      ui::DialogModel d("dlgRoom", "部屋");
+      d.addField({"txtRoomName", "部屋名", ui::FieldKind::Text});
+      d.addButton({"cmdOK", "OK", 1});
+      if (ui::port().dialog(d) == 1) cmd::CmdSetMessage("部屋名: " + d.value("txtRoomName"));
+      return false;
+    }
+    if (e == 3 && c == "\r") cmd::CmdSetPointerInput(0);
+    return (e == 3 && c == "\r") || e == 999;
+  }
+};
+
+struct ReplayTest : ::testing::Test {
+  testutil::TempDir home;
+  void SetUp() override {
+    setenv("NORV_HOME", home.path().c_str(), 1);
+    unsetenv("NORV_SYSTEM");
+    document::prepareFolders();
+  }
+  void TearDown() override { unsetenv("NORV_HOME"); }
+
+  struct Result {
+    int status;
+    std::string out, err;
+  };
+  Result run(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    app::ReplayOptions o;
+    o.setup = [](cmd::Shell& s) { s.table.add<AskingCommand>(700); };
+    int st = app::runReplay(in, out, err, o);
+    return {st, out.str(), err.str()};
+  }
+};
+
+TEST_F(ReplayTest, PromptsMessagesDiagnosticsAndDialogsAppearAsTheyHappen) {
+  Result r = run(
+      "# a command that asks first\n"
+      "answer message yes\n"
+      "start 700\n"
+      "click 10 20\n"
+      "click 5 6 right   # MOUSE_R 0 by default: confirms like Enter\n"
+      "answer message yes\n"
+      "start 700\n"
+      "answer dialog dlgRoom button=OK txtRoomName=\"会議室 A\"\n"
+      "text d\n"
+      "esc\n");
+  EXPECT_EQ(r.status, app::kReplayOk) << r.err;
+  EXPECT_EQ(r.out,
+            "message: 続けますか?\n"
+            "prompt: 点を指示してください。\n"
+            "diag: click 1 10,20\n"
+            "prompt: コマンドを選択してください。\n"
+            "message: 続けますか?\n"
+            "prompt: 点を指示してください。\n"
+            "prompt: 部屋名: 会議室 A\n"
+            "prompt: コマンドを選択してください。\n");
+}
+
+TEST_F(ReplayTest, ScriptFaultsStopWithTheirLine) {
+  struct Case { const char* script; int status; const char* err; };
+  const Case cases[] = {
+      {"start 700\n", app::kReplayStopped, "script:1: no answer for the message \"続けますか?\" (Yes/No)\n"},
+      {"\n\nfly away\n", app::kReplayStopped, "script:3: unknown statement \"fly\"\n"},
+      {"click 1 x\n", app::kReplayStopped, "script:1: bad y \"x\"\n"},
+      {"answer message perhaps\n", app::kReplayStopped,
+       "script:1: a message answer is ok, cancel, yes, no, abort, retry or ignore, not perhaps\n"},
+      {"menu 図面保存\n", app::kReplayStopped, "script:1: no visible, enabled menu item 図面保存\n"},
+      {"text \"open\n", app::kReplayStopped, "script:1: unterminated quote\n"},
+      {"answer message no\nanswer file /tmp/x.FDR\n", app::kReplayUnusedAnswers,
+       "script: answers left unused:\n  message no\n  file /tmp/x.FDR\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = run(c.script);
+    EXPECT_EQ(r.status, c.status) << c.script;
+    EXPECT_EQ(r.err, c.err) << c.script;
+  }
+}
+
+TEST_F(ReplayTest, ToolbarMenusViewsAndStatus) {
+  Result r = run(
+      "set MOUSE_R 1\n"
+      "move 1234.5 -2\n"
+      "toolbar 面積－点列\n"   // command 12 may not exist: nothing starts, nothing printed
+      "answer message yes\n"
+      "start 700\n"
+      "click 3 4 right\n"      // MOUSE_R 1: a right click arrives as a button event
+      "key Enter\n");
+  EXPECT_EQ(r.status, app::kReplayOk) << r.err;
+  EXPECT_NE(r.out.find("status: 3 X= 1,234.5  Y= -2.0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("diag: click 2 3,4\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.rfind("prompt:")), "prompt: コマンドを選択してください。\n");
+}
+
+TEST(ReplaySplit, WordsQuotesAndComments) {
+  struct Case { const char* line; std::vector<std::string> words; };
+  const Case cases[] = {
+      {"click 1 2", {"click", "1", "2"}},
+      {"  text  \"a b\"  3 ", {"text", "a b", "3"}},
+      {"answer dialog D field=\"x y\" button=OK", {"answer", "dialog", "D", "field=x y", "button=OK"}},
+      {"text \"say \\\"hi\\\"\"", {"text", "say \"hi\""}},
+      {"start 12 # comment", {"start", "12"}},
+      {"text a#b", {"text", "a#b"}},
+      {"# only a comment", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::splitStatement(c.line), c.words) << c.line;
+}
+
+}  // namespace
