@@ -10,7 +10,7 @@ ImageSelectModel::ImageSelectModel() : ui::DialogModel("frmImageSelectCB", "イ�
   addButton({"cmdOK", "OK", 1, true, false});
   addButton({"cmdCancel", "Cancel", 0, false, true});
   // A click in a pane, as the scripted UI makes it: the pane's index 0..3.
-  addField({"PicImage", "ページ", ui::FieldKind::Number, "", {}, "", true, false, 0});
+  addField({"PicImage", "ページ", ui::FieldKind::Number, "", {}, "", true, true, 0});
 }
 
 void ImageSelectModel::onFieldChanged(ui::DialogField& f, ui::UiPort&) {

@@ -1,0 +1,7 @@
+#pragma once
+// Qt views of the document dialogs that need more than the generic form.
+namespace document {
+
+void RegisterDialogViews();
+
+}  // namespace document
