@@ -1,0 +1,121 @@
+#include "finish/TakeoffFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cad/TextCodec.h"
+#include "common/Samples.h"
+#include "engine/diag/ErrorLog.h"
+#include "finish/RoomBuilder.h"
+
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+document::GatherRecord item(const std::string& part, const std::string& fin, const std::string& area,
+                            const std::string& length, int16_t count, const std::string& note) {
+  document::GatherRecord g;
+  g.cPotionCode = part;
+  g.cFinishCode = fin;
+  g.cFormulaArea = area;
+  g.cFormulaLength = length;
+  g.nCount = count;
+  g.cNote = note;
+  return g;
+}
+
+struct TakeoffFileTest : ::testing::Test {
+  cad::CadControl view;
+  void SetUp() override { engine::Com_InitLayer(view); }
+
+  // A rectangular room of 3600 x 2700 with three takeoff items, and an L-shaped room of 12.5 m².
+  void twoRooms() {
+    document::RoomRecord office = testroom::record(1, "1F", "事務室", 9.72);
+    office.nFinishClassCode = 2;
+    office.cPlaceName = "東棟";
+    office.nPartCount = 3;
+    office.dCeilingHeight = 2500;
+    office.dWoodsHeight = 60;
+    testroom::addRoom(view, "_R1", testroom::rect(0, 0, 3600, 2700), office);
+
+    document::RoomRecord meeting = testroom::record(2, "2F", "会議室Ａ", 12.5);
+    meeting.dCeilingHeight = 2400.5;
+    testroom::addRoom(view, "_R2",
+                      {{10000, 3000}, {12500, 3000}, {12500, 2000}, {15000, 2000}, {15000, 0}, {10000, 0}}, meeting);
+
+    // Keys 1002 before 1001 in the drawing: the file lists 1001 first.
+    testroom::addItem(view, engine::layer::Area, "_R1_A1", item("10", "02", "9.72", "(3.6+2.7)*2", 1, "巾木"));
+    testroom::addItem(view, engine::layer::Part, "_R1_P1", item("30", "05", "", "", 4, ""));
+    testroom::addItem(view, engine::layer::Area, "_R1_A2", item("10", "01", "3.6*2.7", "12.6", 1, "床"));
+    // Neither of these is written: no codes, and a room "R12" that is not "R1".
+    testroom::addItem(view, engine::layer::Leng, "_R1_L1", item("", "", "1", "1", 1, "x"));
+    testroom::addItem(view, engine::layer::Leng, "_R12_L1", item("10", "01", "1", "1", 1, "y"));
+  }
+  const std::vector<std::string> master = {"A\t10\t床", "B\t10\t01\t室内\t材\t規格\t㎡\t2",
+                                           "B\t10\t02\t室内\t材\t規格\tm\t1"};
+};
+
+TEST_F(TakeoffFileTest, BytesMatchTheHandMadeFile) {
+  twoRooms();
+  testutil::TempDir dir;
+  const std::string out = dir.file("TAVDataA棟1F.dat");
+  std::string error;
+  ASSERT_TRUE(finish::writeTakeoffData(view, master, out, error)) << error;
+  EXPECT_EQ(readAll(out), readAll(NORV_SOURCE_DIR "/tests/finish/data/TAVData_expected.dat"));
+}
+
+TEST_F(TakeoffFileTest, RectangleTest) {
+  struct Case {
+    const char* what;
+    std::vector<cad::Point2> pts;
+    bool rect;
+    double w, d;
+  };
+  const Case cases[] = {
+      {"rectangle", testroom::rect(100, 200, 3600, 2700), true, 3600, 2700},
+      {"rectangle drawn from another corner", {{0, 0}, {0, 500}, {800, 500}, {800, 0}}, true, 800, 500},
+      {"rhombus", {{0, 5}, {5, 10}, {10, 5}, {5, 0}}, false, 0, 0},
+      {"trapezoid", {{0, 10}, {10, 10}, {12, 0}, {-2, 0}}, false, 0, 0},
+      {"L shape", {{0, 3}, {2, 3}, {2, 1}, {4, 1}, {4, 0}, {0, 0}}, false, 0, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string g = "_R" + std::to_string(++n);
+    testroom::addRoom(view, g, c.pts, testroom::record(n, "1F", "室", 1));
+    double w = -1, d = -1;
+    EXPECT_EQ(finish::Gather_IsRectRoom(view, g, w, d), c.rect) << c.what;
+    if (c.rect) {
+      EXPECT_DOUBLE_EQ(w, c.w) << c.what;
+      EXPECT_DOUBLE_EQ(d, c.d) << c.what;
+    }
+  }
+}
+
+TEST_F(TakeoffFileTest, MissingRoomElementGivesAnEmptyLineAndADiagnostic) {
+  diag::Capture diagnostics;
+  EXPECT_EQ(finish::Gather_SetHeaderLine(view, 4242), "");
+  EXPECT_TRUE(diagnostics.contains("Gather_SetHeaderLine  DrawElement(nElm) IsNothing"));
+}
+
+TEST(TakeoffFileName, OnlyPlainDrawingNamesBecomeFileNames) {
+  EXPECT_EQ(finish::takeoffFileName("A棟1F"), "TAVDataA棟1F.dat");
+  for (const char* bad : {"", ".", "..", "../1F", "a/b", "a\\b", "x\ny"})
+    EXPECT_EQ(finish::takeoffFileName(bad), "") << bad;
+}
+
+TEST(TakeoffNumbers, ShortestDecimalForm) {
+  const std::pair<double, const char*> cases[] = {
+      {3600, "3600"}, {12.5 * 1000, "12500"}, {2400.5, "2400.5"}, {0.1 + 0.2, "0.3"},
+      {12.34 * 1000, "12340"}, {-0.0, "0"}, {-1.25, "-1.25"}, {0, "0"}};
+  for (const auto& [v, text] : cases) EXPECT_EQ(finish::shortestNumber(v), text) << v;
+}
+
+}  // namespace
