@@ -42,7 +42,7 @@ int choosePage(PageSource& src, const std::string& question) {
 enum class Placed { Yes, Cancelled, Failed };
 
 // A raster file (BMP, TIFF, JPEG): one page fitted into the sheet.
-Placed placeRaster(cad::Document& doc, const std::string& path) {
+Placed placeRaster(cad::Document& doc, const std::string& path, int chosen) {
   std::string err;
   auto src = openPageSource(path, {}, err);
   if (!src || src->pageCount() <= 0) {
@@ -50,7 +50,10 @@ Placed placeRaster(cad::Document& doc, const std::string& path) {
     return Placed::Failed;
   }
   int page = 0;
-  if (src->pageCount() >= 2) {
+  if (chosen >= 0) {
+    if (chosen >= src->pageCount()) return Placed::Failed;
+    page = chosen;
+  } else if (src->pageCount() >= 2) {
     page = choosePage(*src, "指定したファイルには複数のページで構成されています。\r使用するページを指定してください。");
     if (page < 0) return Placed::Cancelled;
   }
@@ -60,19 +63,26 @@ Placed placeRaster(cad::Document& doc, const std::string& path) {
 }
 
 // A PDF: the chosen page rendered at the configured resolution and placed at its paper size.
-Placed placePdf(cad::Document& doc, const std::string& path) {
+PdfSettings pdfSettings() {
   PdfSettings s;
   s.dpi1 = pdfDpi(1);
   s.dpi2 = pdfDpi(2);
   s.bitColor = std::atoi(pdfBitColor().c_str());
+  return s;
+}
+
+Placed placePdf(cad::Document& doc, const std::string& path, int chosen) {
   std::string err;
-  auto src = openPageSource(path, s, err);
+  auto src = openPageSource(path, pdfSettings(), err);
   if (!src || src->pageCount() <= 0) {
     ui::MsgBox("このファイルは読み込めません。", ui::Buttons::Ok, "PDF読み込みエラー");
     return Placed::Failed;
   }
   int page = 0;
-  if (src->pageCount() >= 2) {
+  if (chosen >= 0) {
+    if (chosen >= src->pageCount()) return Placed::Failed;
+    page = chosen;
+  } else if (src->pageCount() >= 2) {
     page = choosePage(*src, "指定したファイルは複数のページで構成されています。\r\n使用するページを指定してください。");
     if (page < 0) return Placed::Cancelled;
   }
@@ -120,7 +130,16 @@ bool IO_ImportVectorScale(cad::CadControl& plan) {
   return true;
 }
 
-bool IO_ImportFile(cmd::ViewWindowModel& form, const std::string& path) {
+int underlayPageCount(const std::string& path) {
+  UnderlayKind k = underlayKind(path);
+  if (k == UnderlayKind::Unknown || k == UnderlayKind::Xdw) return 0;
+  if (isVectorKind(k)) return 1;
+  std::string err;
+  auto src = openPageSource(path, pdfSettings(), err);
+  return src ? src->pageCount() : 0;
+}
+
+bool IO_ImportFile(cmd::ViewWindowModel& form, const std::string& path, int page) {
   cad::CadControl& plan = form.CBView;
   cad::Document& doc = plan.doc();
   engine::Com_ResetLayerFlags(plan);
@@ -168,10 +187,10 @@ bool IO_ImportFile(cmd::ViewWindowModel& form, const std::string& path) {
       if (!(ok = cad.LoadSXFFile(path))) diag::Com_ErrorLog("IO_ImportFile LoadSXFFile MethodFail");
       break;
     case UnderlayKind::Pdf:
-      placed = placePdf(doc, path);
+      placed = placePdf(doc, path, page);
       break;
     default:
-      placed = placeRaster(doc, path);
+      placed = placeRaster(doc, path, page);
       break;
   }
   ui::port().progressHide();

@@ -16,8 +16,11 @@ class CadControl;
 namespace document {
 
 // Imports the file into the plan view. False on failure (diagnostic written, message shown where
-// the user must know) or when the user cancelled a page selection.
-bool IO_ImportFile(cmd::ViewWindowModel& form, const std::string& path);
+// the user must know) or when the user cancelled a page selection. `page` (from 0) chooses the
+// page of a multi-page file without asking; -1 asks.
+bool IO_ImportFile(cmd::ViewWindowModel& form, const std::string& path, int page = -1);
+// Number of pages of a raster or PDF file (1 for other kinds; 0 when it cannot be read).
+int underlayPageCount(const std::string& path);
 // Sheet and scale from the extent of the lines, arcs and polylines of the plan view.
 bool IO_ImportVectorScale(cad::CadControl& plan);
 // Box of every line, arc and polyline (true always; the box stays invalid when there is none).

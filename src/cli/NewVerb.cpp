@@ -1,0 +1,77 @@
+// norv-cli new OUT.FDR --underlay FILE [--page N]: a new drawing with an underlay.
+#include <filesystem>
+#include <iostream>
+
+#include "cli/Verb.h"
+#include "document/lifecycle/Lifecycle.h"
+#include "document/lifecycle/OpenDrawing.h"
+#include "document/settings/Folders.h"
+#include "document/underlay/Import.h"
+#include "engine/cmd/ViewWindowModel.h"
+#include "engine/diag/ErrorLog.h"
+#include "engine/layers/UserAreaKeys.h"
+#include "engine/ui/ScriptedUi.h"
+
+namespace {
+
+int runNew(const std::vector<std::string>& args) {
+  std::string out, underlay;
+  int page = -1;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--underlay" && i + 1 < args.size()) {
+      underlay = args[++i];
+    } else if (args[i] == "--page" && i + 1 < args.size()) {
+      char* end = nullptr;
+      long p = std::strtol(args[++i].c_str(), &end, 10);
+      if (!end || *end || p < 1 || p > 100000) return cli::fail("--page needs a page number from 1");
+      page = int(p) - 1;
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      return cli::fail("unknown option " + args[i]);
+    } else if (out.empty()) {
+      out = args[i];
+    } else {
+      return cli::fail("one output file only");
+    }
+  }
+  if (out.empty() || underlay.empty()) return cli::fail("usage: new OUT.FDR --underlay FILE [--page N]");
+  if (!std::filesystem::is_regular_file(underlay)) return cli::fail(underlay + ": no such file");
+  std::string err;
+  if (!document::prepareFolders(&err)) return cli::fail(err);
+
+  // Messages the import would show are printed; questions have no one to answer them.
+  ui::ScriptedUi port;
+  port.onMessage = [](const ui::MessageRequest& r) { std::cerr << "message: " << r.text << "\n"; };
+  ui::PortScope scope(port);
+  struct DiagToStderr {
+    int id = diag::addListener([](const std::string& t) { std::cerr << "diag: " << t << "\n"; });
+    ~DiagToStderr() { diag::removeListener(id); }
+  } diagOut;
+
+  int pages = document::underlayPageCount(underlay);
+  if (pages <= 0) return cli::fail(underlay + ": this file cannot be read");
+  if (page < 0 && pages > 1)
+    return cli::fail(underlay + " has " + std::to_string(pages) + " pages; choose one with --page N");
+  if (page >= pages)
+    return cli::fail(underlay + " has " + std::to_string(pages) + " pages; there is no page " + std::to_string(page + 1));
+
+  cmd::ViewWindowModel form;
+  document::IO_InitFileLoad(form);
+  for (int i = 0; i < 3; ++i) port.queueMessage(ui::Answer::Ok);
+  bool ok = false;
+  try {
+    ok = document::IO_ImportFile(form, std::filesystem::absolute(underlay).string(), pages > 1 ? page : -1);
+  } catch (const std::exception& e) {
+    return cli::fail(e.what());
+  }
+  if (!ok) return cli::fail("the underlay " + underlay + " could not be placed");
+  std::string name = std::filesystem::path(out).stem().string();
+  cad::Document& doc = form.CBView.doc();
+  doc.SetUserAreaStr(engine::ua::FDR_SYSTEM_FILENAME, name);
+  if (!doc.SaveFile(out)) return cli::fail("cannot save " + out + ": " + doc.lastError());
+  return 0;
+}
+
+cli::RegisterVerb reg({"new", "OUT.FDR --underlay FILE [--page N]",
+                       "a new drawing with the underlay (page N, from 1, of a multi-page file)", runNew});
+
+}  // namespace

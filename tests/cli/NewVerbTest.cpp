@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPdfWriter>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "cli/CliRunner.h"
+#include "common/Samples.h"
+
+using testutil::runCli;
+
+namespace {
+struct NewVerb : ::testing::Test {
+  testutil::TempDir home, work;
+  void SetUp() override {
+    setenv("NORV_HOME", home.path().c_str(), 1);
+    setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
+  }
+  void TearDown() override {
+    unsetenv("NORV_HOME");
+    unsetenv("NORV_DATA");
+  }
+  std::string pdf(int pages) {
+    std::string path = work.file("p" + std::to_string(pages) + ".pdf");
+    QPdfWriter w(QString::fromStdString(path));
+    w.setPageSize(QPageSize(QPageSize::A3));
+    QPainter p(&w);
+    for (int i = 1; i < pages; ++i) w.newPage();
+    return path;
+  }
+  QJsonObject info(const std::string& fdr) {
+    auto r = runCli({"info", fdr, "--elements"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+  }
+};
+}  // namespace
+
+TEST_F(NewVerb, MakesADrawingWithTheUnderlayOnRead) {
+  std::string out = work.file("plan.FDR");
+  auto r = runCli({"new", out, "--underlay", pdf(1)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  QJsonObject o = info(out);
+  EXPECT_EQ(o["counts"].toObject()["bitmap"].toInt(), 1);
+  EXPECT_EQ(o["layers"].toArray()[0].toObject()["name"].toString(), "Read");
+  EXPECT_EQ(o["layers"].toArray()[0].toObject()["elements"].toInt(), 1);
+  QJsonArray box = o["elements"].toArray()[0].toObject()["box"].toArray();
+  EXPECT_NEAR(box[2].toDouble(), 297, 0.5);  // A3 portrait at its true size
+  EXPECT_NEAR(box[3].toDouble(), 420, 0.5);
+}
+
+TEST_F(NewVerb, AMultiPageFileNeedsAPageNumber) {
+  std::string three = pdf(3);
+  auto r = runCli({"new", work.file("a.FDR"), "--underlay", three});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("3 pages"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(work.path() / "a.FDR"));
+  EXPECT_EQ(runCli({"new", work.file("a.FDR"), "--underlay", three, "--page", "4"}).status, 1);
+  auto ok = runCli({"new", work.file("a.FDR"), "--underlay", three, "--page", "2"});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_EQ(info(work.file("a.FDR"))["counts"].toObject()["bitmap"].toInt(), 1);
+}
+
+TEST_F(NewVerb, RefusesWhatItCannotRead) {
+  std::string xdw = work.file("d.xdw");
+  { std::ofstream(xdw) << "x"; }
+  EXPECT_EQ(runCli({"new", work.file("a.FDR"), "--underlay", xdw}).status, 1);
+  EXPECT_EQ(runCli({"new", work.file("a.FDR"), "--underlay", work.file("missing.pdf")}).status, 1);
+  EXPECT_EQ(runCli({"new", work.file("a.FDR")}).status, 1);
+}
+
+TEST_F(NewVerb, VectorSample) {
+  NORV_REQUIRE_SAMPLE(p, "dxf/qcad_r2013_flange.dxf");
+  std::string out = work.file("v.FDR");
+  auto r = runCli({"new", out, "--underlay", p.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  QJsonObject o = info(out);
+  EXPECT_GT(o["layers"].toArray()[0].toObject()["elements"].toInt(), 0);
+  // Only "Read" holds elements: every source layer was mapped onto it.
+  for (const auto& l : o["layers"].toArray())
+    if (l.toObject()["no"].toInt() != 0) EXPECT_EQ(l.toObject()["elements"].toInt(), 0) << l.toObject()["no"].toInt();
+  // A drawing of one text has no lines to give it an extent: refused.
+  NORV_REQUIRE_SAMPLE(textOnly, "dxf/jwcad_r12_sjis_text.dxf");
+  auto t = runCli({"new", work.file("t.FDR"), "--underlay", textOnly.string()});
+  EXPECT_EQ(t.status, 1);
+  EXPECT_NE(t.err.find("IO_ImportFile IO_ImportVectorScale FuncFail"), std::string::npos);
+}
