@@ -39,6 +39,8 @@ DialogView::DialogView(DialogModel& model, UiPort& port, QWidget* parent)
   model_.changed = [this] { refresh(); };
 }
 
+DialogView::~DialogView() { model_.changed = nullptr; }
+
 void DialogView::bindText(QLineEdit* w, const std::string& field) {
   fieldWidgets_[field] = w;
   connect(w, &QLineEdit::textEdited, this, [this, field](const QString& t) { edited(field, t.toStdString()); });

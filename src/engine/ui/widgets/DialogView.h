@@ -24,9 +24,11 @@ class DialogView : public QDialog {
   Q_OBJECT
  public:
   DialogView(DialogModel& model, UiPort& port, QWidget* parent = nullptr);
+  ~DialogView() override;
   DialogModel& model() { return model_; }
   // Copies the model's values, enabled and visible states into the bound widgets.
   void refresh();
+  void reject() override;  // Esc and the close box go through the model
 
  protected:
   // Ties a widget to a field (by control name) or a button of the model.
@@ -35,7 +37,6 @@ class DialogView : public QDialog {
   void bindOption(QRadioButton* w, const std::string& field);
   void bindCombo(QComboBox* w, const std::string& field);
   void bindButton(QAbstractButton* w, const std::string& button);
-  void reject() override;  // Esc and the close box go through the model
 
  private:
   void press(const std::string& button);

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "engine/ui/ScriptedUi.h"
+#include "engine/ui/widgets/DialogView.h"
+#include "engine/ui/widgets/ProgressWindow.h"
+
+namespace {
+
+class NameDialog : public ui::DialogModel {
+ public:
+  NameDialog() : DialogModel("dlgName", "名称入力") {
+    addField({"txtName", "名称", ui::FieldKind::Text});
+    addField({"optKind(0)", "部屋", ui::FieldKind::Option, "1", {}, "kind"});
+    addField({"optKind(1)", "廊下", ui::FieldKind::Option, "0", {}, "kind"});
+    addField({"chkLock", "固定", ui::FieldKind::Check, "0"});
+    addButton({"cmdOK", "OK", 1, true});
+    addButton({"cmdCancel", "キャンセル", 0, false, true});
+  }
+  bool onButton(const ui::DialogButton& b, ui::UiPort& port) override {
+    if (b.code == 1 && value("txtName").empty()) {
+      ui::MessageRequest r;
+      r.text = "名称を入力してください。";
+      port.message(r);
+      return false;
+    }
+    return true;
+  }
+  void onFieldChanged(ui::DialogField& f, ui::UiPort&) override {
+    if (f.name == "optKind(1)") setEnabled("chkLock", f.value != "1");
+  }
+};
+
+template <class W>
+W* child(QWidget& v, const char* text) {
+  for (W* w : v.findChildren<W*>())
+    if (w->text() == QString::fromUtf8(text)) return w;
+  return nullptr;
+}
+
+TEST(GenericDialogView, EditsAndPressesGoThroughTheModel) {
+  ui::ScriptedUi port;
+  NameDialog m;
+  ui::GenericDialogView v(m, port);
+  v.show();
+  QPushButton* ok = child<QPushButton>(v, "OK");
+  ASSERT_NE(ok, nullptr);
+  // The check refuses an empty name and the dialog stays.
+  port.queueMessage(ui::Answer::Ok);
+  ok->click();
+  EXPECT_TRUE(v.isVisible());
+  EXPECT_EQ(port.shownTexts(), std::vector<std::string>{"名称を入力してください。"});
+  // Choosing "廊下" clears "部屋" and disables "固定", as the model decides.
+  QRadioButton* hall = child<QRadioButton>(v, "廊下");
+  ASSERT_NE(hall, nullptr);
+  hall->setChecked(true);
+  EXPECT_EQ(m.value("optKind(0)"), "0");
+  EXPECT_FALSE(child<QRadioButton>(v, "部屋")->isChecked());
+  EXPECT_FALSE(child<QCheckBox>(v, "固定")->isEnabled());
+  QLineEdit* name = v.findChild<QLineEdit*>();
+  ASSERT_NE(name, nullptr);
+  emit name->textEdited(QStringLiteral("倉庫"));
+  ok->click();
+  EXPECT_EQ(v.result(), 1);
+  EXPECT_EQ(m.value("txtName"), "倉庫");
+}
+
+TEST(GenericDialogView, EscapePressesTheCancelButton) {
+  ui::ScriptedUi port;
+  NameDialog m;
+  ui::GenericDialogView v(m, port);
+  v.show();
+  v.reject();
+  EXPECT_FALSE(v.isVisible());
+  EXPECT_TRUE(m.closed());
+  EXPECT_EQ(m.result(), 0);
+}
+
+TEST(ProgressWindow, ShowsPercentAndNeverCancels) {
+  ui::ProgressWindow w;
+  w.start({});
+  EXPECT_EQ(w.labelText(), QStringLiteral("データ取り込み中です。"));
+  int cancel = 5;
+  w.UpDateStatus(42, cancel);
+  EXPECT_EQ(w.labelText(), QStringLiteral("( 42% )"));
+  EXPECT_EQ(w.value(), 42);
+  EXPECT_EQ(cancel, 0);
+}
+
+}  // namespace
