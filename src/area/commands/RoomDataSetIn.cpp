@@ -35,8 +35,11 @@ clsCmdRoomDataSetIn::clsCmdRoomDataSetIn() {
 }
 
 clsCmdRoomDataSetIn::~clsCmdRoomDataSetIn() {
-  // Only while the windows this command worked on still exist.
+  // Only while the windows this command worked on still exist, and not when the manager has
+  // already started this command again for the next room.
   if (!main_ || !cmd::hasShell() || &cmd::frmMain() != main_) return;
+  cmd::Command* top = cmd::shell().manager.top();
+  if (top && top != this && dynamic_cast<clsCmdRoomDataSetIn*>(top)) return;
   main_->setRoomTypeVisible(false);
   cmd::CmdSetPointerInput(0);
 }
