@@ -6,6 +6,7 @@
 
 #include "app/Commands.h"
 #include "app/Startup.h"
+#include "document/settings/Folders.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/ui/ScriptedUi.h"
@@ -267,11 +268,22 @@ class Replayer {
 int runReplay(std::istream& script, std::ostream& out, std::ostream& err, const ReplayOptions& options) {
   Replayer r(out);
   ui::PortScope scope(r.ui_);
+  std::string folderError;
+  if (!document::prepareFolders(&folderError)) {
+    err << options.scriptName << ": " << folderError << "\n";
+    return kReplayStopped;
+  }
   registerAllCommands(r.shell_.table);
   connectServices(r.shell_);
-  initialiseShell(r.shell_);
-  if (options.setup) options.setup(r.shell_);
   r.attachOutput();
+  try {
+    initialiseShell(r.shell_);
+  } catch (const ui::UnansweredRequest& e) {
+    out.flush();
+    err << options.scriptName << ": start-up: " << e.what() << "\n";
+    return kReplayStopped;
+  }
+  if (options.setup) options.setup(r.shell_);
 
   std::string line;
   int lineNo = 0;
