@@ -2,11 +2,14 @@
 
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "cad/Geometry.h"
 #include "cad/TextLayout.h"
+#include "cad/render/DrawList.h"
 #include "cad/render/HatchLines.h"
+#include "cad/render/LineRaster.h"
 #include "cad/render/TextPainter.h"
 
 namespace cad {
@@ -60,27 +63,46 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
 
 class Painter {
  public:
-  Painter(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o, RasterCache& rc)
-      : p_(p), c_(c), d_(c.doc()), vt_(vt), o_(o), rc_(rc) {
+  // `direct`: the image the painter paints on, when thin solid lines may be written into it
+  // straight (no antialiasing, no transform, no clipping of the caller).
+  Painter(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o, RasterCache& rc,
+          QImage* direct)
+      : p_(p), c_(c), d_(c.doc()), vt_(vt), o_(o), rc_(rc), direct_(o.antialias ? nullptr : direct) {
     QSize s = vt.size();
     // Geometry far outside the painted area is cut before it reaches the rasteriser.
     safe_ = QRectF(-64, -64, s.width() + 128, s.height() + 128);
     view_ = vt.worldBox();
+    for (int i = 0; i < kPaletteSize; ++i) palette_[size_t(i)] = paletteColor(d_, i);
     selColor_ = paletteColor(d_, c.SelectColor());
     rubColor_ = paletteColor(d_, 1);
+    batch_.reserve(kBatch);
   }
 
-  size_t paintElements();
+  size_t paintElements(const DrawList& list);
   void paintFeedback();
 
  private:
-  Look lookOf(const Element& e) const;
+  Look lookOf(const Element& e) const { return lookOf(e.no, e.attr); }
+  Look lookOf(int32_t no, const Attr& a) const;
+  void drawItem(const DrawItem& it) {
+    Look lk = lookOf(it.no, it.attr);
+    if (it.type == ElmType::Line) {
+      segment(it.p0, it.p1, lk);
+    } else {
+      draw(*it.e, lk);
+    }
+  }
   double widthPx(int index) const {
     return std::max(1.0, d_.LineWidthSize(index) * o_.pixelsPerMm);
   }
-  QColor colorOr(int index, const Look& lk) const {
-    return lk.emphasised || index <= 0 ? lk.color : paletteColor(d_, index);
+  const QColor& pal(int index) const {
+    static const QColor black(0, 0, 0);
+    return index >= 0 && index < kPaletteSize ? palette_[size_t(index)] : black;
   }
+  QColor colorOr(int index, const Look& lk) const {
+    return lk.emphasised || index <= 0 ? lk.color : pal(index);
+  }
+  void segment(const Point2& a, const Point2& b, const Look& lk);
   void draw(const Element& e, const Look& lk, int depth = 0);
   void stroke(const std::vector<Point2>& world, const Look& lk, bool closed);
   void strokeDevice(const std::vector<QPointF>& pts, const Look& lk, bool closed);
@@ -93,6 +115,12 @@ class Painter {
   QPen pen(const Look& lk) const;
   void setPenFor(const Look& lk);
   void flush();
+  // Adds a device segment to the batch; the batch is drawn in chunks that stay in the cache.
+  void push(const QPointF& a, const QPointF& b) {
+    batch_.emplace_back(a, b);
+    if (batch_.size() >= kBatch) flush();
+  }
+  static constexpr size_t kBatch = 2048;
   double arcStepDeg(double radius) const {
     double r = radius * vt_.pixelsPerUnit();
     if (r < 1) return 45;
@@ -105,9 +133,12 @@ class Painter {
   const ViewTransform& vt_;
   const RenderOptions& o_;
   RasterCache& rc_;
+  QImage* direct_;
   QRectF safe_;
   Box view_;
   QColor selColor_, rubColor_;
+  std::array<QColor, kPaletteSize> palette_;
+  std::vector<QPointF> scratch_;
   // Solid strokes of consecutive elements with the same look are drawn in one call.
   std::vector<QLineF> batch_;
   Look batchLook_;
@@ -131,29 +162,34 @@ void Painter::setPenFor(const Look& lk) {
 
 void Painter::flush() {
   if (batch_.empty()) return;
+  if (direct_ && batchLook_.width <= 1.0 && batchLook_.color.alpha() == 255) {
+    rasterLines(*direct_, batch_.data(), batch_.size(), batchLook_.color.rgb());
+    batch_.clear();
+    return;
+  }
   setPenFor(batchLook_);
   p_.drawLines(batch_.data(), int(batch_.size()));
   batch_.clear();
 }
 
-Look Painter::lookOf(const Element& e) const {
-  int color = e.attr.color, lt = e.attr.lineType, w = e.attr.lineWidth;
+Look Painter::lookOf(int32_t no, const Attr& a) const {
+  int color = a.color, lt = a.lineType, w = a.lineWidth;
   const auto& ov = c_.overrides();
   if (!ov.empty()) {
-    auto it = ov.find(e.no);
+    auto it = ov.find(no);
     if (it != ov.end()) {
       if (it->second.color >= 0) color = it->second.color;
       if (it->second.lineType >= 0) lt = it->second.lineType;
       if (it->second.width >= 0) w = it->second.width;
     }
   }
-  Look lk{paletteColor(d_, color), lt, widthPx(w), false};
+  Look lk{pal(color), lt, widthPx(w), false};
   if (o_.feedback) {
-    if (!c_.highlighted().empty() && c_.highlighted().count(e.no)) {
+    if (!c_.highlighted().empty() && c_.highlighted().count(no)) {
       lk.color = selColor_;
       lk.width += 2;
       lk.emphasised = true;
-    } else if (c_.isSelected(e.no)) {
+    } else if (!c_.SelectElements().empty() && c_.isSelected(no)) {
       lk.color = selColor_;
       lk.emphasised = true;
     }
@@ -171,7 +207,7 @@ void Painter::strokeDevice(const std::vector<QPointF>& pts, const Look& lk, bool
     size_t edges = closed ? n : n - 1;
     for (size_t i = 0; i < edges; ++i) {
       QPointF a = pts[i], b = pts[(i + 1) % n];
-      if (clipSegment(a, b, safe_)) batch_.emplace_back(a, b);
+      if (clipSegment(a, b, safe_)) push(a, b);
     }
     return;
   }
@@ -191,10 +227,20 @@ void Painter::strokeDevice(const std::vector<QPointF>& pts, const Look& lk, bool
 }
 
 void Painter::stroke(const std::vector<Point2>& world, const Look& lk, bool closed) {
-  std::vector<QPointF> dev;
-  dev.reserve(world.size());
-  for (const auto& w : world) dev.push_back(vt_.toPixel(w));
-  strokeDevice(dev, lk, closed);
+  scratch_.clear();
+  for (const auto& w : world) scratch_.push_back(vt_.toPixel(w));
+  strokeDevice(scratch_, lk, closed);
+}
+
+void Painter::segment(const Point2& a, const Point2& b, const Look& lk) {
+  if (!dashPattern(lk.lineType).empty()) {
+    stroke({a, b}, lk, false);
+    return;
+  }
+  if (!batch_.empty() && !(batchLook_ == lk)) flush();
+  batchLook_ = lk;
+  QPointF pa = vt_.toPixel(a), pb = vt_.toPixel(b);
+  if (clipSegment(pa, pb, safe_)) push(pa, pb);
 }
 
 void Painter::fillPath(const Path& path, const QColor& c) {
@@ -254,7 +300,7 @@ void Painter::hatch(const Element& e, const Look& lk) {
   for (const auto& s : segs) {
     QPointF a = vt_.toPixel(s.first), b = vt_.toPixel(s.second);
     if (a == b) b += QPointF(0.5, 0);
-    if (clipSegment(a, b, safe_)) batch_.emplace_back(a, b);
+    if (clipSegment(a, b, safe_)) push(a, b);
   }
 }
 
@@ -364,7 +410,7 @@ void Painter::draw(const Element& e, const Look& lk, int depth) {
       }
       return;
     case ElmType::Line:
-      if (e.pts.size() >= 2) stroke({e.pts[0], e.pts[1]}, lk, false);
+      if (e.pts.size() >= 2) segment(e.pts[0], e.pts[1], lk);
       return;
     case ElmType::Poly:
       stroke(e.bulges.empty() ? e.pts : elementPolyline(e, 5), lk, false);
@@ -403,25 +449,42 @@ void Painter::draw(const Element& e, const Look& lk, int depth) {
   }
 }
 
-size_t Painter::paintElements() {
-  std::vector<int32_t> ids;
-  Box q = view_.inflated(std::max(view_.width(), view_.height()) * 0.001);
-  d_.queryBox(q, ids);
-  std::vector<const Element*> els;
-  els.reserve(ids.size());
-  for (int32_t id : ids) {
-    const Element* e = d_.DrawElement(id);
-    if (!e || !e->visible) continue;
-    if (e->attr.layer < 0 || e->attr.layer >= kLayerCount || !d_.layer(e->attr.layer).visible) continue;
-    if (e->type == ElmType::Group || e->type == ElmType::PartDef) continue;
-    els.push_back(e);
+size_t Painter::paintElements(const DrawList& list) {
+  const auto& items = list.items();
+  auto drawable = [&](const DrawItem& it) {
+    return it.visible && it.attr.layer >= 0 && it.attr.layer < kLayerCount && d_.layer(it.attr.layer).visible;
+  };
+  size_t n = 0;
+  const Box& ext = list.extents();
+  bool allInView = !ext.valid() || (ext.x1 >= view_.x1 && ext.x2 <= view_.x2 && ext.y1 >= view_.y1 && ext.y2 <= view_.y2);
+  if (allInView) {
+    // The whole drawing is in view: the index cannot cull anything, walk the list in order.
+    for (const DrawItem& it : items) {
+      if (!drawable(it)) continue;
+      drawItem(it);
+      ++n;
+    }
+  } else {
+    std::vector<int32_t> ids;
+    Box q = view_.inflated(std::max(view_.width(), view_.height()) * 0.001);
+    d_.queryBox(q, ids);
+    // Drawing order of the hits: their places in the list.
+    std::vector<int32_t> order;
+    order.reserve(ids.size());
+    for (int32_t id : ids) {
+      int i = list.indexOf(id);
+      if (i >= 0) order.push_back(i);
+    }
+    std::sort(order.begin(), order.end());
+    for (int32_t i : order) {
+      const DrawItem& it = items[size_t(i)];
+      if (!drawable(it)) continue;
+      drawItem(it);
+      ++n;
+    }
   }
-  std::sort(els.begin(), els.end(), [](const Element* a, const Element* b) {
-    return a->z != b->z ? a->z < b->z : a->no < b->no;
-  });
-  for (const Element* e : els) draw(*e, lookOf(*e));
   flush();
-  return els.size();
+  return n;
 }
 
 void Painter::paintFeedback() {
@@ -515,7 +578,7 @@ void Painter::paintFeedback() {
 
 }  // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer() : list_(std::make_unique<DrawList>()) {}
 Renderer::~Renderer() = default;
 
 void Renderer::paint(QPainter& p, const CadControl& c, QSize size, const RenderOptions& o) {
@@ -524,14 +587,32 @@ void Renderer::paint(QPainter& p, const CadControl& c, QSize size, const RenderO
 
 void Renderer::paint(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o) {
   if (size.isEmpty()) return;
+  // Thin lines are written straight into a 32-bit image: the caller's own, when it paints on one
+  // as it is, or else (an opaque view on a widget) a frame of ours that is then drawn in one go.
+  QImage* direct = nullptr;
+  QPaintDevice* dev = p.device();
+  if (dev && dev->devType() == QInternal::Image && !p.hasClipping() && p.deviceTransform().isIdentity()) {
+    auto* img = static_cast<QImage*>(dev);
+    if (img->size() == size && img->devicePixelRatio() == 1 && canRasterLines(*img)) direct = img;
+  }
+  if (!direct && !o.antialias && o.background && dev && dev->devicePixelRatio() == 1) {
+    if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
+    {
+      QPainter fp(&frame_);
+      paint(fp, c, view, size, o);
+    }
+    p.drawImage(QPointF(0, 0), frame_);
+    return;
+  }
   ViewTransform vt(view, size);
   p.save();
   p.setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
   if (o.background) p.fillRect(QRect(QPoint(0, 0), size), paletteColor(c.doc(), 0));
   p.setRenderHint(QPainter::Antialiasing, o.antialias);
-  p.setRenderHint(QPainter::TextAntialiasing, o.antialias);
-  Painter pt(p, c, vt, o, raster_);
-  lastDrawn_ = pt.paintElements();
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  list_->update(c.doc());
+  Painter pt(p, c, vt, o, raster_, direct);
+  lastDrawn_ = pt.paintElements(*list_);
   if (o.feedback) pt.paintFeedback();
   p.restore();
   raster_.prune();

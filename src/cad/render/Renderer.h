@@ -1,7 +1,8 @@
 #pragma once
 // Paints a CadControl (its document and its on-screen feedback) into any QPainter: the widget,
 // a printer page or an image. Only the elements whose extent meets the painted area are visited
-// (spatial index), in z-order; colours go through the document's palette.
+// (spatial index), in z-order; colours go through the document's palette. The drawing order is
+// kept between paints and renewed when the document changes.
 #include <QPainter>
 #include <QSize>
 #include <memory>
@@ -15,10 +16,13 @@ namespace cad {
 struct RenderOptions {
   bool background = true;      // fill with palette colour 0 (off when printing on paper)
   bool feedback = true;        // selection, highlight, marks, rubber band, drag ghost
-  bool antialias = true;       // vector elements and texts
+  bool antialias = true;       // vector elements (texts are always smoothed); off draws thin
+                               // lines much faster
   bool smoothImages = false;   // bilinear filtering of raster underlays (slower)
   double pixelsPerMm = 96.0 / 25.4;  // for line widths and line-type dashes
 };
+
+class DrawList;
 
 class Renderer {
  public:
@@ -38,6 +42,8 @@ class Renderer {
 
  private:
   RasterCache raster_;
+  std::unique_ptr<DrawList> list_;
+  QImage frame_;
   size_t lastDrawn_ = 0;
 };
 

@@ -12,6 +12,8 @@ CadWidget::CadWidget(CadControl& control, QWidget* parent) : QWidget(parent), ct
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_InputMethodEnabled, false);
+  // Crisp one-pixel lines on screen, and the fast path for them.
+  options_.antialias = false;
   ctl_.setViewportSize(std::max(1, width()), std::max(1, height()));
   ctl_.onRedraw = [this] { update(); };
   syncCursorShape();

@@ -117,12 +117,24 @@ TEST(CadWidget, InputModeTwoIgnoresButtonsKeysAndWheel) {
 TEST(CadWidget, RubberBandFollowsTheFixedPointsToTheCursor) {
   View v;
   QColor rub(QColor::fromRgb(v.c.doc().ColorPallet(1)));
+  ASSERT_EQ(rub, QColor(255, 0, 255));
   v.c.SetFixedPoint(1, 20, 20);
   v.c.SetRubber(1);
   v.mouse(QEvent::MouseMove, {360, 40}, Qt::NoButton);  // world (180, 80)
   EXPECT_EQ(v.c.cursor(), (Point2{180, 80}));
   QImage img = v.grab();
-  auto px = [&](double x, double y) { return img.pixelColor(int(x * 2), int(200 - y * 2)); };
+  // The band's colour at the world point or one pixel around it (a sloped line's rounding).
+  struct Near {
+    QImage* img;
+    QColor operator()(double x, double y) const {
+      int cx = int(x * 2), cy = int(200 - y * 2);
+      QColor rub = QColor::fromRgb(qRgb(255, 0, 255));
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (img->pixelColor(cx + dx, cy + dy) == rub) return rub;
+      return img->pixelColor(cx, cy);
+    }
+  } px{&img};
   EXPECT_EQ(px(100, 50), rub);  // on the line from (20, 20) to (180, 80)
   EXPECT_NE(px(100, 30), rub);
   // Rectangle from fixed point 1 to the cursor.

@@ -1,0 +1,139 @@
+// Redraw of a plan at 1920 x 1080: a 300-dpi A1 underlay (9933 x 7016 px) and 50 000 vector
+// elements (walls, fittings, room hatches and labels), zoomed to fit and at 1:1 in a corner; beside
+// it the floor, one drawImage of a full 1920 x 1080 image.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <random>
+
+#include "cad/CadControl.h"
+#include "cad/render/Renderer.h"
+
+namespace {
+
+constexpr int kW = 1920, kH = 1080;
+constexpr int kImgW = 9933, kImgH = 7016;       // A1 (841 x 594 mm) at 300 dpi
+constexpr double kSheetW = 84100, kSheetH = 59400;  // the sheet in drawing units (mm at 1:100)
+
+QGuiApplication* app() {
+  static int argc = 1;
+  static char name[] = "bench_redraw";
+  static char* argv[] = {name, nullptr};
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication a(argc, argv);
+  return &a;
+}
+
+// A scan-like grey picture: paper with a grid of dark lines and some noise.
+QImage underlay() {
+  QImage img(kImgW, kImgH, QImage::Format_Grayscale8);
+  std::mt19937 rng(7);
+  for (int y = 0; y < kImgH; ++y) {
+    uchar* s = img.scanLine(y);
+    bool hline = y % 240 < 4;
+    for (int x = 0; x < kImgW; ++x) s[x] = hline || x % 300 < 4 ? 40 : uchar(235 + (rng() & 15));
+  }
+  return img;
+}
+
+struct Plan {
+  cad::CadControl c;
+  cad::Renderer r;
+  QImage target{kW, kH, QImage::Format_RGB32};
+
+  Plan() {
+    app();
+    cad::Document& d = c.doc();
+    d.SetLayerNoInfo(1, "Read", true, true, true);
+    d.AddImage(0, 0, kSheetW, kSheetH, underlay());
+    d.SetLayerNoInfo(2, "Room", true, true, true);
+    // 1 000 rooms of 2 000 x 1 500 in a 40 x 25 grid: outline (4 lines), hatch, label; 44 walls of
+    // fittings per room, 2 circles; 50 000 elements in all.
+    int n = 1;
+    std::mt19937 rng(11);
+    for (int i = 0; i < 40; ++i)
+      for (int j = 0; j < 25; ++j) {
+        double x = 1000 + i * 2050, y = 1000 + j * 2300;
+        d.SetLineColor(int16_t(16 + n % 8));
+        d.AddLine(x, y, x + 2000, y);
+        d.AddLine(x + 2000, y, x + 2000, y + 1500);
+        d.AddLine(x + 2000, y + 1500, x, y + 1500);
+        d.AddLine(x, y + 1500, x, y);
+        d.cur().hatchName = n % 3 ? "斜線" : "格子";
+        d.cur().hatchScale = 20;
+        d.AddHatchPoly({{x, y}, {x + 2000, y}, {x + 2000, y + 1500}, {x, y + 1500}}, x, y);
+        d.cur().ts.height = 150;
+        d.cur().ts.posCode = 4;
+        d.AddString(x + 1000, y + 750, "事務室" + std::to_string(n));
+        d.SetLineColor(13);
+        for (int k = 0; k < 42; ++k) {
+          double px = x + 50 + (rng() % 1900), py = y + 50 + (rng() % 1400);
+          d.AddLine(px, py, px + 100 + (rng() % 300), py + (k % 2 ? 0 : 200));
+        }
+        d.AddCircle(x + 300, y + 300, 120);
+        d.AddArc2(x + 1700, y + 300, 150, 0, 90);
+        ++n;
+      }
+    c.setViewportSize(kW, kH);
+  }
+
+  void paint(bool antialias = true) {
+    QPainter p(&target);
+    cad::RenderOptions o;
+    o.antialias = antialias;
+    r.paint(p, c, target.size(), o);
+  }
+};
+
+Plan& plan() {
+  static auto p = std::make_unique<Plan>();
+  return *p;
+}
+
+void BM_RedrawZoomFit(benchmark::State& st) {
+  Plan& p = plan();
+  p.c.ZoomFit();
+  p.paint();  // the underlay's pyramid is built on the first draw
+  for (auto _ : st) {
+    p.paint(st.range(0) != 0);
+    benchmark::DoNotOptimize(p.target.constBits());
+  }
+  st.counters["elements"] = double(p.r.lastDrawnCount());
+}
+
+void BM_RedrawOneToOneCorner(benchmark::State& st) {
+  Plan& p = plan();
+  // One underlay pixel per screen pixel, at the sheet's top-left corner.
+  double upp = kSheetW / kImgW;
+  p.c.SetViewArea(0, kSheetH - kH * upp, kW * upp, kSheetH);
+  p.paint();
+  for (auto _ : st) {
+    p.paint(st.range(0) != 0);
+    benchmark::DoNotOptimize(p.target.constBits());
+  }
+  st.counters["elements"] = double(p.r.lastDrawnCount());
+}
+
+void BM_FloorDrawImage(benchmark::State& st) {
+  app();
+  QImage src(kW, kH, QImage::Format_RGB32);
+  src.fill(QColor(230, 230, 230));
+  QImage target(kW, kH, QImage::Format_RGB32);
+  for (auto _ : st) {
+    QPainter p(&target);
+    p.drawImage(0, 0, src);
+    p.end();
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+
+}  // namespace
+
+// Argument: 1 with antialiasing (the view's default), 0 without.
+BENCHMARK(BM_RedrawZoomFit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawOneToOneCorner)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FloorDrawImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_MAIN();
