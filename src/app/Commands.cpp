@@ -1,40 +1,31 @@
 #include "app/Commands.h"
 
-#if __has_include("document/Commands.h")
+#ifdef NORV_HAS_DOCUMENT_COMMANDS
 #include "document/Commands.h"
-#define NORV_HAS_DOCUMENT_COMMANDS 1
 #endif
-#if __has_include("area/Commands.h")
+#ifdef NORV_HAS_AREA_COMMANDS
 #include "area/Commands.h"
-#define NORV_HAS_AREA_COMMANDS 1
 #endif
-#if __has_include("finish/Commands.h")
+#ifdef NORV_HAS_FINISH_COMMANDS
 #include "finish/Commands.h"
-#define NORV_HAS_FINISH_COMMANDS 1
 #endif
-#if __has_include("lengthspot/Commands.h")
+#ifdef NORV_HAS_LENGTHSPOT_COMMANDS
 #include "lengthspot/Commands.h"
-#define NORV_HAS_LENGTHSPOT_COMMANDS 1
 #endif
-#if __has_include("elevation/Commands.h")
+#ifdef NORV_HAS_ELEVATION_COMMANDS
 #include "elevation/Commands.h"
-#define NORV_HAS_ELEVATION_COMMANDS 1
 #endif
-#if __has_include("annotation/Commands.h")
+#ifdef NORV_HAS_ANNOTATION_COMMANDS
 #include "annotation/Commands.h"
-#define NORV_HAS_ANNOTATION_COMMANDS 1
 #endif
-#if __has_include("import/Commands.h")
+#ifdef NORV_HAS_IMPORT_COMMANDS
 #include "import/Commands.h"
-#define NORV_HAS_IMPORT_COMMANDS 1
 #endif
-#if __has_include("output/Commands.h")
+#ifdef NORV_HAS_OUTPUT_COMMANDS
 #include "output/Commands.h"
-#define NORV_HAS_OUTPUT_COMMANDS 1
 #endif
-#if __has_include("settings/Commands.h")
+#ifdef NORV_HAS_SETTINGS_COMMANDS
 #include "settings/Commands.h"
-#define NORV_HAS_SETTINGS_COMMANDS 1
 #endif
 
 namespace app {

@@ -5,6 +5,7 @@
 #include "app/Replay.h"
 #include "common/Samples.h"
 #include "document/settings/Folders.h"
+#include "document/settings/SystemIni.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/ui/DialogModel.h"
@@ -120,6 +121,19 @@ TEST_F(ReplayTest, ToolbarMenusViewsAndStatus) {
   EXPECT_NE(r.out.find("status: 3 X= 1,234.5  Y= -2.0\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("diag: click 2 3,4\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.substr(r.out.rfind("prompt:")), "prompt: コマンドを選択してください。\n");
+}
+
+TEST_F(ReplayTest, DrivesTheRegisteredCommandsAndTheirDialogs) {
+  // The PDF resolution dialog refuses 0, then takes 200 x 200 and writes it to System.Ini.
+  Result r = run(
+      "answer dialog frmCmdPDFDpiSetting button=OK imnDPI(0)=0 imnDPI(1)=200\n"
+      "answer message ok\n"
+      "answer dialog frmCmdPDFDpiSetting button=OK imnDPI(0)=200\n"
+      "menu PDF解像度設定\n");
+  EXPECT_EQ(r.status, app::kReplayOk) << r.err;
+  EXPECT_EQ(r.out, "message: 解像度は 1 から 1200 までの数値を入力してください。\n");
+  EXPECT_EQ(document::pdfDpi(1), 200);
+  EXPECT_EQ(document::pdfDpi(2), 200);
 }
 
 TEST(ReplaySplit, WordsQuotesAndComments) {
