@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/cmd/Shell.h"
 #include "engine/layers/UserAreaKeys.h"
 #include "engine/ui/UiPort.h"
 
@@ -92,6 +93,7 @@ bool Area_CheckFormulaLength(const std::string& cFormula) {
   ui::MsgBox("文字数が計算式の上限に近づいています。\n\n   現在の文字数 " + std::to_string(chars) +
                  "\n   上限の文字数 1024",
              ui::Buttons::Ok, "文字数上限に近づいています");
+  if (cmd::hasShell()) cmd::frmVertView().giveFocus(0);
   return true;
 }
 

@@ -1,0 +1,97 @@
+#pragma once
+// Commands on existing rooms of the plan: 15 edits a room's information in its dialog, 17 marks
+// rooms and deletes them with everything that belongs to them, 63 copies a room to another place
+// as a new room with the next number.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/cmd/Command.h"
+#include "engine/cmd/CommandTable.h"
+#include "cad/CadControl.h"
+#include "document/records/RoomRecord.h"
+
+namespace area {
+
+inline constexpr int16_t kCmdRoomDataEdit = 15;
+inline constexpr int16_t kCmdRoomDelete = 17;
+inline constexpr int16_t kCmdRoomDataCopy = 63;
+
+inline constexpr const char* kPromptEditPick = "情報を修正する面積を選択してください。　ESC:修正終了";
+inline constexpr const char* kPromptEditPickAgain = "情報を修正する面積を選択してください。ESC:修正終了";
+inline constexpr const char* kPromptEditDialog = "情報を再定義してください。";
+inline constexpr const char* kPromptDeletePick = "削除する面積を選択してください。";
+inline constexpr const char* kPromptDeleteWindow = "選択領域の終点を指定してください";
+inline constexpr const char* kDeleteQuestion = "指定の面積形状を削除します。宜しいですか？";
+inline constexpr const char* kPromptCopyPick = "コピーする面積を選択してください。";
+inline constexpr const char* kPromptCopyPlace = "コピー配置する場所を入力してください。";
+
+class clsCmdRoomDataEdit : public cmd::Command {
+ public:
+  clsCmdRoomDataEdit();
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                   int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
+
+ private:
+  // Runs the dialog for the room; true when the command finishes.
+  bool edit(cmd::ViewWindowModel& form, int16_t& nEvtID);
+  bool pending_ = false;
+  int32_t selElm_ = 0;
+  std::vector<int32_t> list_;
+  int32_t count_ = 0;
+  std::string group_;  // given by a text event
+};
+
+class clsCmdRoomDelete : public cmd::Command {
+ public:
+  clsCmdRoomDelete();
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                   int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
+  const std::vector<std::string>& marked() const { return marked_; }
+
+ private:
+  void toggle(cmd::ViewWindowModel& form, const std::string& group);
+  void highlight(cmd::ViewWindowModel& form);
+  int mode_ = 0;  // 0 point, 1 window second corner
+  double x0_ = 0, y0_ = 0;
+  std::vector<std::string> marked_;
+  bool pending_ = false;
+  int32_t selElm_ = 0;
+  std::vector<int32_t> list_;
+  int32_t count_ = 0;
+};
+
+class clsCmdRoomDataCopy : public cmd::Command {
+ public:
+  clsCmdRoomDataCopy();
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                   int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
+
+ private:
+  void startPlacing(cmd::ViewWindowModel& form, int32_t picked);
+  bool place(cmd::ViewWindowModel& form, double x, double y);
+  int phase_ = 0;
+  double bx_ = 0, by_ = 0;
+  std::string source_;
+  std::vector<int32_t> elms_;
+  bool pending_ = false;
+  int32_t selElm_ = 0;
+  std::vector<int32_t> list_;
+  int32_t count_ = 0;
+};
+
+// Registers 15, 17 and 63.
+void registerAreaEditCommands(cmd::CommandTable& table);
+
+// Whether a room other than the one of group element `self` has number n.
+bool roomNumberInUse(const cad::Document& doc, int32_t n, int32_t self);
+// Whether groups other than the room continue its name (takeoff items of the room).
+bool roomHasTakeoff(const cad::Document& doc, const std::string& roomGroup);
+// Gives the room's outline the colour, re-creates its hatch over the outline with the record's
+// hatch settings and recolours its texts (brought to the front).
+bool recolorRoom(cad::CadControl& plan, const std::string& group, const document::RoomRecord& rec);
+
+}  // namespace area
