@@ -1,5 +1,7 @@
 #include "app/Commands.h"
 
+#include "app/ViewCommands.h"
+
 #ifdef NORV_HAS_DOCUMENT_COMMANDS
 #include "document/Commands.h"
 #endif
@@ -31,6 +33,7 @@
 namespace app {
 
 void registerAllCommands(cmd::CommandTable& table) {
+  registerViewCommands(table);
 #ifdef NORV_HAS_DOCUMENT_COMMANDS
   document::RegisterCommands(table);
 #endif

@@ -3,11 +3,13 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTranslator>
 #include <iostream>
 
 #include "app/Commands.h"
 #include "app/Startup.h"
+#include "app/ViewCommands.h"
 #include "app/widgets/MainWindow.h"
 #include "app/widgets/ViewWindow.h"
 #include "document/settings/Folders.h"
@@ -35,6 +37,15 @@ int main(int argc, char** argv) {
 
   std::string error;
   if (!document::prepareFolders(&error)) std::cerr << "norv: " << error << "\n";
+
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    app::ScreenMetrics m;
+    m.widthMm = screen->physicalSize().width();
+    m.heightMm = screen->physicalSize().height();
+    m.widthPx = screen->size().width();
+    m.heightPx = screen->size().height();
+    app::setScreenMetrics(m);  // ignored when the screen reports no physical size
+  }
 
   cmd::Shell shell;
   app::registerAllCommands(shell.table);
