@@ -1,11 +1,14 @@
 // Rendering checks on small images: where ink lands, not pixel-exact goldens.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include "cad/CadControl.h"
 #include "cad/TextLayout.h"
+#include "cad/render/Fonts.h"
 #include "cad/render/HatchLines.h"
 #include "cad/render/Renderer.h"
 
@@ -321,4 +324,44 @@ TEST(Render, DimensionDrawsItsLineThroughTheTextPosition) {
   EXPECT_EQ(at(img, 20, 40), paletteColor(d, 5));     // extension line from the first point
   EXPECT_TRUE(isWhite(at(img, 50, 25)));
   EXPECT_GT(inkIn(img, QRect(40, 30, 20, 9)), 10);    // the text above the line
+}
+
+TEST(Render, FeedbackOverlaysFollowTheCursor) {
+  Scene s;
+  Document& d = s.c.doc();
+  QColor rub = paletteColor(d, 1);
+  // A drag ghost: the square's copy sits at the cursor, offset from the base point (its corner).
+  int32_t sq = d.AddPoly({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  d.setVisible(sq, false);  // hidden elements can be dragged too
+  ASSERT_TRUE(s.c.SetDrag({sq}, 0, 0, 0, 1, false));
+  s.c.setCursor(60.5, 30.5);
+  QImage img = s.paint();
+  EXPECT_EQ(at(img, 65, 30.5), rub);
+  EXPECT_EQ(at(img, 60.5, 35), rub);
+  EXPECT_TRUE(isWhite(at(img, 5, 0.5)));
+  s.c.ResetDrag();
+  // An arc band through fixed points 1, 2 and the cursor.
+  s.c.SetFixedPoint(1, 20, 50);
+  s.c.SetFixedPoint(2, 50, 80);
+  s.c.SetRubber(5);
+  s.c.setCursor(80, 50);
+  img = s.paint();
+  EXPECT_GT(inkIn(img, QRect(47, 18, 6, 4)), 0);   // the top of the circle through the three points
+  EXPECT_EQ(inkIn(img, QRect(45, 76, 10, 6)), 0);   // not the lower half of that circle
+  EXPECT_EQ(inkIn(img, QRect(40, 47, 20, 4)), 0);   // nor the chord from point 1 to the cursor
+  s.c.ResetRubber();
+  // A mark in its own colour; removed, it is gone.
+  int m = s.c.AddMarkLine(10, 10.5, 90, 10.5, 6, 0, 0, -1);
+  EXPECT_EQ(at(s.paint(), 50, 10.5), paletteColor(d, 6));
+  s.c.MarkRemove(m);
+  EXPECT_TRUE(isWhite(at(s.paint(), 50, 10.5)));
+}
+
+TEST(Render, JapaneseFontNamesResolveToAFontWithTheGlyphs) {
+  for (const char* name : {"ＭＳ　ゴシック", "ＭＳ 明朝", "UnknownFamily"}) {
+    QFont f = drawingFont(name, 20);
+    QFontMetricsF fm(f);
+    EXPECT_TRUE(fm.inFontUcs4(U'仕')) << name << " -> " << QFontInfo(f).family().toStdString();
+    EXPECT_TRUE(fm.inFontUcs4(U'ア')) << name;
+  }
 }
