@@ -87,6 +87,20 @@ TEST_F(CaptureFixture, CollinearArcPickIsRefusedAndRepeatedPointsBeep) {
   EXPECT_TRUE(area::pointCapture().edges[0].arc);
 }
 
+TEST_F(CaptureFixture, OutlineThatEnclosesNothingIsNotClosed) {
+  pick(0, 0);
+  pick(3000, 0);
+  pick(50, 0);  // back along the first edge, within 100 of the start
+  const long beeps = engine::beepCount();
+  EXPECT_FALSE(send(cmd::kEvtText, "\r"));
+  EXPECT_EQ(engine::beepCount(), beeps + 1);
+  ASSERT_EQ(area::pointCapture().edges.size(), 2u);
+  EXPECT_EQ(area::pointCapture().edges[1].x[1], 50);  // the trace is left as it was
+  pick(50, 2000);
+  EXPECT_TRUE(send(cmd::kEvtText, "\r"));
+  EXPECT_EQ(x.size(), 5u);
+}
+
 TEST_F(CaptureFixture, StepBackWithNothingPickedIsReportedToTheCaller) {
   area::pointCapture().stepBackPastStart = false;
   pick(0, 0);

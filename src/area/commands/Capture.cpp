@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "area/outline/PathOf.h"
 #include "cad/Geometry.h"
 #include "engine/cmd/CommandManager.h"
 #include "engine/cmd/Shell.h"
@@ -221,6 +222,7 @@ bool Area_PointEventAction(cad::CadControl& view, int16_t nEvtID, const std::str
   }
 
   if (isEnter(nEvtID, cValue) || (nEvtID == cmd::kEvtText && cValue == "%Leng" && pc.edges.size() >= 2)) {
+    const std::vector<CaptureEdge> traced = pc.edges;
     if (pc.edges.size() < 2) {
       if (pc.edges.size() == 1 && pc.edges[0].arc) {
         view.ResetRubber();
@@ -255,7 +257,21 @@ bool Area_PointEventAction(cad::CadControl& view, int16_t nEvtID, const std::str
         pc.edges.push_back(close);
       }
     }
-    buildOutput(pc, x, y, flags);
+    // An outline that encloses nothing (edges traced back onto themselves) makes no room: the
+    // trace stays as it was.
+    std::vector<double> ox, oy;
+    std::vector<int16_t> of;
+    buildOutput(pc, ox, oy, of);
+    if (std::abs(cad::pathSignedArea(pathOfPoints(ox, oy, of, int(ox.size())))) < 1) {
+      pc.edges = traced;
+      engine::Com_Beep();
+      if (!pc.px.empty()) {
+        view.SetFixedPoint(1, pc.px.back(), pc.py.back());
+        view.SetRubber(1);
+      }
+      return false;
+    }
+    x = std::move(ox), y = std::move(oy), flags = std::move(of);
     nState = int16_t(x.size());
     Area_InitPoint();
     Area_DrawTempOutline(view, false);
