@@ -276,6 +276,25 @@ TEST_F(RoomCommand, AutoColourCyclesAndEachUndoRemovesExactlyOneRoom) {
   EXPECT_EQ(plan().elementCount(), 0u);
 }
 
+TEST_F(RoomCommand, MenuEntryKeepsTheLastChoiceOfInputMethod) {
+  main().SetMenuVisible(1);
+  startPoints();
+  EXPECT_EQ(main().g_nRMode, -1);
+  esc();
+  ASSERT_EQ(manager().CmdDepth(), 0);
+  ASSERT_TRUE(shell->clickMenu("面積定義(&I)"));
+  EXPECT_EQ(manager().CmdLastNo(), 12);
+  EXPECT_EQ(main().roomType().optRect, 1);
+  clicks({{0, 0}, {2000, 0}, {2000, 2000}});
+  enter();
+  EXPECT_EQ(record("_R1").cFormulaArea, "2.00");
+  // Choosing "矩形" in the frame switches the capture before the first pick.
+  shell->clickRoomTypeOption(0);
+  EXPECT_FALSE(main().roomType().chkArcEnabled);
+  clicks({{5000, 0}, {6000, 1000}});
+  EXPECT_EQ(record("_R2").cFormulaArea, "1.00*1.00");
+}
+
 TEST_F(RoomCommand, NumberingContinuesFromTheLastConfirmedRoom) {
   area::Din_SetRoomDefault(8, 0, "", 0);
   startRect();
