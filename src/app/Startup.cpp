@@ -38,15 +38,14 @@ void connectServices(cmd::Shell& shell) {
 
 void initialiseShell(cmd::Shell& shell) {
   cmd::ViewWindowModel& v = shell.frmVertView;
-  // View window load.
+  // View window load. The elevation view takes its colours and settings from the plan document,
+  // so it is set up once the plan document holds them.
   v.clearSnapshot();
+  const bool planReady = document::IO_InitFileLoad(v);
+  if (!planReady) diag::Com_ErrorLog("frmPlanVew Form_Load IO_InitFileLoad FuncFail");
   v.CB.doc().NewDrawing();
   if (!document::Com_InitCB(v.CB, &v.CBView.doc())) diag::Com_ErrorLog("frmPlaneView Form_load Com_InitCB FuncFail");
-  if (!document::IO_InitFileLoad(v)) {
-    diag::Com_ErrorLog("frmPlanVew Form_Load IO_InitFileLoad FuncFail");
-  } else {
-    v.UpdateElmInfo();
-  }
+  if (planReady) v.UpdateElmInfo();
   // Main window load.
   v.setViewMode(0);
   v.setPanes({});

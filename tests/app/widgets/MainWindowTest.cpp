@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QToolButton>
 #include <cstdlib>
 
@@ -149,6 +150,37 @@ TEST_F(MainWindowTest, ClosingUnchangedDrawingDoesNotAsk) {
   w.show();
   EXPECT_TRUE(w.close());
   EXPECT_TRUE(port.shownTexts().empty());
+}
+
+TEST_F(MainWindowTest, DevelopmentViewSplitsAtOneAndTwoThirdsWithinTheLimits) {
+  app::MainWindow w(shell);
+  app::initialiseShell(shell);
+  w.resize(1280, 800);
+  w.show();
+  auto& d = shell.frmVertView.CBView.doc();
+  d.SetLayerNoInfo(1, "Room", true, true, true);
+  d.SetLineColor(16);
+  d.AddLine(0, 0, 9000, 6000);
+  d.AddLine(0, 6000, 9000, 0);
+  shell.frmVertView.CBView.ZoomFit();
+  shell.frmVertView.setViewMode(1);
+  shell.frmVertView.setPanes({true, true, true, true, true});
+  QApplication::processEvents();
+  app::ViewWindow* v = w.viewWindow();
+  const QList<int> across = v->verticalSplitter()->sizes();
+  const QList<int> down = v->horizontalSplitter()->sizes();
+  ASSERT_EQ(across.size(), 2);
+  EXPECT_NEAR(across[0], (across[0] + across[1]) / 3.0, 8);
+  EXPECT_NEAR(down[0], (down[0] + down[1]) * 2 / 3.0, 8);
+  // A drag to the edge stops 500 twips (about 33 pixels) from it.
+  v->verticalSplitter()->setSizes({0, across[0] + across[1]});
+  EXPECT_GE(v->verticalSplitter()->sizes()[0], 33);
+  v->horizontalSplitter()->setSizes({down[0] + down[1], 0});
+  EXPECT_GE(v->horizontalSplitter()->sizes()[1], 26);
+  v->layoutPanes();
+  shell.frmVertView.CBDisable(1);
+  QApplication::processEvents();
+  if (const char* shot = std::getenv("NORV_SCREENSHOT_DEV")) w.grab().save(QString::fromLocal8Bit(shot));
 }
 
 TEST(ToolIcons, EveryToolbarIconIsDrawnAndDistinct) {
