@@ -183,6 +183,26 @@ TEST_F(MainWindowTest, DevelopmentViewSplitsAtOneAndTwoThirdsWithinTheLimits) {
   if (const char* shot = std::getenv("NORV_SCREENSHOT_DEV")) w.grab().save(QString::fromLocal8Bit(shot));
 }
 
+TEST_F(MainWindowTest, ViewAndToolbarEventsReachTheCommands) {
+  app::MainWindow w(shell);
+  app::initialiseShell(shell);
+  w.show();
+  shell.frmMain.SetMenuVisible(1);
+  auto& plan = shell.frmVertView.CBView;
+  plan.SetViewArea(0, 0, 100, 100);
+  w.toolButton("cmdButton(17)")->click();  // 縮小: waits for a click
+  EXPECT_EQ(w.txtMsg()->text(), QStringLiteral("縮小したい場所を選択してください。"));
+  emit w.viewWindow()->planView()->buttonDown(1, 50, 50, 0);
+  EXPECT_EQ(plan.viewArea(), (cad::ViewArea{-50, -50, 150, 150}));
+  EXPECT_EQ(w.txtMsg()->text(), QStringLiteral("コマンドを選択してください。"));
+  emit w.viewWindow()->planView()->keyDown(33, 0);  // Page Up
+  EXPECT_NEAR(plan.viewArea().x2 - plan.viewArea().x1, 200 / 1.2, 1e-9);
+  emit w.viewWindow()->planView()->mouseMove(1500, 2.5, 0);
+  EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("X= 1,500.0  Y= 2.5"));
+  w.menuAction("全表示(&A)")->trigger();
+  EXPECT_NE(plan.viewArea(), (cad::ViewArea{-50, -50, 150, 150}));
+}
+
 TEST(ToolIcons, EveryToolbarIconIsDrawnAndDistinct) {
   cmd::MainWindowModel m;
   std::set<QByteArray> seen;

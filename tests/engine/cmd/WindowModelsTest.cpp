@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/cmd/Shell.h"
+#include "engine/diag/ErrorLog.h"
 #include "engine/cmd/TestCommands.h"
 
 using namespace cmd;
@@ -262,6 +263,49 @@ TEST(ViewEvents, DisabledViewHandsFocusToTheOther) {
   EXPECT_EQ(sh.frmVertView.GetActiveCB(), 1);
   sh.events.buttonDown(1, 1, 5, 5, 0);
   EXPECT_EQ(log.events.size(), before + 1);
+}
+
+TEST(ViewEvents, KeysOfThePlanView) {
+  Shell sh;
+  cmdtest::Log log;
+  cmdtest::registerCmd(sh, 40, {"U", false, false, true, {}}, log);
+  cmdtest::registerCmd(sh, 9999, {"D", false, true, false, {999}}, log);
+  sh.events.keyDown(0, 90, kShiftCtrl);  // Ctrl+Z
+  EXPECT_EQ(log.lines.back(), "U exec");
+  sh.events.keyDown(0, 68, kShiftShift);  // Shift+D also steps the angle constraint
+  EXPECT_EQ(log.lines.back(), "D exec");
+  EXPECT_EQ(sh.manager.angleStep(), 1);
+  sh.events.keyDown(1, 90, kShiftCtrl);  // not in the elevation view
+  EXPECT_EQ(log.lines.back(), "D exec");
+  sh.events.keyPress(0, 13);
+  EXPECT_EQ(log.events.back().evt, 3);
+  EXPECT_EQ(log.events.back().text, "\r");
+}
+
+TEST(ViewEvents, PlanClickInTheDevelopmentViewFramesTheWall) {
+  Shell sh;
+  auto& plan = sh.frmVertView.CBView;
+  auto& d = plan.doc();
+  plan.setViewportSize(1000, 700);
+  plan.SetViewArea(0, 0, 1000, 700);
+  d.SetLayerNoInfo(5, "Room", true, true, false);
+  const int32_t label = d.AddLine(100, 100, 400, 100);
+  d.SetUserAreaInt(label, 0, int16_t(2));
+  WallData w;
+  w.dWall = {0, 3000, 5000};
+  w.dWallHeight = 2400;
+  sh.frmVertView.SetWallData(w);
+  sh.frmVertView.CB.SetViewArea(0, 0, 1000, 500);
+  sh.frmVertView.setViewMode(1);
+  sh.events.buttonDown(0, 1, 250, 101, kShiftNone);
+  // Wall 2 (3000..5000 x 0..2400) widened to the view's 1:2 shape, then 200 on every side.
+  EXPECT_EQ(sh.frmVertView.CB.viewArea(), (cad::ViewArea{1400, -200, 6600, 2600}));
+  EXPECT_FALSE(d.layer(5).selectable);
+  // A label without a wall number is reported.
+  diag::Capture cap;
+  d.SetUserAreaInt(label, 0, int16_t(0));
+  sh.events.buttonDown(0, 1, 250, 101, kShiftNone);
+  EXPECT_TRUE(cap.contains("MoveSelectPosition nAreaNum ReturnZero"));
 }
 
 }  // namespace
