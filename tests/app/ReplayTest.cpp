@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/Replay.h"
@@ -148,6 +149,27 @@ TEST(ReplaySplit, WordsQuotesAndComments) {
       {"# only a comment", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(app::splitStatement(c.line), c.words) << c.line;
+}
+
+}  // namespace
+
+#include "cli/CliRunner.h"
+
+namespace {
+
+TEST(ReplayVerb, RunsAScriptFileAndReportsItsStatus) {
+  testutil::TempDir dir;
+  const std::string script = dir.file("s.txt");
+  {
+    std::ofstream f(script);
+    f << "set MOUSE_R 1\nmove 1 2\nfrobnicate\n";
+  }
+  auto r = testutil::runCli({"replay", script, "--program-folder", dir.file("home")});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.out, "status: 3 X= 1.0  Y= 2.0\n");
+  EXPECT_NE(r.err.find(script + ":3: unknown statement \"frobnicate\""), std::string::npos) << r.err;
+  auto missing = testutil::runCli({"replay", dir.file("none.txt")});
+  EXPECT_EQ(missing.status, 1);
 }
 
 }  // namespace
