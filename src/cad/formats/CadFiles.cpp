@@ -93,10 +93,9 @@ int freeLayer(const Document& doc, const std::vector<bool>& taken) {
 }  // namespace
 
 int Imported::layerIndex(const std::string& name, int number) {
-  for (size_t i = 0; i < layers.size(); ++i)
-    if (layers[i].name == name) return int(i);
-  layers.push_back({name, number, true});
-  return int(layers.size() - 1);
+  auto [it, added] = byName_.emplace(name, int(layers.size()));
+  if (added) layers.push_back({name, number, true});
+  return it->second;
 }
 
 bool CadFiles::fail(std::string msg) {

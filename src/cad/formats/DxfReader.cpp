@@ -991,8 +991,7 @@ Imported readDxf(const std::string& bytes, const Palette& palette) {
   out.warnings = std::move(pre.warnings);
   // Layers in table order first, so that the document receives them in the file's order.
   for (const auto& n : b.layerOrder) {
-    out.layerIndex(n);
-    out.layers.back().visible = b.layerInfo[n].visible;
+    out.layers[size_t(out.layerIndex(n))].visible = b.layerInfo[n].visible;
   }
   Expander x(b, palette, out);
   x.run(unitToMm(b.insunits));

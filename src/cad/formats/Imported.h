@@ -2,6 +2,7 @@
 // What a CAD file reader hands to the import step: elements in real-size millimetres whose
 // attr.layer indexes `layers` (source layer names), colours already as palette numbers.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/Element.h"
@@ -20,6 +21,9 @@ struct Imported {
   std::vector<std::string> warnings;
   // Returns the index of the layer with this name, adding it when new.
   int layerIndex(const std::string& name, int number = -1);
+
+ private:
+  std::unordered_map<std::string, int> byName_;
 };
 
 // Elements of a document to write: visible elements of the layers chosen for export, with parts

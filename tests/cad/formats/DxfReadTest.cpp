@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "cad/formats/CadFiles.h"
@@ -95,6 +96,18 @@ TEST(DxfRead, EntitiesBlocksTextsAndLayers) {
   const Element* mt = findText(d, "ONE\nTWO");
   ASSERT_NE(mt, nullptr);
   EXPECT_EQ(mt->ts.posCode, 4);  // attachment 5: middle centre
+}
+
+TEST(DxfRead, ProgressRunsToTheEnd) {
+  testutil::TempDir dir;
+  Document d;
+  CadFiles f(d);
+  std::vector<int> seen;
+  f.setProgress([&](int p) { seen.push_back(p); });
+  ASSERT_TRUE(f.LoadDXFFile(writeFile(dir, "plan.dxf", planDxf("4"))));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 100);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 }
 
 TEST(DxfRead, UnitsScaleToMillimetres) {
