@@ -295,6 +295,25 @@ TEST_F(RoomCommand, MenuEntryKeepsTheLastChoiceOfInputMethod) {
   EXPECT_EQ(record("_R2").cFormulaArea, "1.00*1.00");
 }
 
+TEST_F(RoomCommand, FrameChoicesAreKeptWhileHiddenAndComeBackWithTheFrame) {
+  main().SetMenuVisible(1);
+  startPoints();
+  main().setRoomTypeAutoColor(true);
+  esc();
+  ASSERT_FALSE(main().roomType().visible);
+  // A fresh main window shows the defaults until the frame appears again.
+  main().selectRoomTypeOption(0);
+  main().setRoomTypeAutoColor(false);
+  ASSERT_TRUE(shell->clickMenu("面積定義(&I)"));
+  EXPECT_EQ(main().roomType().optRect, 1);
+  EXPECT_TRUE(main().roomType().chkAutoColor);
+  // A toolbar button still decides the input method.
+  esc();
+  startRect();
+  EXPECT_EQ(main().roomType().optRect, 0);
+  EXPECT_TRUE(main().roomType().chkAutoColor);
+}
+
 TEST_F(RoomCommand, NumberingContinuesFromTheLastConfirmedRoom) {
   area::Din_SetRoomDefault(8, 0, "", 0);
   startRect();

@@ -4,6 +4,7 @@
 
 #include "area/commands/Capture.h"
 #include "area/outline/Outline.h"
+#include "area/rooms/RoomTypeFrame.h"
 #include "area/rooms/Rooms.h"
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/records/RoomRecord.h"
@@ -40,7 +41,7 @@ clsCmdRoomDataSetIn::~clsCmdRoomDataSetIn() {
   if (!main_ || !cmd::hasShell() || &cmd::frmMain() != main_) return;
   cmd::Command* top = cmd::shell().manager.top();
   if (top && top != this && dynamic_cast<clsCmdRoomDataSetIn*>(top)) return;
-  main_->setRoomTypeVisible(false);
+  hideRoomTypeFrame(*main_);
   cmd::CmdSetPointerInput(0);
 }
 
@@ -49,7 +50,7 @@ bool clsCmdRoomDataSetIn::Execute(cmd::ViewWindowModel& form) {
   cmd::MainWindowModel& m = *main_;
   cmd::CmdSetMessage(kPromptSelectMode);
   cmd::CmdSetPointerInput(1);
-  m.setRoomTypeVisible(true);
+  showRoomTypeFrame(m);
   m.SetEnable();
   switch (m.g_nRMode) {
     case 0:

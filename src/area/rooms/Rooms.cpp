@@ -6,6 +6,7 @@
 
 #include "area/outline/NumberText.h"
 #include "area/outline/Outline.h"
+#include "area/rooms/RoomTypeFrame.h"
 #include "cad/TextCodec.h"
 #include "document/settings/MasterFile.h"
 #include "engine/diag/ErrorLog.h"
@@ -268,7 +269,7 @@ bool Din_AddRoom(cmd::MainWindowModel* main, cad::CadControl& plan, const NewRoo
     return false;
   }
   rec.nRoomNo = no;
-  if (main) main->setRoomTypeVisible(false);
+  if (main) hideRoomTypeFrame(*main);
 
   if (!document::IO_SetLineElmData(doc, room.outline)) diag::Com_ErrorLog("Din_AddRoom IO_SetLineElmData FuncFail");
   rec.nElmNum = int16_t(room.outline.size());
