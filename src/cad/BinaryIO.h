@@ -54,6 +54,7 @@ class BinReader {
     return n;
   }
   bool raw(void* out, size_t n) {
+    if (n == 0) return ok_;  // an empty vector's data() may be null, which memcpy must not see
     if (!ok_ || n > remaining()) { ok_ = false; std::memset(out, 0, n); return false; }
     std::memcpy(out, p_ + pos_, n);
     pos_ += n;
