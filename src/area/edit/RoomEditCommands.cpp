@@ -46,6 +46,18 @@ std::string secondField(const std::string& name) {
   return lower(name.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1));
 }
 
+// Makes the room layers pickable and masks the pick to them; the caller has pushed the attributes
+// (layer flags included) and pops them afterwards.
+void maskRoomLayers(cad::CadControl& view) {
+  cad::Document& doc = view.doc();
+  for (const char* name : {engine::layer::Room, engine::layer::RoomName}) {
+    bool cur = false, vis = false, sel = false;
+    if (doc.GetLayerNameInfo(name, cur, vis, sel) >= 0) doc.SetLayerNameInfo(name, cur, vis, true);
+  }
+  view.ClearElementMask();
+  view.SetElementMask(cad::MaskLayer, {doc.layerByName(engine::layer::Room), doc.layerByName(engine::layer::RoomName)});
+}
+
 // Point pick over the room layers, one candidate per group. true: several candidates wait for
 // the choice; otherwise `elm` is the hit (0 when nothing was hit).
 bool pickRoom(cad::CadControl& view, double x, double y, const std::vector<int>& types, int32_t& elm,
@@ -54,8 +66,7 @@ bool pickRoom(cad::CadControl& view, double x, double y, const std::vector<int>&
   doc.PushAttr();
   const bool locked = view.DrawLock();
   view.SetDrawLock(true);
-  view.ClearElementMask();
-  view.SetElementMask(cad::MaskLayer, {doc.layerByName(engine::layer::Room), doc.layerByName(engine::layer::RoomName)});
+  maskRoomLayers(view);
   if (!types.empty()) view.SetElementMask(cad::MaskType, types);
   elm = 0;
   const bool multi = engine::Sel_SelPoint(view, x, y, true, elm, list, count, true);
@@ -308,9 +319,10 @@ bool clsCmdRoomDelete::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, 
   }
   if (isLeft(nEvtID, nButton) && mode_ == 1) {
     doc.PushAttr();
-    plan.ClearElementMask();
-    plan.SetElementMask(cad::MaskLayer, {doc.layerByName(engine::layer::Room), doc.layerByName(engine::layer::RoomName)});
+    maskRoomLayers(plan);
+    engine::Sel_PickBegin(plan, 1, x0_, y0_, dX, dY);
     const int n = engine::Sel_SelWindow(plan, true, false, x0_, y0_, dX, dY);
+    engine::Sel_PickEnd(plan);
     plan.ClearElementMask();
     doc.PopAttr();
     if (n == 0) return false;  // nothing in the window: pick the second corner again

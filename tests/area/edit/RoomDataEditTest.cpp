@@ -1,7 +1,7 @@
 // Command 15 and its dialog "面積情報編集" through the command manager and the scripted UI.
 #include <gtest/gtest.h>
 
-#include "edit/RoomEditFixture.h"
+#include "area/edit/RoomEditFixture.h"
 
 namespace {
 
@@ -106,10 +106,14 @@ TEST_F(RoomDataEdit, OkChecksRefuseWithTheirMessagesAndKeepTheDialogOpen) {
 }
 
 TEST_F(RoomDataEdit, KeepingItsOwnNumberIsAcceptedAndOkWithoutChangesWritesNothing) {
-  const uint64_t changes = plan().changeCount();
+  auto rec = record("_R1");
+  rec.cRoomName = "事務室";
+  rec.dCeilingHeight = 2450.5;
+  ASSERT_TRUE(document::IO_SetRoomData(plan(), plan().GroupElement("_R1"), rec));
+  const std::map<int32_t, cad::Element> before = plan().elements();
   editRoom1({"frmCmdRoomDataEdit", "OK", {{"txtRoomNo", "1"}}});
   EXPECT_TRUE(ui.shownTexts().empty());
-  EXPECT_EQ(plan().changeCount(), changes);
+  EXPECT_TRUE(plan().elements() == before);
   esc();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Rooms traced with the area command, and the room edit, delete and copy commands registered.
-#include "AreaFixture.h"
+#include "area/AreaFixture.h"
 #include "area/edit/RoomDataEditDialog.h"
 #include "area/edit/RoomEditCommands.h"
 #include "engine/layers/Beep.h"
 #include "engine/layers/LayerTable.h"
+#include "engine/select/Select.h"
 
 struct RoomEditFixture : AreaFixture {
   void SetUp() override {
