@@ -1,7 +1,11 @@
 // Room numbering, defaults, finish classes, the name label, layer order and hatch scales.
 #include <gtest/gtest.h>
 
+#include "area/outline/NumberText.h"
+#include "area/outline/Outline.h"
 #include "area/rooms/Rooms.h"
+#include "cad/Geometry.h"
+#include "engine/layers/AutoColor.h"
 #include "document/records/RoomRecord.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/LayerTable.h"
@@ -217,6 +221,56 @@ TEST_F(RoomsFixture, GroupTextAndCentreOfElements) {
   EXPECT_TRUE(area::Din_GetElmCenter(view, {a, b}, x, y));
   EXPECT_DOUBLE_EQ(x, 50);
   EXPECT_DOUBLE_EQ(y, 150);
+}
+
+TEST(AutoColor, StepsFrom16To30ThenStartsAgainAt15) {
+  EXPECT_EQ(engine::Draw_GetAutoColor(true), 15);
+  std::vector<int> seen;
+  for (int i = 0; i < 18; ++i) seen.push_back(engine::Draw_GetAutoColor(false));
+  std::vector<int> expect;
+  for (int c = 16; c <= 30; ++c) expect.push_back(c);
+  expect.insert(expect.end(), {15, 16, 17});
+  EXPECT_EQ(seen, expect);
+  EXPECT_EQ(engine::Draw_GetAutoColor(true), 15);
+}
+
+TEST_F(RoomsFixture, RoomOfManyEdgesKeepsItsPerimeterWithinTheRecordField) {
+  namespace u = engine::ua;
+  doc.SetUserAreaInt(u::FDR_SYSTEM_DEC_AREA, 2);
+  doc.SetUserAreaInt(u::FDR_SYSTEM_DEC_AREA_FORMULA, 2);
+  doc.SetUserAreaInt(u::FDR_SYSTEM_DEC_LENGTH, 2);
+  doc.SetUserAreaInt(u::FDR_SYSTEM_DEC_LENGTH_FORMULA, 3);
+  doc.SetUserAreaDouble(u::FDR_SYSTEM_SCALE, 0.01);
+  // A regular 400-gon of radius 5 m, clockwise: 400 terms would need about 2400 bytes.
+  const int n = 400;
+  std::vector<double> x, y;
+  for (int i = 0; i <= n; ++i) {
+    const double a = -2 * cad::kPi * (i % n) / n;
+    x.push_back(5000 * std::cos(a));
+    y.push_back(5000 * std::sin(a));
+  }
+  std::vector<int16_t> flags(size_t(n + 1), 0);
+  engine::Com_SetLayer(view, engine::layer::Room);
+  doc.SetCurrentGroup("_R1");
+  area::NewRoom room;
+  room.group = "_R1";
+  ASSERT_TRUE(area::Area_DrawPoint(view, x, y, n + 1, room.outline, flags));
+  for (int i = 0; i < n; ++i) room.points.push_back({x[size_t(i)], y[size_t(i)]});
+  document::RoomRecord rec;
+  ASSERT_TRUE(area::Area_FormulaElm(view, room.outline, rec.dFloorArea, rec.dRoomLength, rec.cFormulaArea,
+                                    rec.cFormulaLength));
+  EXPECT_GT(rec.cFormulaLength.size(), size_t(document::room::kFormulaLengthBytes));
+  const double exactArea = n / 2.0 * 25 * std::sin(2 * cad::kPi / n);
+  EXPECT_DOUBLE_EQ(rec.dFloorArea, area::roundedValue(exactArea, 2));
+  room.color = 5;
+  ASSERT_TRUE(area::Din_AddRoom(nullptr, view, room, rec));
+  document::RoomRecord stored;
+  ASSERT_TRUE(document::IO_GetRoomData(doc, doc.GroupElement("_R1"), stored));
+  EXPECT_EQ(stored.nElmNum, n);
+  EXPECT_EQ(stored.cFormulaLength, area::numberText(stored.dRoomLength, 3));
+  // The perimeter is the value of its terms: 400 edges of 0.0785 m written as 0.079.
+  EXPECT_NEAR(2 * 5 * std::sin(cad::kPi / n), 0.0785, 1e-4);
+  EXPECT_DOUBLE_EQ(stored.dRoomLength, 31.6);
 }
 
 }  // namespace
