@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "annotation/ColorDialog.h"
+#include "annotation/Commands.h"
 #include "annotation/HatchPatterns.h"
 #include "annotation/HatchSelectDialog.h"
 #include "annotation/ProgramFolder.h"
 #include "annotation/RoomHatchInfoDialog.h"
+#include "area/edit/RoomDataEditDialog.h"
 #include "cad/Document.h"
 
 namespace {
@@ -186,6 +188,40 @@ TEST_F(RoomHatchInfo, CancelKeepsTheCallersValuesAndOkReturnsTheNewOnes) {
   EXPECT_EQ(v.scaleCode, 2);
   EXPECT_EQ(v.frame, 3);  // hidden, passed through
   EXPECT_EQ(v.name, "横線");
+}
+
+}  // namespace
+
+namespace {
+
+// The room information dialog opens these dialogs once the subsystem is registered.
+TEST_F(RoomHatchInfo, RoomDialogButtonsOpenThePaletteAndTheHatchDialog) {
+  cmd::CommandTable table;
+  annotation::registerAnnotationCommands(table);
+  cad::Document plan;
+  area::RoomDataEditDialog d(plan);
+  document::RoomRecord rec;
+  rec.nRoomNo = 4;
+  rec.cRoomName = "室";
+  rec.nPaintColor = 18;
+  rec.cHatchName = "横線";
+  rec.dCeilingHeight = 2400;
+  d.SetData(rec, false, "1F", {}, [](int32_t) { return false; });
+  ui.queueDialog({"frmCmdRoomDataEdit", "線色", {}});
+  ui.queueDialog({"frmColor", "lblCol(9)", {}});
+  ui.queueDialog({"frmCmdRoomDataEdit", "ﾊｯﾁﾝｸﾞ", {}});
+  ui.queueDialog({"frmRoomHatchInfo", "OK", {{"imnAng", "45"}, {"sldHatch", "0"}}});
+  ui.queueDialog({"frmCmdRoomDataEdit", "OK", {}});
+  ui.dialog(d);
+  document::RoomRecord out;
+  ASSERT_TRUE(d.GetData(out));
+  EXPECT_EQ(out.nPaintColor, 25);
+  EXPECT_EQ(out.nHatchAngle, 45);
+  EXPECT_EQ(out.nHatchScale, 0);
+  EXPECT_EQ(out.cHatchName, "横線");
+  EXPECT_EQ(ui.shownDialogs(),
+            (std::vector<std::string>{"frmCmdRoomDataEdit", "frmColor", "frmRoomHatchInfo"}));
+  area::setRoomDialogChoosers({}, {});
 }
 
 }  // namespace

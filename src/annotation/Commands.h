@@ -1,0 +1,11 @@
+#pragma once
+// Registration of the annotation subsystem: the palette and hatch dialogs become the ones the
+// room information dialog opens.
+#include "engine/cmd/CommandTable.h"
+
+namespace annotation {
+
+void registerAnnotationCommands(cmd::CommandTable& table);
+inline void RegisterCommands(cmd::CommandTable& table) { registerAnnotationCommands(table); }
+
+}  // namespace annotation
