@@ -1,5 +1,5 @@
 // Drawing file and query speed on a large plan: 100 000 elements and an A1 underlay at 300 dpi.
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -116,11 +116,4 @@ BENCHMARK(BM_WindowQuery)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

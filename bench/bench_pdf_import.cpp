@@ -1,6 +1,6 @@
 // A PDF page placed as an underlay (render at 300 dpi, colour reduction, placing) against
 // poppler's own command-line renderer for the same page and resolution.
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -66,11 +66,5 @@ BENCHMARK(BM_PdftoppmSamePage)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::remove_all(std::filesystem::temp_directory_path() / "norv-bench-pdf");
-  return 0;
+  return runBenchmarks(argc, argv, [] { std::filesystem::remove_all(std::filesystem::temp_directory_path() / "norv-bench-pdf"); });
 }

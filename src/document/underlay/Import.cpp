@@ -41,6 +41,14 @@ int choosePage(PageSource& src, const std::string& question) {
 
 enum class Placed { Yes, Cancelled, Failed };
 
+// The page to place: the one given, the only one, or the one the user chooses (-1: cancelled,
+// -2: the given page does not exist).
+int pageToPlace(PageSource& src, int chosen, const std::string& question) {
+  if (chosen >= 0) return chosen < src.pageCount() ? chosen : -2;
+  if (src.pageCount() < 2) return 0;
+  return choosePage(src, question);
+}
+
 // A raster file (BMP, TIFF, JPEG): one page fitted into the sheet.
 Placed placeRaster(cad::Document& doc, const std::string& path, int chosen) {
   std::string err;
@@ -49,20 +57,13 @@ Placed placeRaster(cad::Document& doc, const std::string& path, int chosen) {
     ui::MsgBox(err.empty() ? "このファイルは読み込めません。" : err, ui::Buttons::Ok, "エラー");
     return Placed::Failed;
   }
-  int page = 0;
-  if (chosen >= 0) {
-    if (chosen >= src->pageCount()) return Placed::Failed;
-    page = chosen;
-  } else if (src->pageCount() >= 2) {
-    page = choosePage(*src, "指定したファイルには複数のページで構成されています。\r使用するページを指定してください。");
-    if (page < 0) return Placed::Cancelled;
-  }
+  int page = pageToPlace(*src, chosen, "指定したファイルには複数のページで構成されています。\r使用するページを指定してください。");
+  if (page < 0) return page == -1 ? Placed::Cancelled : Placed::Failed;
   QImage img = src->render(page);
   if (img.isNull()) return Placed::Cancelled;
   return doc.AddImage(0, 0, kSheetWidth, kSheetHeight, img) ? Placed::Yes : Placed::Failed;
 }
 
-// A PDF: the chosen page rendered at the configured resolution and placed at its paper size.
 PdfSettings pdfSettings() {
   PdfSettings s;
   s.dpi1 = pdfDpi(1);
@@ -71,6 +72,7 @@ PdfSettings pdfSettings() {
   return s;
 }
 
+// A PDF: the chosen page rendered at the configured resolution and placed at its paper size.
 Placed placePdf(cad::Document& doc, const std::string& path, int chosen) {
   std::string err;
   auto src = openPageSource(path, pdfSettings(), err);
@@ -78,14 +80,8 @@ Placed placePdf(cad::Document& doc, const std::string& path, int chosen) {
     ui::MsgBox("このファイルは読み込めません。", ui::Buttons::Ok, "PDF読み込みエラー");
     return Placed::Failed;
   }
-  int page = 0;
-  if (chosen >= 0) {
-    if (chosen >= src->pageCount()) return Placed::Failed;
-    page = chosen;
-  } else if (src->pageCount() >= 2) {
-    page = choosePage(*src, "指定したファイルは複数のページで構成されています。\r\n使用するページを指定してください。");
-    if (page < 0) return Placed::Cancelled;
-  }
+  int page = pageToPlace(*src, chosen, "指定したファイルは複数のページで構成されています。\r\n使用するページを指定してください。");
+  if (page < 0) return page == -1 ? Placed::Cancelled : Placed::Failed;
   ui::port().progressUpdate(90);
   QImage img = src->render(page);
   if (img.isNull()) {
