@@ -29,10 +29,13 @@ const std::string& planFile() {
         case 0: o << "ARC\n8\n" << layer << "\n10\n" << x << "\n20\n" << y << "\n30\n0\n40\n" << l << "\n50\n0\n51\n90\n"; break;
         case 1: o << "TEXT\n8\n" << layer << "\n10\n" << x << "\n20\n" << y << "\n30\n0\n40\n250\n1\n\x97\x6d\x8e\xba\n"; break;
         case 2: o << "CIRCLE\n8\n" << layer << "\n10\n" << x << "\n20\n" << y << "\n30\n0\n40\n" << l / 3 << "\n"; break;
-        case 3:
-          o << "LWPOLYLINE\n8\n" << layer << "\n90\n4\n70\n1\n10\n" << x << "\n20\n" << y << "\n10\n" << x + l << "\n20\n"
-            << y << "\n10\n" << x + l << "\n20\n" << y + l << "\n10\n" << x << "\n20\n" << y + l << "\n";
+        case 3: {
+          o << "POLYLINE\n8\n" << layer << "\n66\n1\n10\n0\n20\n0\n30\n0\n70\n1\n";
+          const double vx[4] = {x, x + l, x + l, x}, vy[4] = {y, y, y + l, y + l};
+          for (int k = 0; k < 4; ++k) o << "0\nVERTEX\n8\n" << layer << "\n10\n" << vx[k] << "\n20\n" << vy[k] << "\n30\n0\n";
+          o << "0\nSEQEND\n8\n" << layer << "\n";
           break;
+        }
         default:
           o << "LINE\n8\n" << layer << "\n62\n" << (i % 7 + 1) << "\n10\n" << x << "\n20\n" << y << "\n30\n0\n11\n" << x + l
             << "\n21\n" << y << "\n31\n0\n";

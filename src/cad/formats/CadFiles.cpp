@@ -217,19 +217,26 @@ bool CadFiles::load(const std::string& path, int kind) {
     target[i] = n;
   }
 
+  // The elements join the document in one step (one index build instead of one insert each);
+  // like any file load, this starts a fresh undo history.
+  DocContents c = doc_.contents();
+  double z = 0;
+  for (const auto& [no, e] : c.elements) z = std::max(z, e.z);
   size_t total = im.elements.size(), done = 0;
   int lastPct = 50;
   for (auto& e : im.elements) {
     int li = e.attr.layer;
     e.attr.layer = int16_t(li >= 0 && size_t(li) < target.size() && target[size_t(li)] >= 0 ? target[size_t(li)]
                                                                                             : doc_.currentLayer());
-    e.no = 0;
+    e.no = c.nextNo++;
+    e.z = ++z;
     e.group = 0;
     e.members.clear();
-    doc_.addRaw(std::move(e));
-    int pct = 50 + int(50.0 * double(++done) / double(std::max<size_t>(total, 1)));
+    c.elements.emplace_hint(c.elements.end(), e.no, std::move(e));
+    int pct = 50 + int(45.0 * double(++done) / double(std::max<size_t>(total, 1)));
     if (pct != lastPct) progress(lastPct = pct);
   }
+  doc_.replaceContents(std::move(c));
   warnings_.insert(warnings_.end(), im.warnings.begin(), im.warnings.end());
   progress(100);
   return true;

@@ -59,6 +59,23 @@ bool parseInt(const std::string& s, long& v) {
   return end && *end == '\0' && errno == 0;
 }
 
+// A group code line: digits with optional surrounding blanks.
+bool parseCode(const std::string& in, std::pair<size_t, size_t> l, long& v) {
+  size_t i = l.first, e = l.first + l.second;
+  while (i < e && (in[i] == ' ' || in[i] == '\t')) ++i;
+  while (e > i && (in[e - 1] == ' ' || in[e - 1] == '\t')) --e;
+  if (i == e || e - i > 6) return false;
+  bool neg = in[i] == '-';
+  if (neg) ++i;
+  v = 0;
+  for (; i < e; ++i) {
+    if (in[i] < '0' || in[i] > '9') return false;
+    v = v * 10 + (in[i] - '0');
+  }
+  if (neg) v = -v;
+  return true;
+}
+
 Prepass prepass(const std::string& in) {
   Prepass p;
   if (in.rfind("AutoCAD Binary DXF", 0) == 0)
@@ -83,9 +100,8 @@ Prepass prepass(const std::string& in) {
   std::unordered_map<size_t, std::string> changes;
   size_t good = 0;
   for (size_t i = 0; i < pairs; ++i) {
-    std::string codeS(in, lines[2 * i].first, lines[2 * i].second);
     long code;
-    if (!parseInt(codeS, code) || code < 0 || code > 1071) {
+    if (!parseCode(in, lines[2 * i], code) || code < 0 || code > 1071) {
       p.warnings.push_back("the DXF file is damaged at line " + std::to_string(2 * i + 1) +
                            "; the drawing was read up to there");
       break;
@@ -291,7 +307,7 @@ class Builder : public DL_CreationAdapter {
 
   std::map<std::string, Block> blocks;  // by upper-case name
   std::vector<Item> model;
-  std::map<std::string, LayerInfo> layerInfo;  // by name as in the file
+  std::unordered_map<std::string, LayerInfo> layerInfo;  // by name as in the file
   std::vector<std::string> layerOrder;
   int insunits = 0;
   std::vector<std::string> warnings;
@@ -856,6 +872,7 @@ std::vector<Point2> Builder::Spline::points() const {
 struct Resolved {
   std::string layer;
   int16_t color = 16, ltype = 0, width = 0;
+  bool hidden = false;
 };
 
 class Expander {
@@ -864,9 +881,11 @@ class Expander {
 
   void run(double unit) {
     Resolved root{"0", 16, 0, 0};
-    for (const auto& it : b_.model) {
+    out_.elements.reserve(b_.model.size());
+    Affine t = Affine::scaling(unit);
+    for (auto& it : b_.model) {
       if (out_.elements.size() >= kMaxElements) break;
-      one(it, Affine::scaling(unit), root, false, 0);
+      one(it, t, root, false, 0, true);
     }
     if (out_.elements.size() >= kMaxElements)
       out_.warnings.push_back("the drawing was cut at " + std::to_string(kMaxElements) + " elements");
@@ -891,6 +910,7 @@ class Expander {
     r.layer = (inBlock && a.layer == "0") ? parent.layer : a.layer;
     auto li = b_.layerInfo.find(r.layer);
     const LayerInfo* L = li == b_.layerInfo.end() ? nullptr : &li->second;
+    r.hidden = L && !L->visible;
     if (a.norvColor >= 0 && a.norvColor < kPaletteSize) r.color = int16_t(a.norvColor);
     else if (a.aci == 0 && a.rgb < 0) r.color = inBlock ? parent.color : 16;
     else if (a.aci == 256 && a.rgb < 0) r.color = paletteOf(L ? L->aci : 7, -1);
@@ -907,17 +927,17 @@ class Expander {
     return r;
   }
 
-  void one(const Item& it, const Affine& t, const Resolved& parent, bool inBlock, int depth) {
+  // `take`: the item is not needed again (model space), so its element is moved, not copied.
+  void one(const Item& it, const Affine& t, const Resolved& parent, bool inBlock, int depth, bool take = false) {
     Resolved r = resolve(it.attr, parent, inBlock);
     if (!it.insert) {
-      Element e = it.el;
-      transformElement(e, t);
+      Element e = take ? std::move(const_cast<Item&>(it).el) : it.el;
+      if (!t.isIdentity()) transformElement(e, t);
       e.attr.color = r.color;
       e.attr.lineType = r.ltype;
       e.attr.lineWidth = r.width;
       e.attr.layer = int16_t(out_.layerIndex(r.layer));
-      auto li = b_.layerInfo.find(r.layer);
-      if (li != b_.layerInfo.end() && !li->second.visible) out_.layers[size_t(e.attr.layer)].visible = false;
+      if (r.hidden) out_.layers[size_t(e.attr.layer)].visible = false;
       out_.elements.push_back(std::move(e));
       return;
     }
