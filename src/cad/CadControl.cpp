@@ -38,7 +38,10 @@ void CadControl::ZoomFit() {
   SetViewArea(b.x1 - mx, b.y1 - mx, b.x2 + mx, b.y2 + mx);
 }
 
-void CadControl::ReDraw() { requestRedraw(); }
+void CadControl::ReDraw() {
+  ++redraws_;
+  requestRedraw();
+}
 
 void CadControl::requestRedraw() {
   if (drawLock_) { pendingRedraw_ = true; return; }

@@ -51,6 +51,9 @@ class CadControl {
   const ViewArea& viewArea() const { return view_; }
   void ZoomFit();
   void ReDraw();
+  // Number of ReDraw calls: a view that keeps a picture of the drawing between paints repaints it
+  // whole after each.
+  uint64_t redrawCount() const { return redraws_; }
   // Size of the painted area in pixels (the widget sets it; headless default 1000 x 700).
   void setViewportSize(int w, int h);
   int viewportWidth() const { return vpW_; }
@@ -146,6 +149,7 @@ class CadControl {
   ViewArea view_;
   int vpW_ = 1000, vpH_ = 700;
   bool drawLock_ = false;
+  uint64_t redraws_ = 0;
   bool pendingRedraw_ = false;
   int inputMode_ = 1;
   int cursorStyle_ = 2;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "cad/Geometry.h"
 #include "cad/TextLayout.h"
@@ -585,10 +587,50 @@ void Renderer::paint(QPainter& p, const CadControl& c, QSize size, const RenderO
   paint(p, c, c.viewArea(), size, o);
 }
 
+namespace {
+
+// Everything besides the document's change counter that decides how the elements look.
+uint64_t lookHash(const CadControl& c) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  const Document& d = c.doc();
+  for (Rgb x : d.palette()) mix(x);
+  for (int32_t n : c.SelectElements()) mix(uint64_t(n));
+  mix(0xA1);
+  for (int32_t n : c.highlighted()) mix(uint64_t(n));
+  mix(0xA2);
+  for (const auto& [n, ov] : c.overrides()) {
+    mix(uint64_t(n));
+    mix(uint64_t(uint16_t(ov.color)) | uint64_t(uint16_t(ov.lineType)) << 16 | uint64_t(uint16_t(ov.width)) << 32);
+  }
+  for (int i = 0; i < kLayerCount; ++i) mix(d.layer(i).visible ? 1 : 2);
+  for (int i = 0; i < 256; ++i) {
+    double w = d.LineWidthSize(i);
+    uint64_t bits;
+    std::memcpy(&bits, &w, sizeof bits);
+    mix(bits);
+  }
+  mix(uint64_t(c.SelectColor()));
+  mix(d.hatchTable().names().size());
+  mix(std::hash<std::string>{}(d.hatchTable().path()));
+  mix(d.contents().parts.size());
+  mix(d.contents().images.size());
+  return h;
+}
+
+}  // namespace
+
+bool Renderer::FrameStamp::operator==(const FrameStamp& o) const {
+  return doc == o.doc && changes == o.changes && count == o.count && redraws == o.redraws && view == o.view &&
+         size == o.size && looks == o.looks && pixelsPerMm == o.pixelsPerMm && smooth == o.smooth;
+}
+
+void Renderer::invalidate() { stamp_.reset(); }
+
 void Renderer::paint(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o) {
   if (size.isEmpty()) return;
   // Thin lines are written straight into a 32-bit image: the caller's own, when it paints on one
-  // as it is, or else (an opaque view on a widget) a frame of ours that is then drawn in one go.
+  // as it is, or else (an opaque view on a widget) a picture of ours that is then drawn in one go.
   QImage* direct = nullptr;
   QPaintDevice* dev = p.device();
   if (dev && dev->devType() == QInternal::Image && !p.hasClipping() && p.deviceTransform().isIdentity()) {
@@ -596,14 +638,27 @@ void Renderer::paint(QPainter& p, const CadControl& c, const ViewArea& view, QSi
     if (img->size() == size && img->devicePixelRatio() == 1 && canRasterLines(*img)) direct = img;
   }
   if (!direct && !o.antialias && o.background && dev && dev->devicePixelRatio() == 1) {
-    if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
-    {
-      QPainter fp(&frame_);
-      paint(fp, c, view, size, o);
+    // The picture of the elements is kept while nothing that shows in it changes, so that moving
+    // the cursor with a rubber band or a drag ghost repaints only those.
+    FrameStamp s{&c.doc(), c.doc().changeCount(), c.doc().elementCount(), c.redrawCount(), view, size,
+                 lookHash(c), o.pixelsPerMm, o.smoothImages};
+    if (!stamp_ || !(*stamp_ == s) || frame_.size() != size) {
+      if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
+      {
+        QPainter fp(&frame_);
+        paintScene(fp, c, view, size, o, &frame_, false);
+      }
+      stamp_ = s;
     }
     p.drawImage(QPointF(0, 0), frame_);
+    if (o.feedback) paintOverlay(p, c, view, size, o);
     return;
   }
+  paintScene(p, c, view, size, o, direct, o.feedback);
+}
+
+void Renderer::paintScene(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o,
+                          QImage* direct, bool overlays) {
   ViewTransform vt(view, size);
   p.save();
   p.setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
@@ -613,9 +668,19 @@ void Renderer::paint(QPainter& p, const CadControl& c, const ViewArea& view, QSi
   list_->update(c.doc());
   Painter pt(p, c, vt, o, raster_, direct);
   lastDrawn_ = pt.paintElements(*list_);
-  if (o.feedback) pt.paintFeedback();
+  if (overlays) pt.paintFeedback();
   p.restore();
   raster_.prune();
+}
+
+void Renderer::paintOverlay(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o) {
+  ViewTransform vt(view, size);
+  p.save();
+  p.setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
+  p.setRenderHint(QPainter::Antialiasing, o.antialias);
+  Painter pt(p, c, vt, o, raster_, nullptr);
+  pt.paintFeedback();
+  p.restore();
 }
 
 }  // namespace cad

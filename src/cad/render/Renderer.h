@@ -2,10 +2,13 @@
 // Paints a CadControl (its document and its on-screen feedback) into any QPainter: the widget,
 // a printer page or an image. Only the elements whose extent meets the painted area are visited
 // (spatial index), in z-order; colours go through the document's palette. The drawing order is
-// kept between paints and renewed when the document changes.
+// kept between paints and renewed when the document changes. On a widget the picture of the
+// elements is kept too, and only the feedback (rubber band, drag ghost, marks) is drawn anew while
+// nothing else changes; CadControl::ReDraw always repaints it whole.
 #include <QPainter>
 #include <QSize>
 #include <memory>
+#include <optional>
 
 #include "cad/CadControl.h"
 #include "cad/render/RasterCache.h"
@@ -37,13 +40,34 @@ class Renderer {
   void paint(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o = {});
 
   RasterCache& rasterCache() { return raster_; }
+  // Forgets the kept picture of the elements (the next paint draws them all again).
+  void invalidate();
   // Elements drawn by the last paint (culling and tests).
   size_t lastDrawnCount() const { return lastDrawn_; }
 
  private:
+  // What the kept picture shows: repainted whole when any of it differs.
+  struct FrameStamp {
+    const Document* doc;
+    uint64_t changes;
+    size_t count;
+    uint64_t redraws;
+    ViewArea view;
+    QSize size;
+    uint64_t looks;
+    double pixelsPerMm;
+    bool smooth;
+    bool operator==(const FrameStamp& o) const;
+  };
+  // The elements (selection and highlight included when o.feedback), with the overlays or not.
+  void paintScene(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o,
+                  QImage* direct, bool overlays);
+  void paintOverlay(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o);
+
   RasterCache raster_;
   std::unique_ptr<DrawList> list_;
   QImage frame_;
+  std::optional<FrameStamp> stamp_;
   size_t lastDrawn_ = 0;
 };
 

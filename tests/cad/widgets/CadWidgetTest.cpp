@@ -173,3 +173,25 @@ TEST(CadWidget, PaintsVisibleLayersOnlyAndTracksItsSize) {
   EXPECT_EQ(v.c.viewportWidth(), 300);
   EXPECT_EQ(v.c.viewportHeight(), 300);
 }
+
+TEST(CadWidget, KeptPictureFollowsEveryChangeThatShows) {
+  View v;
+  Document& d = v.c.doc();
+  d.SetLineColor(4);
+  int32_t a = d.AddLine(10, 50, 190, 50);
+  auto at = [&](double x, double y) { return v.grab().pixelColor(int(x * 2), int(200 - y * 2)); };
+  auto pal = [&](int i) { return QColor::fromRgb(d.ColorPallet(i)); };
+  EXPECT_EQ(at(100, 50), pal(4));
+  v.c.SelectElement(a);
+  EXPECT_EQ(at(100, 50), pal(3));
+  v.c.ClearSelect();
+  d.SetColorPallet(4, rgb(0, 128, 0));
+  EXPECT_EQ(at(100, 50), QColor(0, 128, 0));
+  v.c.DispElement(a, 6, -1, -1);
+  EXPECT_EQ(at(100, 50), pal(6));
+  d.AddLine(100, 10, 100, 40);
+  EXPECT_EQ(at(100, 25), pal(4));
+  v.c.SetViewArea(50, 0, 250, 100);  // panned by 50: the vertical line is now 100 pixels from the left
+  EXPECT_EQ(at(50, 25), pal(4));
+  EXPECT_EQ(at(100, 25), QColor::fromRgb(d.ColorPallet(0)));
+}
