@@ -155,6 +155,7 @@ TEST_F(RoomCommand, ArcButtonTracesOneArcThenLinesAndTheAreaIsThatOfTheCurvedReg
   EXPECT_EQ(view().rubber(), 5);
   click(4000, 2000);
   EXPECT_FALSE(main().roomType().chkArc);  // one tick, one arc
+  EXPECT_EQ(manager().CmdGetMessage(), "矩形/点列を選択して、領域を指定してください。");
   ASSERT_EQ(area::pointCapture().edges.size(), 1u);
   EXPECT_TRUE(area::pointCapture().edges[0].arc);
   EXPECT_EQ(view().marks().size(), 1u);

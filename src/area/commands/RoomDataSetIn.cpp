@@ -93,7 +93,11 @@ bool clsCmdRoomDataSetIn::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtI
   if (rectMode_) {
     done = Area_RectEventAction(view, nEvtID, cValue, dValue, state_, nButton, dX, dY, x_, y_);
   } else {
+    const bool arcTicked = m.roomType().chkArc;
     done = Area_PointEventAction(view, nEvtID, cValue, dValue, state_, nButton, dX, dY, x_, y_, flags_);
+    // The pick that ends an arc clears the box: the trace goes on with lines.
+    if (!done && arcTicked && !m.roomType().chkArc && nEvtID == cmd::kEvtButtonDown)
+      cmd::CmdSetMessage(kPromptSelectMode);
     if (!done) {
       const PointCapture& pc = pointCapture();
       auto lower = cValue;
