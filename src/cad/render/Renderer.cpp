@@ -642,7 +642,9 @@ void Renderer::paint(QPainter& p, const CadControl& c, const ViewArea& view, QSi
     // the cursor with a rubber band or a drag ghost repaints only those.
     FrameStamp s{&c.doc(), c.doc().changeCount(), c.doc().elementCount(), c.redrawCount(), view, size,
                  lookHash(c), o.pixelsPerMm, o.smoothImages};
-    if (!stamp_ || !(*stamp_ == s) || frame_.size() != size) {
+    // While the control's DrawLock holds (bulk changes under way) the last picture is shown.
+    bool locked = c.DrawLock() && stamp_ && frame_.size() == size;
+    if (!locked && (!stamp_ || !(*stamp_ == s) || frame_.size() != size)) {
       if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
       {
         QPainter fp(&frame_);

@@ -195,3 +195,16 @@ TEST(CadWidget, KeptPictureFollowsEveryChangeThatShows) {
   EXPECT_EQ(at(50, 25), pal(4));
   EXPECT_EQ(at(100, 25), QColor::fromRgb(d.ColorPallet(0)));
 }
+
+TEST(CadWidget, DrawLockHoldsThePictureUntilReleased) {
+  View v;
+  Document& d = v.c.doc();
+  d.SetLineColor(4);
+  QColor ink = QColor::fromRgb(d.ColorPallet(4));
+  v.grab();
+  v.c.SetDrawLock(true);
+  d.AddLine(10, 50, 190, 50);
+  EXPECT_NE(v.grab().pixelColor(200, 100), ink);  // a repaint meanwhile shows the last picture
+  v.c.SetDrawLock(false);
+  EXPECT_EQ(v.grab().pixelColor(200, 100), ink);
+}
