@@ -26,6 +26,8 @@ struct Grid {
     m.setLocked(1, 1, 1, 5, true);
     auto rec = [this](const std::string& s) { log.push_back(s); };
     QObject::connect(&g, &GridWidget::cellClicked, [rec](int c, int r) { rec("click " + std::to_string(c) + "," + std::to_string(r)); });
+    QObject::connect(&g, &GridWidget::cellDoubleClicked, [rec](int c, int r) { rec("dbl " + std::to_string(c) + "," + std::to_string(r)); });
+    QObject::connect(&g, &GridWidget::focusLost, [rec] { rec("focus lost"); });
     QObject::connect(&g, &GridWidget::editModeChanged, [rec](int c, int r, bool on) { rec(std::string(on ? "edit on " : "edit off ") + std::to_string(c) + "," + std::to_string(r)); });
     QObject::connect(&g, &GridWidget::editChange, [rec](int c, int r) { rec("change " + std::to_string(c) + "," + std::to_string(r)); });
     QObject::connect(&g, &GridWidget::leaveCell, [rec](int c, int r, int nc, int nr) { rec("leave " + std::to_string(c) + "," + std::to_string(r) + "->" + std::to_string(nc) + "," + std::to_string(nr)); });
@@ -65,6 +67,27 @@ TEST(GridWidget, LockedCellsRefuseEditingByClickKeyOrCall) {
   t.dblClick(2, 2);
   EXPECT_TRUE(t.g.editMode());
   EXPECT_TRUE(t.has("edit on 2,2"));
+  EXPECT_TRUE(t.has("dbl 2,2"));
+}
+
+TEST(GridWidget, ReportsFocusLostWhenTheFocusLeavesTheGridAndItsEditor) {
+  QWidget top;
+  auto* t = new Grid;
+  t->g.setParent(&top);
+  QLineEdit other(&top);
+  top.show();
+  top.activateWindow();
+  QApplication::setActiveWindow(&top);
+  t->g.setFocus();
+  t->g.setActiveCell(2, 2);
+  ASSERT_TRUE(t->g.setEditMode(true));
+  QApplication::processEvents();
+  if (!t->g.hasFocus() && !t->g.editMode()) GTEST_SKIP() << "the platform gives no focus";
+  EXPECT_FALSE(t->has("focus lost"));  // into its own editor is not leaving
+  other.setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(t->has("focus lost"));
+  delete t;
 }
 
 TEST(GridWidget, InCellEditingReportsChangesAndKeepsTheEditedText) {
