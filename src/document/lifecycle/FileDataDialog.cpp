@@ -34,13 +34,13 @@ std::string number(double v) {
 }  // namespace
 
 FileDataDialog::FileDataDialog(cmd::ViewWindowModel& form) : ui::DialogModel("frmFileData", "基本情報"), form_(form) {
-  addField({"lblConstruction", "工事名称", ui::FieldKind::Label});
-  addField({"txtFileName", "図面名称", ui::FieldKind::Text});
-  addField({"txtMemo", "備考", ui::FieldKind::Text});
-  addField({"imnRoomHeight", "階高", ui::FieldKind::Number, "", {}, "", true, false});
-  addField({"optMode(0)", "平面図モード", ui::FieldKind::Option, "1", {}, "mode", true, false});
-  addField({"optMode(1)", "立面図モード", ui::FieldKind::Option, "0", {}, "mode", true, false});
-  addButton({"cmdRet", "OK", 1, true, false});
+  addField({"lblConstruction", "工事名称", ui::FieldKind::Label, "", {}, "", true, true, 0});
+  addField({"txtFileName", "図面名称", ui::FieldKind::Text, "", {}, "", true, true, 0});
+  addField({"txtMemo", "備考", ui::FieldKind::Text, "", {}, "", true, true, 0});
+  addField({"imnRoomHeight", "階高", ui::FieldKind::Number, "", {}, "", true, false, 0});
+  addField({"optMode(0)", "平面図モード", ui::FieldKind::Option, "1", {}, "mode", true, false, 0});
+  addField({"optMode(1)", "立面図モード", ui::FieldKind::Option, "0", {}, "mode", true, false, 0});
+  addButton({"cmdRet", "OK", 1, true, false, true, true});
   addButton({"cmdCancel", "キャンセル", 0, false, true, true, false});
 }
 

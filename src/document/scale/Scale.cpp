@@ -245,9 +245,9 @@ bool Com_ScaleEventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::stri
 ScaleDialog::ScaleDialog() : ui::DialogModel("dlgScale", "縮尺補正") {
   addField({"imnValue(0)", "実寸法", ui::FieldKind::Number, "", {}, "", true, true, 0});
   addField({"imnValue(1)", "補正後の寸法", ui::FieldKind::Number, "", {}, "", true, true, 0});
-  addButton({"cmdRet(0)", "OK", 0, true, false});
-  addButton({"cmdRet(1)", "キャンセル", 1, false, true});
-  addButton({"cmdRet(2)", "やり直し", 2, false, false});
+  addButton({"cmdRet(0)", "OK", 0, true, false, true, true});
+  addButton({"cmdRet(1)", "キャンセル", 1, false, true, true, true});
+  addButton({"cmdRet(2)", "やり直し", 2, false, false, true, true});
 }
 
 void ScaleDialog::SetData(double measured) {

@@ -5,10 +5,10 @@
 namespace document {
 
 ImageSelectModel::ImageSelectModel() : ui::DialogModel("frmImageSelectCB", "イメージ選択") {
-  addButton({"CmdForePage", "<<", 0, false, false, false});
-  addButton({"CmdNextPage", ">>", 0, false, false, false});
-  addButton({"cmdOK", "OK", 1, true, false});
-  addButton({"cmdCancel", "Cancel", 0, false, true});
+  addButton({"CmdForePage", "<<", 0, false, false, false, true});
+  addButton({"CmdNextPage", ">>", 0, false, false, false, true});
+  addButton({"cmdOK", "OK", 1, true, false, true, true});
+  addButton({"cmdCancel", "Cancel", 0, false, true, true, true});
   // A click in a pane, as the scripted UI makes it: the pane's index 0..3.
   addField({"PicImage", "ページ", ui::FieldKind::Number, "", {}, "", true, true, 0});
 }

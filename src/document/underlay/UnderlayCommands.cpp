@@ -121,10 +121,10 @@ bool rotateUnderlay(cmd::ViewWindowModel& form, double angle) {
 // ---- PDF resolution ----------------------------------------------------------------------------------
 
 PdfDpiDialog::PdfDpiDialog() : ui::DialogModel("frmCmdPDFDpiSetting", "PDF : DPI設定") {
-  addField({"imnDPI(0)", "DPI ：", ui::FieldKind::Number});
-  addField({"imnDPI(1)", "×", ui::FieldKind::Number});
-  addButton({"cmdOK", "OK", 1, true, false});
-  addButton({"cmdCancel", "ｷｬﾝｾﾙ", 0, false, true});
+  addField({"imnDPI(0)", "DPI ：", ui::FieldKind::Number, "", {}, "", true, true, 0});
+  addField({"imnDPI(1)", "×", ui::FieldKind::Number, "", {}, "", true, true, 0});
+  addButton({"cmdOK", "OK", 1, true, false, true, true});
+  addButton({"cmdCancel", "ｷｬﾝｾﾙ", 0, false, true, true, true});
 }
 
 bool PdfDpiDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
