@@ -43,7 +43,9 @@ std::string trim(const std::string& s) {
 // ---- first pass -------------------------------------------------------------------------------
 
 struct Prepass {
-  std::string text;  // what the parser reads (the input, or a repaired copy)
+  size_t offset = 0;      // where the parser starts in the input (after a byte-order mark)
+  std::string repaired;   // the repaired copy the parser reads instead, when useRepaired
+  bool useRepaired = false;
   std::string acadver, codepage;
   std::deque<std::string> dimBlocks;  // block name of every DIMENSION, in file order
   std::vector<std::string> warnings;
@@ -76,41 +78,48 @@ bool parseCode(const std::string& in, std::pair<size_t, size_t> l, long& v) {
   return true;
 }
 
+// One pass over the pairs without copying the file; a repaired copy is made only when a count
+// had to be corrected or the file is damaged part-way.
 Prepass prepass(const std::string& in) {
   Prepass p;
   if (in.rfind("AutoCAD Binary DXF", 0) == 0)
     throw FormatError("binary DXF files cannot be read; save the drawing as ASCII DXF");
-  // Lines, without their ends.
-  std::vector<std::pair<size_t, size_t>> lines;
-  lines.reserve(in.size() / 6);
-  size_t pos = 0;
-  if (in.size() >= 3 && in.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
-  while (pos < in.size()) {
+  size_t start = in.size() >= 3 && in.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  p.offset = start;
+  auto nextLine = [&](size_t& pos, std::pair<size_t, size_t>& line) {
+    if (pos >= in.size()) return false;
     size_t nl = in.find('\n', pos);
     size_t end = nl == std::string::npos ? in.size() : nl;
     size_t e = end;
     if (e > pos && in[e - 1] == '\r') --e;
-    lines.emplace_back(pos, e - pos);
+    line = {pos, e - pos};
     pos = end + 1;
-  }
-  size_t pairs = lines.size() / 2;
+    return true;
+  };
   std::string entity, pendingVar;
-  bool repaired = false, sawSection = false;
-  std::vector<std::string> out;  // replacement values by line index (only when repaired)
-  std::unordered_map<size_t, std::string> changes;
-  size_t good = 0;
-  for (size_t i = 0; i < pairs; ++i) {
+  bool sawSection = false;
+  struct Change {
+    size_t at, len;
+    std::string value;
+  };
+  std::vector<Change> changes;
+  size_t cut = std::string::npos;  // where a damaged file stops
+  size_t pos = start, lineNo = 0;
+  std::pair<size_t, size_t> cl, vl;
+  while (true) {
+    size_t pairStart = pos;
+    if (!nextLine(pos, cl)) break;
+    if (!nextLine(pos, vl)) { cut = pairStart; break; }
+    lineNo += 2;
     long code;
-    if (!parseCode(in, lines[2 * i], code) || code < 0 || code > 1071) {
-      p.warnings.push_back("the DXF file is damaged at line " + std::to_string(2 * i + 1) +
+    if (!parseCode(in, cl, code) || code < 0 || code > 1071) {
+      p.warnings.push_back("the DXF file is damaged at line " + std::to_string(lineNo - 1) +
                            "; the drawing was read up to there");
+      cut = pairStart;
       break;
     }
-    good = i + 1;
-    const auto& vl = lines[2 * i + 1];
     if (code == 0) {
-      entity.assign(in, vl.first, vl.second);
-      entity = trim(entity);
+      entity = trim(std::string(in, vl.first, vl.second));
       if (entity == "SECTION") sawSection = true;
       if (entity == "DIMENSION") p.dimBlocks.emplace_back();
       if (entity == "EOF") break;
@@ -124,7 +133,7 @@ Prepass prepass(const std::string& in) {
     if (code == 3 && pendingVar == "$DWGCODEPAGE") p.codepage = trim(std::string(in, vl.first, vl.second));
     if (code == 2 && entity == "DIMENSION" && !p.dimBlocks.empty())
       p.dimBlocks.back() = trim(std::string(in, vl.first, vl.second));
-    // Counts the parser allocates by: never more than the pairs that could follow.
+    // Counts the parser allocates by: never more than the pairs that could follow (4 bytes each).
     bool isCount = (entity == "LWPOLYLINE" && code == 90) ||
                    (entity == "SPLINE" && (code == 72 || code == 73 || code == 74)) ||
                    (entity == "LEADER" && code == 76) ||
@@ -133,11 +142,9 @@ Prepass prepass(const std::string& in) {
     if (isCount) {
       long v;
       std::string vs(in, vl.first, vl.second);
-      long limit = long(pairs - i);
-      if (!parseInt(vs, v) || v < 0 || v > limit) {
-        changes[2 * i + 1] = std::to_string(parseInt(vs, v) && v > limit ? limit : 0);
-        repaired = true;
-      }
+      long limit = long((in.size() - pos) / 4);
+      bool okNum = parseInt(vs, v);
+      if (!okNum || v < 0 || v > limit) changes.push_back({vl.first, vl.second, std::to_string(okNum && v > limit ? limit : 0)});
     }
     // Non-ASCII bytes that pair up as code page 932 double-byte characters hint at that code page.
     if (!p.hasNonAsciiDoubleByte && (code == 1 || code == 3 || code == 2 || code == 8 || code == 7)) {
@@ -152,23 +159,31 @@ Prepass prepass(const std::string& in) {
     }
   }
   if (!sawSection) throw FormatError("not a DXF file (no SECTION found)");
-  if (!repaired && good == pairs) {
-    p.text = in.substr(pos == 0 && in.size() >= 3 && in.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
-    return p;
-  }
-  if (repaired) p.warnings.push_back("counts larger than the file were corrected");
+  if (changes.empty() && cut == std::string::npos) return p;  // the parser reads the input itself
+  if (!changes.empty()) p.warnings.push_back("counts larger than the file were corrected");
   std::string t;
-  t.reserve(in.size());
-  for (size_t li = 0; li < good * 2; ++li) {
-    auto it = changes.find(li);
-    if (it != changes.end()) t += it->second;
-    else t.append(in, lines[li].first, lines[li].second);
-    t += '\n';
+  size_t end = cut == std::string::npos ? in.size() : cut, from = start;
+  t.reserve(end - start + 16);
+  for (const auto& c : changes) {
+    t.append(in, from, c.at - from);
+    t += c.value;
+    from = c.at + c.len;
   }
+  t.append(in, from, end - from);
+  if (!t.empty() && t.back() != '\n') t += '\n';
   t += "0\nEOF\n";
-  p.text = std::move(t);
+  p.repaired = std::move(t);
+  p.useRepaired = true;
   return p;
 }
+
+// The parser's view of a byte range, without a copy.
+struct MemBuf : std::streambuf {
+  MemBuf(const char* b, size_t n) {
+    char* p = const_cast<char*>(b);
+    setg(p, p, p + n);
+  }
+};
 
 Encoding chooseEncoding(const Prepass& p) {
   std::string ver = upper(p.acadver), cp = upper(p.codepage);
@@ -1002,7 +1017,10 @@ Imported readDxf(const std::string& bytes, const Palette& palette) {
   Encoding enc = chooseEncoding(pre);
   Builder b(enc, std::move(pre.dimBlocks), palette);
   {
-    std::istringstream in(std::move(pre.text));
+    const std::string& src = pre.useRepaired ? pre.repaired : bytes;
+    size_t off = pre.useRepaired ? 0 : pre.offset;
+    MemBuf buf(src.data() + off, src.size() - off);
+    std::istream in(&buf);
     DL_Dxf dxf;
     if (!dxf.in(in, &b)) throw FormatError("not a DXF file");
   }
