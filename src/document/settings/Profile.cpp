@@ -84,7 +84,7 @@ bool ProfileFile::load(const std::string& path) {
 }
 
 bool ProfileFile::findSection(const std::string& section, size_t& begin, size_t& end) const {
-  std::string s = fold(section);
+  std::string s = fold(trim(section));
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (!lines_[i].isSection || fold(lines_[i].section) != s) continue;
     begin = i;
@@ -101,7 +101,7 @@ bool ProfileFile::hasSection(const std::string& section) const {
 }
 
 std::optional<std::string> ProfileFile::get(const std::string& section, const std::string& key) const {
-  std::string s = fold(section), k = fold(key);
+  std::string s = fold(trim(section)), k = fold(trim(key));
   bool in = false;
   // Sections of one name written more than once (by hand, or "[System]" and "[system]") are read
   // as one: the first key of the name wins.
@@ -124,7 +124,8 @@ std::optional<std::string> ProfileFile::encode(const std::string& utf8) const {
   return cad::utf8ToSjis(utf8);
 }
 
-bool ProfileFile::set(const std::string& section, const std::string& key, const std::string& value) {
+bool ProfileFile::set(const std::string& sectionIn, const std::string& keyIn, const std::string& value) {
+  const std::string section = trim(sectionIn), key = trim(keyIn);
   if (hasBreak(section) || hasBreak(key) || hasBreak(value) || key.find('=') != std::string::npos ||
       section.find(']') != std::string::npos || trim(key).empty() || trim(section).empty())
     return false;
@@ -138,7 +139,7 @@ bool ProfileFile::set(const std::string& section, const std::string& key, const 
     lines_.push_back(parseLine(*line, utf8_));
     return true;
   }
-  std::string k = fold(trim(key)), sf = fold(section);
+  std::string k = fold(key), sf = fold(section);
   bool in = false;
   for (Line& l : lines_) {
     if (l.isSection) {

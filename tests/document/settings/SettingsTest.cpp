@@ -72,7 +72,8 @@ TEST(Profile, ReadRules) {
   std::string cut = profileReadBytes("[a]\nk=" + kanji, "a", "k");
   EXPECT_EQ(cut.size(), 127u * 3);  // 127 characters = 254 bytes in code page 932
   // Junk never crashes and never matches.
-  EXPECT_EQ(profileReadBytes(std::string("\xff\xfe\x00[\x80\x81]\r\r\n=\n[", 16), "a", "k"), "");
+  static const char junk[] = "\xff\xfe\x00[\x80\x81]\r\r\n=\n[";
+  EXPECT_EQ(profileReadBytes(std::string(junk, sizeof junk - 1), "a", "k"), "");
 }
 
 TEST(Profile, WritesLikeTheProfileFunctions) {
@@ -90,6 +91,8 @@ TEST(Profile, WritesLikeTheProfileFunctions) {
   std::string expected = "[ＱＭ単独版]\r\n前回図面ファイル=図面1.FDR\r\n[b]\r\nK=3\r\nsecond=5\r\n[QM]\r\nx=2\r\n[ｑ]\r\ny=4\r\n";
   EXPECT_EQ(bytesOf(f), *cad::utf8ToSjis(expected));
   EXPECT_EQ(profileRead(f, "B", "k"), "3");
+  ASSERT_TRUE(profileWrite(f, " qm ", " x ", "9"));  // names are trimmed like the file's
+  EXPECT_EQ(profileRead(f, "QM", "X"), "9");
   EXPECT_TRUE(profileWriteRaw(f, "QM", "x", ""));
   EXPECT_EQ(profileRead(f, "QM", "x"), "");
 
