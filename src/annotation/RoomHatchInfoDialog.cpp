@@ -43,6 +43,7 @@ void RoomHatchInfoDialog::applyPatternState() {
 void RoomHatchInfoDialog::LoadHatch() {
   cad::Document& d = CB_.doc();
   d.NewDrawing();
+  d.SetLineColor(16);  // black: numbers below 16 are the view's own colours
   d.SetHatchInfo(engine::hatchIniPath(), pattern_, angle(), previewHatchScale(densityCode()));
   d.SetLineWidth(int16_t(frameWidth()));
   const std::vector<cad::Point2> pts = {{-10, 0}, {170, 0}, {170, 60}, {-10, 60}, {-10, 0}};

@@ -154,6 +154,8 @@ void RoomDataEditDialog::drawPreview() {
   static const double kPreviewScale[] = {3, 2, 1};
   cad::Document& d = CB_.doc();
   d.NewDrawing();
+  // Drawn in the room's colour; palette numbers below 16 are the view's own colours.
+  d.SetLineColor(color_ >= 16 ? color_ : int16_t(16));
   d.SetHatchInfo(engine::hatchIniPath(), hName_, hAngle_, hScale_ >= 0 && hScale_ <= 2 ? kPreviewScale[hScale_] : 0);
   const std::vector<cad::Point2> pts = {{-10, 0}, {100, 0}, {100, 50}, {-10, 50}, {-10, 0}};
   d.AddPoly(pts);
@@ -195,7 +197,10 @@ bool RoomDataEditDialog::checkOk(ui::UiPort& ui) {
 bool RoomDataEditDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
   if (b.name == "cmdColor(0)") {
     int16_t c = color_;
-    if (colorChooser() && colorChooser()(palette_, c, ui)) color_ = c;
+    if (colorChooser() && colorChooser()(palette_, c, ui)) {
+      color_ = c;
+      drawPreview();
+    }
     notifyChanged();
     return false;
   }
