@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "area/edit/widgets/DialogPlacement.h"
+
 namespace annotation {
 
 ColorView::ColorView(ColorDialog& model, ui::UiPort& port, QWidget* parent) : ui::DialogView(model, port, parent) {
@@ -34,6 +36,8 @@ ColorView::ColorView(ColorDialog& model, ui::UiPort& port, QWidget* parent) : ui
   cancel->setAutoDefault(false);
   bindButton(cancel, "cmdCancel");
   outer->addWidget(cancel);
+  adjustSize();
+  area::placeBesideActiveDialog(this);
 }
 
 }  // namespace annotation

@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "area/edit/widgets/DialogPlacement.h"
+
 namespace annotation {
 
 namespace {
@@ -71,6 +73,13 @@ HatchSelectView::HatchSelectView(HatchSelectDialog& model, ui::UiPort& port, QWi
     sync();
   };
   sync();
+  adjustSize();
+  area::restoreFormPosition(this, m_.caption(), m_.name());
+}
+
+void HatchSelectView::done(int r) {
+  area::saveFormPosition(this, m_.caption(), m_.name());
+  ui::DialogView::done(r);
 }
 
 void HatchSelectView::sync() {

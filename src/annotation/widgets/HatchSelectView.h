@@ -17,6 +17,9 @@ class HatchSelectView : public ui::DialogView {
  public:
   HatchSelectView(HatchSelectDialog& model, ui::UiPort& port, QWidget* parent = nullptr);
 
+ protected:
+  void done(int r) override;
+
  private:
   void sync();
   ui::UiPort& ui_;

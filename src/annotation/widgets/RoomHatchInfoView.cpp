@@ -9,6 +9,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "area/edit/widgets/DialogPlacement.h"
+
 #include "annotation/widgets/ColorView.h"
 #include "annotation/widgets/HatchSelectView.h"
 #include "annotation/widgets/Views.h"
@@ -78,6 +80,8 @@ RoomHatchInfoView::RoomHatchInfoView(RoomHatchInfoDialog& model, ui::UiPort& por
     sync();
   };
   sync();
+  adjustSize();
+  area::placeBesideActiveDialog(this);
 }
 
 void RoomHatchInfoView::sync() {

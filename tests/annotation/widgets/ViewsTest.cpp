@@ -74,6 +74,19 @@ TEST_F(Views, GalleryShowsPicturesAndFollowsTheScrollBar) {
   EXPECT_FALSE(m.closed());
 }
 
+TEST_F(Views, GalleryComesBackWhereTheUserLeftIt) {
+  annotation::HatchSelectDialog m;
+  m.SetData("横線", 0xFFFFFF);
+  {
+    auto v = view(m);
+    v->show();
+    v->move(123, 77);
+    v->findChild<QPushButton*>("cmdRet(1)")->click();
+  }
+  auto again = view(m);
+  EXPECT_EQ(again->pos(), QPoint(123, 77));
+}
+
 TEST_F(Views, HatchDialogSliderFollowsThePattern) {
   annotation::RoomHatchInfoDialog m;
   m.setValues(45, 1, 1, "斜線");

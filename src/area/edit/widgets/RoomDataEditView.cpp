@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "area/edit/widgets/DialogPlacement.h"
 #include "area/edit/widgets/HatchPreview.h"
 
 namespace area {
@@ -93,6 +94,13 @@ RoomDataEditView::RoomDataEditView(RoomDataEditDialog& model, ui::UiPort& port, 
     sync();
   };
   sync();
+  adjustSize();
+  restoreFormPosition(this, m_.caption(), m_.name());
+}
+
+void RoomDataEditView::done(int r) {
+  saveFormPosition(this, m_.caption(), m_.name());
+  ui::DialogView::done(r);
 }
 
 void RoomDataEditView::sync() {

@@ -16,6 +16,9 @@ class RoomDataEditView : public ui::DialogView {
  public:
   RoomDataEditView(RoomDataEditDialog& model, ui::UiPort& port, QWidget* parent = nullptr);
 
+ protected:
+  void done(int r) override;
+
  private:
   void sync();
   RoomDataEditDialog& m_;

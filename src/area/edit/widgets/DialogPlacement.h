@@ -1,0 +1,16 @@
+#pragma once
+// Where the room and hatch dialogs appear: beside the dialog that opened them, or where the user
+// left them last time (kept in the dialog-state files).
+#include <string>
+
+class QWidget;
+
+namespace area {
+
+// Puts `w` to the right of the modal dialog that is open now, top edges aligned (no-op when none).
+void placeBesideActiveDialog(QWidget* w);
+// Restores and saves a dialog's position under its caption and control name.
+void restoreFormPosition(QWidget* w, const std::string& caption, const std::string& name);
+void saveFormPosition(const QWidget* w, const std::string& caption, const std::string& name);
+
+}  // namespace area
