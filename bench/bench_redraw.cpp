@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <memory>
 #include <random>
 
@@ -117,6 +118,30 @@ void BM_RedrawOneToOneCorner(benchmark::State& st) {
   st.counters["elements"] = double(p.r.lastDrawnCount());
 }
 
+// The view on screen while a rubber band follows the cursor: the picture of the elements is kept,
+// only the band is drawn anew (painting on a pixmap takes the view's path).
+void BM_CursorMoveWithRubberBand(benchmark::State& st) {
+  Plan& p = plan();
+  p.c.ZoomFit();
+  p.c.SetFixedPoint(1, 20000, 20000);
+  p.c.SetRubber(7);
+  QPixmap screen(kW, kH);
+  cad::RenderOptions o;
+  o.antialias = false;
+  {
+    QPainter pp(&screen);
+    p.r.paint(pp, p.c, screen.size(), o);
+  }
+  double x = 30000;
+  for (auto _ : st) {
+    p.c.setCursor(x, 30000);
+    x = x > 70000 ? 30000 : x + 37;
+    QPainter pp(&screen);
+    p.r.paint(pp, p.c, screen.size(), o);
+  }
+  p.c.ResetRubber();
+}
+
 void BM_FloorDrawImage(benchmark::State& st) {
   app();
   QImage src(kW, kH, QImage::Format_RGB32);
@@ -135,5 +160,6 @@ void BM_FloorDrawImage(benchmark::State& st) {
 // Argument: 1 with antialiasing (the view's default), 0 without.
 BENCHMARK(BM_RedrawZoomFit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawOneToOneCorner)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CursorMoveWithRubberBand)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FloorDrawImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();
