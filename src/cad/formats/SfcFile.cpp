@@ -466,11 +466,12 @@ class SfcReader {
     auto it = widths_.find(code);
     return it != widths_.end() ? widthIndexFromMm(it->second) : 0;
   }
+  // White is the usual drawing colour on the black screens SXF drawings are made on: on our white
+  // sheet it is drawn black.
   int16_t colourOf(int code) {
     auto it = colours_.find(code);
-    if (it != colours_.end()) return nearestPaletteColor(pal_, it->second);
-    if (code >= 1 && code <= 16) return nearestPaletteColor(pal_, kColours[code - 1].rgb);
-    return nearestPaletteColor(pal_, rgb(0, 0, 0));
+    Rgb c = it != colours_.end() ? it->second : code >= 1 && code <= 16 ? kColours[code - 1].rgb : rgb(0, 0, 0);
+    return nearestPaletteColor(pal_, c == rgb(255, 255, 255) ? rgb(0, 0, 0) : c);
   }
 
   void emit(const std::vector<Node>& nodes, const Affine& t, int inheritedLayer, int depth) {
