@@ -2,7 +2,7 @@
 // The on-screen drawing view: paints a CadControl with the renderer and turns mouse, wheel and
 // key events into the control's events in world coordinates.
 //
-//   button       1 left, 2 right (3 middle)
+//   button       1 left, 2 right (4 middle)
 //   shift state  0 none, 1 Shift, 2 Ctrl, 3 both
 //   key codes    the virtual-key numbers commands test (8 BS, 13 Enter, 27 Esc, 33..40 paging and
 //                arrows, 46 Del, 48..57 / 65..90 digits and letters, 107 / 109 keypad + / -, ...)
@@ -19,7 +19,8 @@ namespace cad {
 class CadWidget : public QWidget {
   Q_OBJECT
  public:
-  // Shows `control` (kept by the caller, must outlive the widget).
+  // Shows `control` (kept by the caller, must outlive the widget). The widget takes the control's
+  // onRedraw to schedule its repaints.
   explicit CadWidget(CadControl& control, QWidget* parent = nullptr);
   ~CadWidget() override;
 
