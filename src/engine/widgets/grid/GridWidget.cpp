@@ -149,8 +149,15 @@ bool GridWidget::setEditMode(bool on) {
   return QTableView::edit(idx, AllEditTriggers, nullptr) && editor_;
 }
 
+void GridWidget::setInputMethodEnabled(bool on) {
+  ime_ = on;
+  setAttribute(Qt::WA_InputMethodEnabled, on);
+  if (editor_) editor_->setAttribute(Qt::WA_InputMethodEnabled, on);
+}
+
 void GridWidget::editorOpened(QLineEdit* ed, const QModelIndex& idx) {
   editor_ = ed;
+  ed->setAttribute(Qt::WA_InputMethodEnabled, ime_);
   editIndex_ = idx;
   ed->installEventFilter(this);
   int col = idx.column() + 1, row = idx.row() + 1;

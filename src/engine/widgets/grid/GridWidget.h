@@ -43,6 +43,9 @@ class GridWidget : public QTableView {
   // The text being edited, or the active cell's text when not editing.
   QString editText() const;
   void setEditText(const QString& text);
+  // Whether typing in the grid and its cell editor goes through the input method (Japanese
+  // conversion); number and code tables switch it off.
+  void setInputMethodEnabled(bool on);
 
  signals:
   void cellClicked(int col, int row);
@@ -71,6 +74,7 @@ class GridWidget : public QTableView {
 
   GridModel model_;
   QLineEdit* editor_ = nullptr;
+  bool ime_ = true;
   QModelIndex editIndex_;
 };
 
