@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <unordered_set>
 #include <utility>
 
 #include "area/outline/Outline.h"
@@ -69,17 +71,12 @@ std::vector<std::pair<int32_t, std::string>> groupsOnLayer(const cad::Document& 
   std::vector<std::pair<int32_t, std::string>> out;
   const int layer = doc.layerByName(layerName);
   if (layer < 0) return out;
-  std::vector<std::string> seen;
+  std::unordered_set<std::string> seen;
   for (int32_t e : doc.LayerElements(layer)) {
     const cad::Element* el = doc.DrawElement(e);
     if (!el || el->type != cad::ElmType::Group) continue;
     const std::string name = doc.GetGroupData(e);
-    if (name.empty()) continue;
-    const std::string key = lower(name);
-    bool dup = false;
-    for (const auto& s : seen) dup = dup || s == key;
-    if (dup) continue;
-    seen.push_back(key);
+    if (name.empty() || !seen.insert(lower(name)).second) continue;
     out.emplace_back(e, name);
   }
   return out;
@@ -186,38 +183,35 @@ std::string Gather_SetItemLine(const cad::CadControl& view, int32_t nElm, const 
 
 std::vector<std::string> takeoffLines(const cad::CadControl& view, const std::vector<std::string>& masterLines) {
   const cad::Document& doc = view.doc();
-  // Takeoff items of every room kind, gathered once.
+  // Takeoff items of every room, gathered once and filed under the room's name field.
   struct Item {
     int32_t elm;
-    std::string room;  // second "_" field, lower case
     int64_t key;
   };
-  std::vector<Item> items;
+  std::map<std::string, std::vector<Item>> itemsOf;
+  std::unordered_set<std::string> seen;
   for (const char* layer : {engine::layer::Area, engine::layer::Leng, engine::layer::Part}) {
     for (const auto& [elm, name] : groupsOnLayer(doc, layer)) {
       document::GatherRecord rec;
       if (!document::IO_GetGatherData(doc, elm, rec)) continue;
       const std::string part = trimmed(rec.cPotionCode), fin = trimmed(rec.cFinishCode);
       if (part.empty() && fin.empty()) continue;
-      bool dup = false;
-      for (const Item& it : items) dup = dup || lower(doc.GetGroupData(it.elm)) == lower(name);
-      if (dup) continue;
-      items.push_back({elm, secondField(name), leadingValue(part + fin)});
+      if (!seen.insert(lower(name)).second) continue;  // a group on two layers counts once
+      itemsOf[secondField(name)].push_back({elm, leadingValue(part + fin)});
     }
   }
 
   std::vector<std::string> lines;
   for (const auto& [roomElm, roomName] : groupsOnLayer(doc, engine::layer::Room)) {
     lines.push_back(Gather_SetHeaderLine(view, roomElm));
-    const std::string room = secondField(roomName);
-    std::vector<Item> mine;
-    for (const Item& it : items)
-      if (it.room == room) mine.push_back(it);
+    auto it = itemsOf.find(secondField(roomName));
+    if (it == itemsOf.end()) continue;
+    std::vector<Item>& mine = it->second;
     // Exchange sort as the downstream program expects it: ascending by key.
     for (size_t i = 0; i < mine.size(); ++i)
       for (size_t k = 0; k < mine.size(); ++k)
         if (mine[i].key < mine[k].key) std::swap(mine[i], mine[k]);
-    for (const Item& it : mine) lines.push_back(Gather_SetItemLine(view, it.elm, masterLines));
+    for (const Item& item : mine) lines.push_back(Gather_SetItemLine(view, item.elm, masterLines));
   }
   return lines;
 }
