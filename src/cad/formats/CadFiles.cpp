@@ -311,7 +311,16 @@ bool CadFiles::save(const std::string& path, int kind) {
   try {
     if (kind == kDxf) {
       std::string tmp = tempPathFor(path);
-      if (!writeDxf(ex, doc_.palette(), warnings_, tmp)) {
+      // The library's writer reports no write errors: the file must end as written.
+      auto endsWell = [&] {
+        std::ifstream in(tmp, std::ios::binary | std::ios::ate);
+        if (!in || in.tellg() < 4) return false;
+        in.seekg(-4, std::ios::end);
+        char tail[4];
+        in.read(tail, 4);
+        return in && std::string(tail, 4) == "EOF\n";
+      };
+      if (!writeDxf(ex, doc_.palette(), warnings_, tmp) || !endsWell()) {
         std::error_code ec;
         std::filesystem::remove(tmp, ec);
         return fail("cannot write " + path);
