@@ -82,6 +82,12 @@ std::vector<std::string> relatedGroupNames(const cad::Document& doc, const std::
   if (cGroup.empty()) return out;
   auto parts = splitUnderscore(cGroup);
   size_t n = parts.size() - 1;
+  // A name without "_" ("&WALLNUM&") has no continuations; matching on an empty key would take
+  // every group of the drawing.
+  if (n == 0) {
+    if (doc.GroupElement(cGroup)) out.push_back(doc.GetGroupData(doc.GroupElement(cGroup)));
+    return out;
+  }
   std::string key = joinedKey(parts, n);
   for (const auto& [no, e] : doc.elements()) {
     if (e.type != cad::ElmType::Group || e.name.find('_') == std::string::npos) continue;

@@ -100,6 +100,9 @@ TEST(Groups, LookupAndDeleteWithRelatedGroups) {
   EXPECT_EQ(found, r1);
 
   EXPECT_EQ(relatedGroupNames(d, "_R1"), (std::vector<std::string>{"_R1", "_r1_A1", "_R1_A1_F2"}));
+  makeGroup(d, "&WALLNUM&");
+  EXPECT_EQ(relatedGroupNames(d, "&wallnum&"), std::vector<std::string>{"&WALLNUM&"});
+  ASSERT_TRUE(Com_GroupDelete(v, "&WALLNUM&"));
   size_t before = d.elementCount();
   ASSERT_TRUE(Com_GroupDelete(v, "_R1"));
   EXPECT_EQ(d.elementCount(), before - 9);  // three groups of two lines each
