@@ -72,6 +72,21 @@ TEST_F(TakeoffFileTest, BytesMatchTheHandMadeFile) {
   EXPECT_EQ(readAll(out), readAll(NORV_SOURCE_DIR "/tests/finish/data/TAVData_expected.dat"));
 }
 
+TEST_F(TakeoffFileTest, ItemFormulaFollowsTheMeasuringCodeOfTheMasterRow) {
+  const std::vector<std::string> codes = {"B\t20\t01\ta\tb\tc\tm\t1", "B\t20\t02\ta\tb\tc\t㎡\t2",
+                                          "B\t20\t03\ta\tb\tc\t㎡\t3", "B\t20\t04\ta\tb\tc\t箇所\t4",
+                                          "B\t 20 \t 05 \ta\tb\tc\tm\t1"};
+  const std::pair<const char*, const char*> cases[] = {
+      {"01", "L"}, {"02", "A"}, {"03", "A"}, {"04", "7"}, {"05", "L"}, {"09", "7"}};
+  int n = 0;
+  for (const auto& [fin, formula] : cases) {
+    const int32_t g = testroom::addItem(view, engine::layer::Area, "_R9_A" + std::to_string(++n),
+                                        item("20", fin, "A", "L", 7, "備考"));
+    EXPECT_EQ(finish::Gather_SetItemLine(view, g, codes), std::string("D\t20\t") + fin + "\t\t\t" + formula + "\t備考")
+        << fin;
+  }
+}
+
 TEST_F(TakeoffFileTest, RectangleTest) {
   struct Case {
     const char* what;
