@@ -8,6 +8,12 @@
 #include "cad/Document.h"
 #include "cli/Verb.h"
 
+namespace cli {
+// The records of group elements and the drawing header (InfoRecords.cpp).
+QJsonValue recordJson(const cad::Document& doc, int32_t groupElm);
+QJsonObject headerJson(const cad::Document& doc);
+}  // namespace cli
+
 namespace {
 
 const char* typeName(cad::ElmType t) {
@@ -90,9 +96,13 @@ int runInfo(const std::vector<std::string>& args) {
     if (e.type != cad::ElmType::Group) continue;
     QJsonArray mem;
     for (int32_t m : e.members) mem.append(m);
-    groups.append(QJsonObject{{"name", qs(e.name)}, {"elm", no}, {"layer", e.attr.layer}, {"members", mem}});
+    QJsonObject g{{"name", qs(e.name)}, {"elm", no}, {"layer", e.attr.layer}, {"members", mem}};
+    QJsonValue rec = cli::recordJson(doc, no);
+    if (!rec.isNull()) g["record"] = rec;
+    groups.append(g);
   }
   root["groups"] = groups;
+  root["header"] = cli::headerJson(doc);
   QJsonObject counts;
   for (const auto& [t, n] : perType) counts[qs(t)] = n;
   root["counts"] = counts;
@@ -123,6 +133,6 @@ int runInfo(const std::vector<std::string>& args) {
 }
 
 cli::RegisterVerb reg({"info", "FILE.FDR [--elements] [--ua OFFSET:TYPE ...]",
-                       "layers, groups, element counts and user-area values of a drawing as JSON", runInfo});
+                       "layers, groups with their records, the drawing header, element counts and user-area values as JSON", runInfo});
 
 }  // namespace
