@@ -60,7 +60,7 @@ std::string finishClassName(const std::vector<std::string>& master, int16_t code
     const size_t t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
     if (t2 == std::string::npos) continue;
     const std::string f1 = trimmed(line.substr(t1 + 1, t2 - t1 - 1));
-    if (!isNumeric(f1) || int(numberOf(f1)) != code) continue;
+    if (!isNumeric(f1) || numberOf(f1) != double(code)) continue;
     const size_t t3 = line.find('\t', t2 + 1);
     return trimmed(line.substr(t2 + 1, t3 == std::string::npos ? std::string::npos : t3 - t2 - 1));
   }
