@@ -142,6 +142,17 @@ void BM_CursorMoveWithRubberBand(benchmark::State& st) {
   p.c.ResetRubber();
 }
 
+// A command adds one line and the view redraws (the drawing order is renewed after the change).
+void BM_RedrawAfterAddingALine(benchmark::State& st) {
+  Plan& p = plan();
+  p.c.ZoomFit();
+  p.paint(false);
+  for (auto _ : st) {
+    p.c.doc().AddLine(500, 500, 900, 900);
+    p.paint(false);
+  }
+}
+
 void BM_FloorDrawImage(benchmark::State& st) {
   app();
   QImage src(kW, kH, QImage::Format_RGB32);
@@ -161,5 +172,6 @@ void BM_FloorDrawImage(benchmark::State& st) {
 BENCHMARK(BM_RedrawZoomFit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawOneToOneCorner)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CursorMoveWithRubberBand)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawAfterAddingALine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FloorDrawImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();
