@@ -142,6 +142,15 @@ TEST(Render, HatchSegmentsFollowPatternSpacingAndDashes) {
     EXPECT_NEAR(sg.first.x, sg.second.x, 1e-9);  // vertical
     EXPECT_LE(std::abs(sg.second.y - sg.first.y), 10 + 1e-9);
   }
+  // The hatch's own angle turns the pattern: horizontal lines turned 90 degrees run vertically,
+  // 10 apart through the base point.
+  segs.clear();
+  ASSERT_TRUE(hatchSegments(sq, pat, {{3, 0}, 90, 1}, Box{}, segs));
+  ASSERT_EQ(segs.size(), 10u);
+  for (const auto& sg : segs) {
+    EXPECT_NEAR(sg.first.x, sg.second.x, 1e-9);
+    EXPECT_NEAR(std::fmod(sg.first.x, 10), 3, 1e-9);
+  }
   // A pattern denser than the cap is refused rather than laid out without bound.
   segs.clear();
   EXPECT_FALSE(hatchSegments(sq, pat, {{0, 0}, 0, 1e-6}, Box{}, segs, 1000));
