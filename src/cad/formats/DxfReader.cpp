@@ -25,8 +25,9 @@ namespace cad::formats {
 
 namespace {
 
-constexpr size_t kMaxElements = 4'000'000;
+constexpr size_t kMaxElements = 1'000'000;
 constexpr int kMaxDepth = 32;
+constexpr size_t kMaxVisits = 5'000'000;
 
 std::string upper(std::string s) {
   for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -904,6 +905,7 @@ class Expander {
     }
     if (out_.elements.size() >= kMaxElements)
       out_.warnings.push_back("the drawing was cut at " + std::to_string(kMaxElements) + " elements");
+    if (budgetHit_) out_.warnings.push_back("the blocks nest too many inserts; the expansion was cut");
     for (const auto& n : selfInserts_) out_.warnings.push_back("block " + n + " inserts itself; the repetition was cut");
     for (const auto& n : missing_) out_.warnings.push_back("block " + n + " is not defined");
   }
@@ -944,6 +946,11 @@ class Expander {
 
   // `take`: the item is not needed again (model space), so its element is moved, not copied.
   void one(const Item& it, const Affine& t, const Resolved& parent, bool inBlock, int depth, bool take = false) {
+    // Inserts of inserts multiply: a budget of visits keeps empty nests from running for ever.
+    if (depth > 0 && ++visits_ > kMaxVisits) {
+      budgetHit_ = true;
+      return;
+    }
     Resolved r = resolve(it.attr, parent, inBlock);
     if (!it.insert) {
       Element e = take ? std::move(const_cast<Item&>(it).el) : it.el;
@@ -976,7 +983,7 @@ class Expander {
         Affine full = t * cell;
         if (!full.isFinite()) continue;
         for (const auto& m : blk.items) {
-          if (out_.elements.size() >= kMaxElements) break;
+          if (out_.elements.size() >= kMaxElements || budgetHit_) break;
           one(m, full, r, true, depth + 1);
         }
       }
@@ -989,6 +996,8 @@ class Expander {
   std::map<int, int16_t> aciCache_;
   std::vector<std::string> stack_;
   std::set<std::string> selfInserts_, missing_;
+  size_t visits_ = 0;
+  bool budgetHit_ = false;
 };
 
 double unitToMm(int insunits) {

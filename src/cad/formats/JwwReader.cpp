@@ -360,6 +360,10 @@ class JwwReader {
 
   void emit(const JwEntity& e, const Affine& t, int group, int depth) {
     if (out_.elements.size() >= kMaxElements) return;
+    if (depth > 0 && ++visits_ > 5'000'000) {  // inserts of inserts multiply
+      budgetHit_ = true;
+      return;
+    }
     if (e.insert) {
       auto it = blocks_.find(e.block);
       if (it == blocks_.end()) { ++missingBlocks_; return; }
@@ -386,7 +390,7 @@ class JwwReader {
     el.attr.layer = int16_t(li);
     out_.elements.push_back(std::move(el));
   }
-  static constexpr size_t kMaxElements = 4'000'000;
+  static constexpr size_t kMaxElements = 1'000'000;
 
   void finish() {
     double w = 420, h = 297;
@@ -397,6 +401,7 @@ class JwwReader {
     if (skippedCircularSolids_) out_.warnings.push_back(std::to_string(skippedCircularSolids_) + " circular solids skipped");
     if (missingBlocks_) out_.warnings.push_back(std::to_string(missingBlocks_) + " inserts of undefined blocks skipped");
     if (cyclic_) out_.warnings.push_back("a block inserts itself; the repetition was cut");
+    if (budgetHit_) out_.warnings.push_back("the blocks nest too many inserts; the expansion was cut");
   }
 
   const Palette& pal_;
@@ -415,7 +420,8 @@ class JwwReader {
   std::vector<JwEntity> model_;
   std::map<uint32_t, std::vector<JwEntity>> blocks_;
   std::set<uint32_t> active_;
-  size_t skippedCircularSolids_ = 0, missingBlocks_ = 0, cyclic_ = 0;
+  size_t skippedCircularSolids_ = 0, missingBlocks_ = 0, cyclic_ = 0, visits_ = 0;
+  bool budgetHit_ = false;
 };
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace cad::formats {
 
 namespace {
 
-constexpr size_t kMaxElements = 4'000'000;
+constexpr size_t kMaxElements = 1'000'000;
 
 struct PreColour {
   const char* name;
@@ -477,6 +477,10 @@ class SfcReader {
   void emit(const std::vector<Node>& nodes, const Affine& t, int inheritedLayer, int depth) {
     for (const auto& n : nodes) {
       if (out_.elements.size() >= kMaxElements) return;
+      if (depth > 0 && ++visits_ > 5'000'000) {  // placements of placements multiply
+        budgetHit_ = true;
+        return;
+      }
       int layer = n.layerCode > 0 ? n.layerCode : inheritedLayer;
       if (n.locate) {
         if (n.figure.rfind("$$ATRU$$", 0) == 0) continue;
@@ -505,7 +509,8 @@ class SfcReader {
     double k = realScale_ > 0 ? realScale_ : 1;
     for (const auto& l : layers_) out_.layerIndex(l.first.empty() ? "0" : l.first);
     emit(sheet_, Affine::scaling(k), 0, 0);
-    if (out_.elements.size() >= kMaxElements) out_.warnings.push_back("the drawing was cut at 4000000 elements");
+    if (out_.elements.size() >= kMaxElements) out_.warnings.push_back("the drawing was cut at 1000000 elements");
+    if (budgetHit_) out_.warnings.push_back("the figures nest too many placements; the expansion was cut");
     for (const auto& f : missing_) out_.warnings.push_back("figure " + f + " is not defined");
     for (const auto& f : cyclic_) out_.warnings.push_back("figure " + f + " places itself; the repetition was cut");
   }
@@ -528,6 +533,8 @@ class SfcReader {
   size_t bad_ = 0;
   std::map<std::string, int> skipped_;
   std::set<std::string> missing_, cyclic_, active_;
+  size_t visits_ = 0;
+  bool budgetHit_ = false;
 };
 
 // ---- writing -----------------------------------------------------------------------------------

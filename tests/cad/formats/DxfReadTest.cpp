@@ -170,6 +170,28 @@ TEST(DxfRead, BadInputGivesAnErrorOrAPartialDrawing) {
   EXPECT_FALSE(f.LoadDXFFile(dir.file("missing.dxf")));
 }
 
+// Ten inserts per block, twelve blocks deep, nothing at the bottom: 10^12 visits for no element.
+// The load ends quickly with the model's own line and a warning.
+TEST(DxfRead, MultiplyingInsertsAreCut) {
+  std::string blocks;
+  for (int level = 0; level < 12; ++level) {
+    blocks += "0\nBLOCK\n8\n0\n2\nB" + std::to_string(level) + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
+    if (level < 11)
+      for (int k = 0; k < 10; ++k)
+        blocks += "0\nINSERT\n8\n0\n2\nB" + std::to_string(level + 1) + "\n10\n" + std::to_string(k) + "\n20\n0\n30\n0\n";
+    blocks += "0\nENDBLK\n8\n0\n";
+  }
+  std::string file = "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+                     "0\nINSERT\n8\n0\n2\nB0\n10\n0\n20\n0\n30\n0\n" +
+                     "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n";
+  testutil::TempDir dir;
+  Document d;
+  CadFiles f(d);
+  ASSERT_TRUE(f.LoadDXFFile(writeFile(dir, "nest.dxf", file)));
+  EXPECT_EQ(d.elementCount(), 1u);
+  EXPECT_FALSE(f.warnings().empty());
+}
+
 // ---- real files --------------------------------------------------------------------------------
 
 TEST(DxfSamples, JwCadR12WithCodePage932Text) {
