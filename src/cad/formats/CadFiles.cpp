@@ -190,6 +190,20 @@ bool CadFiles::load(const std::string& path, int kind) {
       if (dxfSrc_[i] == "*" || lower(dxfSrc_[i]) == lower(name)) return dxfDst_[i];
     return name;
   };
+  // Geometry that is not a number never reaches the document.
+  size_t before = im.elements.size();
+  auto bad = [](const Element& e) {
+    for (const auto& p : e.pts)
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;
+    for (double b : e.bulges)
+      if (!std::isfinite(b)) return true;
+    return !std::isfinite(e.r) || !std::isfinite(e.r2) || !std::isfinite(e.a1) || !std::isfinite(e.a2) ||
+           !std::isfinite(e.rot) || !std::isfinite(e.ts.height) || !std::isfinite(e.ts.angle) ||
+           !std::isfinite(e.ts.width);
+  };
+  im.elements.erase(std::remove_if(im.elements.begin(), im.elements.end(), bad), im.elements.end());
+  if (im.elements.size() != before)
+    warnings_.push_back(std::to_string(before - im.elements.size()) + " elements with invalid numbers skipped");
   std::vector<bool> used(im.layers.size(), false);
   for (const auto& e : im.elements)
     if (e.attr.layer >= 0 && size_t(e.attr.layer) < used.size()) used[size_t(e.attr.layer)] = true;

@@ -548,7 +548,7 @@ class Builder : public DL_CreationAdapter {
         if (!d.ccw) { a1 = -a1; a2 = -a2; }
         double sweep = a2 - a1;
         if (d.ccw && sweep < 0) sweep += 2 * kPi;
-        int n = std::clamp(int(std::abs(sweep) / (kPi / 36)) + 1, 2, 720);
+        int n = int(std::clamp(std::abs(sweep) / (kPi / 36) + 1, 2.0, 720.0));
         for (int k = 0; k <= n; ++k) {
           double t = a1 + sweep * k / n;
           double x = r * std::cos(t), y = r2 * std::sin(t);

@@ -42,7 +42,8 @@ int16_t rdS(const std::string& b, size_t at) { return int16_t(uint8_t(b[at]) | u
 uint16_t rdW(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
 
 void wrF(std::string& b, size_t at, double v) {
-  float f = float(v);
+  constexpr double kMax = 3.0e38;  // beyond single precision: clamped, never undefined
+  float f = std::isfinite(v) ? float(std::clamp(v, -kMax, kMax)) : 0.0f;
   std::memcpy(b.data() + at, &f, 4);
 }
 void wrS(std::string& b, size_t at, int v) {
@@ -217,7 +218,7 @@ std::string writeJwc(const Exported& d, const Palette& pal, std::vector<std::str
     ++nL;
   };
   auto angle = [&](std::string& r, double deg) {
-    deg = normAngle(deg);
+    deg = std::isfinite(deg) ? normAngle(deg) : 0;
     int whole = int(std::floor(deg));
     int frac = int(std::lround((deg - whole) * 10000));
     if (frac >= 10000) { ++whole; frac -= 10000; }
