@@ -7,6 +7,7 @@
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/settings/Folders.h"
 #include "document/underlay/Import.h"
+#include "document/underlay/PageSource.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/UserAreaKeys.h"
@@ -47,6 +48,9 @@ int runNew(const std::vector<std::string>& args) {
     ~DiagToStderr() { diag::removeListener(id); }
   } diagOut;
 
+  if (document::underlayKind(underlay) == document::UnderlayKind::Unknown)
+    return cli::fail(underlay + ": not a kind of underlay (the name must end in .bmp, .tif, .jpg, .pdf, .dxf, .jww, "
+                                ".jwc or .sfc)");
   int pages = document::underlayPageCount(underlay);
   if (pages <= 0) return cli::fail(underlay + ": this file cannot be read");
   if (page < 0 && pages > 1)

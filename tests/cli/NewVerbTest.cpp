@@ -72,6 +72,11 @@ TEST_F(NewVerb, RefusesWhatItCannotRead) {
   EXPECT_EQ(runCli({"new", work.file("a.FDR"), "--underlay", xdw}).status, 1);
   EXPECT_EQ(runCli({"new", work.file("a.FDR"), "--underlay", work.file("missing.pdf")}).status, 1);
   EXPECT_EQ(runCli({"new", work.file("a.FDR")}).status, 1);
+  std::string tiff = work.file("scan.tiff");  // five-letter endings are not underlays
+  { std::ofstream(tiff) << "x"; }
+  auto r = runCli({"new", work.file("a.FDR"), "--underlay", tiff});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("not a kind of underlay"), std::string::npos) << r.err;
 }
 
 TEST_F(NewVerb, VectorSample) {
