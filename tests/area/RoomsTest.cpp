@@ -188,6 +188,21 @@ TEST_F(RoomsFixture, MeasurementLayersGoBackInFrontInTheirOrder) {
   EXPECT_LT(z(line), z(name));
   EXPECT_LT(z(name), z(dim));
   EXPECT_LT(z(dim), z(spot));
+
+  // In order already: nothing changes.
+  const uint64_t changes = doc.changeCount();
+  area::Din_SetLayerOrder(view);
+  EXPECT_EQ(doc.changeCount(), changes);
+  // A new outline line lands in front of everything; it goes back behind the labels.
+  on(engine::layer::Room);
+  const int32_t line2 = doc.AddLine(0, 0, 7, 7);
+  const double lineZ = z(line);
+  area::Din_SetLayerOrder(view);
+  EXPECT_EQ(z(line), lineZ);  // kept its place
+  EXPECT_LT(z(line2), z(name));
+  EXPECT_LT(z(under), z(fill));
+  EXPECT_LT(z(name), z(dim));
+  EXPECT_LT(z(dim), z(spot));
 }
 
 TEST_F(RoomsFixture, HatchScaleOfADensityCodeAtTheDrawingScale) {

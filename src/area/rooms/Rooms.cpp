@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <set>
 
 #include "area/outline/NumberText.h"
@@ -206,20 +207,41 @@ bool Din_ChgRoomName(cad::CadControl& plan, const std::string& cGroup, const std
 
 void Din_SetLayerOrder(cad::CadControl& view) {
   cad::Document& doc = view.doc();
+  // The wanted order, back to front.
+  std::vector<int32_t> seq;
+  std::set<int> layers;
   const int room = doc.layerByName(engine::layer::Room);
   if (room >= 0) {
+    layers.insert(room);
     const std::vector<int32_t> elms = doc.LayerElements(room);
     for (int32_t e : elms)
-      if (doc.DrawElement(e)->type == cad::ElmType::Paint) doc.ZOrder(e, 1);
+      if (doc.DrawElement(e)->type == cad::ElmType::Paint) seq.push_back(e);
     for (int32_t e : elms)
-      if (doc.DrawElement(e)->type != cad::ElmType::Paint) doc.ZOrder(e, 1);
+      if (doc.DrawElement(e)->type != cad::ElmType::Paint) seq.push_back(e);
   }
   for (const char* name : {engine::layer::RoomName, engine::layer::RoomLineNumber, engine::layer::RoomDim,
                            engine::layer::Partition, engine::layer::PartitionDim, engine::layer::PartitionNumber,
                            engine::layer::Spot}) {
     const int n = doc.layerByName(name);
     if (n < 0) continue;
-    for (int32_t e : doc.LayerElements(n)) doc.ZOrder(e, 1);
+    layers.insert(n);
+    for (int32_t e : doc.LayerElements(n)) seq.push_back(e);
+  }
+  // Elements already in order above every other layer keep their place; from the first one out of
+  // order on, each is brought to the front in turn. Untouched elements stay out of the undo step,
+  // which matters for the room records on the group elements.
+  double prev = -std::numeric_limits<double>::infinity();
+  for (const auto& [no, e] : doc.elements())
+    if (!layers.count(e.attr.layer)) prev = std::max(prev, e.z);
+  bool moving = false;
+  for (int32_t e : seq) {
+    const double z = doc.DrawElement(e)->z;
+    if (!moving && z > prev) {
+      prev = z;
+      continue;
+    }
+    moving = true;
+    doc.ZOrder(e, 1);
   }
 }
 
