@@ -101,6 +101,18 @@ TEST_F(CaptureFixture, OutlineThatEnclosesNothingIsNotClosed) {
   EXPECT_EQ(x.size(), 5u);
 }
 
+TEST_F(CaptureFixture, ArcGivenUpAfterItsMiddlePointContinuesWithALineFromItsStart) {
+  pick(0, 0);
+  send(cmd::kEvtText, "_arc_ck_");
+  pick(500, 500);
+  send(cmd::kEvtText, "_arc_ck_");
+  EXPECT_EQ(area::pointCapture().px, (std::vector<double>{0}));
+  pick(1000, 0);
+  ASSERT_EQ(area::pointCapture().edges.size(), 1u);
+  EXPECT_FALSE(area::pointCapture().edges[0].arc);
+  EXPECT_EQ(area::pointCapture().edges[0].x[1], 1000);
+}
+
 TEST_F(CaptureFixture, StepBackWithNothingPickedIsReportedToTheCaller) {
   area::pointCapture().stepBackPastStart = false;
   pick(0, 0);

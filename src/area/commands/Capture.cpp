@@ -216,6 +216,14 @@ bool Area_PointEventAction(cad::CadControl& view, int16_t nEvtID, const std::str
 
   if (nEvtID == cmd::kEvtText && cValue == "_arc_ck_") {
     pc.arcMode = pc.arcMode ? 0 : 1;
+    // An arc given up after its middle point: the trace goes on from the arc's start.
+    if (pc.arcMode == 0 && pc.px.size() > 1) {
+      pc.px.resize(1);
+      pc.py.resize(1);
+      view.ResetRubber();
+      view.SetFixedPoint(1, pc.px[0], pc.py[0]);
+      view.SetRubber(1);
+    }
     main.setRoomTypeArcEnabled(true);
     cmd::CmdAngleAllow(pc.arcMode == 0);
     return false;
