@@ -19,8 +19,6 @@ namespace area {
 namespace {
 using cad::Point2;
 
-constexpr double kPiSpec = 3.14159265358979;  // the arc lengths of labels and formulas use this
-
 void setTextSize(cad::Document& d, int off) {
   double size = d.GetUserAreaInt(off);
   if (size <= 0) size = 250;
@@ -195,7 +193,7 @@ void Area_DrawLineNumber(cad::CadControl& view, const std::vector<int32_t>& elms
       n1 = cad::GetAngPos(cx, cy, m, r - h / 2);
       if (!view.PointInElm(n0.x, n0.y, elms)) std::swap(n0, n1);
       a = m + 90;
-      len = kPiSpec * r * 2 * (en - s) / 360;
+      len = edgeLength(d, elms[i]);
     } else {
       continue;
     }

@@ -12,7 +12,8 @@
 namespace area {
 
 namespace {
-constexpr double kPiSpec = 3.14159265358979;
+// π to 14 decimals: arc lengths in labels and formulas have always been computed with it.
+constexpr double kPi14 = 3.14159265358979;
 
 bool evaluate(const std::string& formula, int decimals, double& value) {
   double v = 0;
@@ -44,7 +45,7 @@ double edgeLength(const cad::Document& doc, int32_t elm) {
     double cx, cy, r, s, en;
     doc.GetArcData(elm, cx, cy, r, s, en);
     if (s > en) en += 360;
-    return kPiSpec * r * 2 * (en - s) / 360;
+    return kPi14 * r * 2 * (en - s) / 360;
   }
   return 0;
 }
