@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdlib>
 
 #include "AreaFixture.h"
@@ -54,6 +57,25 @@ TEST_F(RoomFile, RoomsSurviveSaveAndLoadAndRender) {
   EXPECT_EQ(record("_R1").cFormulaArea, "3.60*2.40");
   EXPECT_EQ(record("_R2").cFormulaArea, "8.88");     // 4.4 x 1.2 + 2.0 x 1.8
   EXPECT_EQ(record("_R3").cFormulaArea, "12.68");    // 4.0 x 1.6 + half disc of radius 2
+
+  // norv-cli info shows each room's record.
+  const auto info = testutil::runCli({"info", fdr});
+  ASSERT_EQ(info.status, 0) << info.err;
+  const QJsonArray groups = QJsonDocument::fromJson(QByteArray::fromStdString(info.out)).object()["groups"].toArray();
+  int shown = 0;
+  for (const auto& g : groups) {
+    const QJsonObject o = g.toObject();
+    const std::string name = o["name"].toString().toStdString();
+    if (name.rfind("_R", 0) != 0) continue;
+    const QJsonObject rec = o["record"].toObject();
+    const document::RoomRecord r = record(name);
+    EXPECT_EQ(rec["cFormulaArea"].toString().toStdString(), r.cFormulaArea) << name;
+    EXPECT_EQ(rec["cFormulaLength"].toString().toStdString(), r.cFormulaLength) << name;
+    EXPECT_DOUBLE_EQ(rec["dFloorArea"].toDouble(), r.dFloorArea) << name;
+    EXPECT_EQ(rec["nRoomNo"].toInt(), r.nRoomNo) << name;
+    ++shown;
+  }
+  EXPECT_EQ(shown, 3);
 
   const std::string png = outPath("rooms.png");
   const auto r = testutil::runCli({"render", fdr, png, "--width", "900", "--height", "700"});
