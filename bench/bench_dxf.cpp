@@ -58,7 +58,8 @@ void BM_LoadDxf100k(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDxf100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The same file through ezdxf (time measured inside Python, without its start-up).
+// The same file through ezdxf: processor time measured inside Python, without its start-up (compare
+// with the CPU column of BM_LoadDxf100k; wall times mean little on a busy machine).
 void BM_EzdxfReadfile100k(benchmark::State& state) {
   const std::string& p = planFile();
   if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
@@ -66,8 +67,8 @@ void BM_EzdxfReadfile100k(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    std::string cmd = "/usr/bin/python3 -c \"import time, ezdxf; t = time.perf_counter(); ezdxf.readfile('" + p +
-                      "'); print(time.perf_counter() - t)\"";
+    std::string cmd = "/usr/bin/python3 -c \"import time, ezdxf; t = time.process_time(); ezdxf.readfile('" + p +
+                      "'); print(time.process_time() - t)\"";
     FILE* f = ::popen(cmd.c_str(), "r");
     double secs = 0;
     if (!f || std::fscanf(f, "%lf", &secs) != 1) state.SkipWithError("ezdxf failed");
