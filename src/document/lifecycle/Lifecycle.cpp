@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "cad/BinaryIO.h"
 #include "cad/CadControl.h"
@@ -31,7 +32,13 @@ ScaleDisplay& scaleDisplay() {
   static ScaleDisplay f;
   return f;
 }
+std::map<std::string, std::function<void()>>& initHooks() {
+  static std::map<std::string, std::function<void()>> h;
+  return h;
+}
 }  // namespace
+
+void setInitFileLoadHook(const std::string& name, std::function<void()> hook) { initHooks()[name] = std::move(hook); }
 
 void setTakeoffWriter(TakeoffWriter w) { takeoffWriter() = std::move(w); }
 bool hasTakeoffWriter() { return bool(takeoffWriter()); }
@@ -49,6 +56,8 @@ bool IO_InitFileLoad(cmd::ViewWindowModel& form) {
   engine::groupCounters().set(engine::kGroupPartition, 0);
   engine::groupCounters().set(engine::kGroupSpot, 0);
   engine::groupCounters().set(engine::kGroupRoom, 0);
+  for (const auto& [name, hook] : initHooks())
+    if (hook) hook();
   form.UpdateElmInfo();
   if (!IO_ReadIniFile(plan.doc())) {
     diag::Com_ErrorLog("IO_InitFileRead IO_ReadIniFile FuncFail");

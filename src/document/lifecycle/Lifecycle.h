@@ -49,6 +49,10 @@ using ScaleDisplay = std::function<void(cmd::ViewWindowModel& form)>;
 void setScaleDisplay(ScaleDisplay f);
 void showScale(cmd::ViewWindowModel& form);
 
+// Work that higher subsystems add to the initialisation of a drawing (their counters), by name so
+// that registering twice keeps one.
+void setInitFileLoadHook(const std::string& name, std::function<void()> hook);
+
 // The file name of the Zumen list.
 inline constexpr const char* kZumenFile = "Zumen01.Dat";
 inline constexpr const char* kLastSection = "ＱＭ単独版";

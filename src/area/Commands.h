@@ -1,0 +1,17 @@
+#pragma once
+// Registration of the area subsystem: tracing rooms (12), room information (15), room deletion
+// (17) and room copy (63); a new or opened drawing starts its room numbering afresh.
+#include "area/commands/RoomDataSetIn.h"
+#include "area/edit/RoomEditCommands.h"
+#include "area/rooms/Rooms.h"
+#include "document/lifecycle/Lifecycle.h"
+
+namespace area {
+
+inline void RegisterCommands(cmd::CommandTable& table) {
+  registerAreaCommands(table);
+  registerAreaEditCommands(table);
+  document::setInitFileLoadHook("area", [] { Din_ResetCounters(); });
+}
+
+}  // namespace area
