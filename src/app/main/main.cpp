@@ -10,6 +10,7 @@
 #include "app/Commands.h"
 #include "app/Startup.h"
 #include "app/ViewCommands.h"
+#include "app/widgets/DialogViews.h"
 #include "app/widgets/MainWindow.h"
 #include "app/widgets/ViewWindow.h"
 #include "document/settings/Folders.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
 
   cmd::Shell shell;
   app::registerAllCommands(shell.table);
+  app::registerAllDialogViews();
   app::connectServices(shell);
   ui::QtUiPort port;
   port.setDefaultTitle(cmd::kMainCaption);
