@@ -61,6 +61,10 @@ function(_norv_test_exe name srcs deps)
     NORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     NORV_SAMPLES_DIR="${CMAKE_SOURCE_DIR}/../shared/samples"
     NORV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  # Tests of the command-line verbs run the program itself.
+  if(TARGET norv-cli)
+    add_dependencies(${name} norv-cli)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NORV_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()

@@ -1,5 +1,9 @@
 // norv-cli: the headless entry point of the system.
 #include <QGuiApplication>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -37,6 +41,15 @@ int main(int argc, char** argv) {
   }
   // Fonts and images need a GUI application object, but never a display.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt wants a private runtime folder; a console session may have none.
+  if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+    std::string dir = "/tmp/norv-runtime-" + std::to_string(getuid());
+    if (mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) {
+      struct stat st{};
+      if (stat(dir.c_str(), &st) == 0 && st.st_uid == getuid() && (st.st_mode & 077) == 0)
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
+    }
+  }
   QGuiApplication app(argc, argv);
   std::string name = argv[1];
   std::vector<std::string> args(argv + 2, argv + argc);
