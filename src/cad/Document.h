@@ -49,7 +49,9 @@ struct PartDef {
 
 // The current attributes that creation operations apply.
 struct CurrentAttr {
-  Attr attr;  // colour, line type, line width (the layer comes from the layer table)
+  // Colour, line type, line width (the layer comes from the layer table). Colour 0 is the
+  // background's; new elements start in the first user colour.
+  Attr attr{16, 0, 0, 0};
   TextStyle ts;
   std::string hatchName = "横線";
   double hatchAngle = 0;

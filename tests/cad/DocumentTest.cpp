@@ -66,6 +66,8 @@ TEST(Document, Arc3PointPassesThroughTheMiddlePoint) {
 TEST(Document, UndoRevertsExactlyTheLastStepAndRedoReappliesIt) {
   Document d;
   int32_t a = d.AddLine(0, 0, 10, 0);
+  Attr original;
+  d.GetAttr(a, original);
   d.BeginCmd();
   // Step 2: attribute change, user data, deletion of another element and a new one.
   int32_t b = d.AddLine(0, 5, 10, 5);
@@ -81,7 +83,8 @@ TEST(Document, UndoRevertsExactlyTheLastStepAndRedoReappliesIt) {
   ASSERT_TRUE(d.Undo());
   Attr at;
   d.GetAttr(a, at);
-  EXPECT_EQ(at, Attr{});
+  EXPECT_EQ(at, original);
+  EXPECT_EQ(original.color, 16);  // not the background's colour
   EXPECT_EQ(d.GetUserAreaInt(a, 0), 0);
   EXPECT_NE(d.DrawElement(b), nullptr);
   EXPECT_EQ(d.DrawElement(c), nullptr);
