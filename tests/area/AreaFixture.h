@@ -74,7 +74,9 @@ struct AreaFixture : ::testing::Test {
     document::RoomRecord r;
     int32_t g = plan().GroupElement(group);
     EXPECT_NE(g, 0) << group;
-    if (g) EXPECT_TRUE(document::IO_GetRoomData(plan(), g, r));
+    if (g) {
+      EXPECT_TRUE(document::IO_GetRoomData(plan(), g, r));
+    }
     return r;
   }
 };

@@ -45,7 +45,9 @@ TEST(InfoVerb, DescribesASavedDrawing) {
       sawText = true;
       EXPECT_EQ(e["text"].toString(), QString::fromUtf8("居間"));
     }
-    if (e["elm"].toInt() == line) EXPECT_EQ(e["box"].toArray()[3].toDouble(), 5.0);
+    if (e["elm"].toInt() == line) {
+      EXPECT_EQ(e["box"].toArray()[3].toDouble(), 5.0);
+    }
   }
   EXPECT_TRUE(sawText);
 }

@@ -88,7 +88,9 @@ TEST_F(NewVerb, VectorSample) {
   EXPECT_GT(o["layers"].toArray()[0].toObject()["elements"].toInt(), 0);
   // Only "Read" holds elements: every source layer was mapped onto it.
   for (const auto& l : o["layers"].toArray())
-    if (l.toObject()["no"].toInt() != 0) EXPECT_EQ(l.toObject()["elements"].toInt(), 0) << l.toObject()["no"].toInt();
+    if (l.toObject()["no"].toInt() != 0) {
+      EXPECT_EQ(l.toObject()["elements"].toInt(), 0) << l.toObject()["no"].toInt();
+    }
   // A drawing of one text has no lines to give it an extent: refused.
   NORV_REQUIRE_SAMPLE(textOnly, "dxf/jwcad_r12_sjis_text.dxf");
   auto t = runCli({"new", work.file("t.FDR"), "--underlay", textOnly.string()});

@@ -209,7 +209,9 @@ TEST(ToolIcons, EveryToolbarIconIsDrawnAndDistinct) {
   for (const auto& b : m.toolButtons()) {
     QByteArray svg = app::toolIconSvg(QString::fromStdString(b.icon));
     EXPECT_FALSE(svg.isEmpty()) << b.icon;
-    if (b.visible) EXPECT_TRUE(seen.insert(svg).second) << "icon shared by visible buttons: " << b.icon;
+    if (b.visible) {
+      EXPECT_TRUE(seen.insert(svg).second) << "icon shared by visible buttons: " << b.icon;
+    }
   }
 }
 

@@ -81,7 +81,9 @@ TEST(JwwRead, TruncatedAndDamagedFiles) {
     Document d;
     CadFiles f(d);
     bool ok = f.LoadJwcFile(writeFile(dir, "cut.jww", good.substr(0, cut)));
-    if (!ok) EXPECT_FALSE(f.lastError().empty()) << cut;
+    if (!ok) {
+      EXPECT_FALSE(f.lastError().empty()) << cut;
+    }
   }
   std::string bad = good;
   size_t at = bad.find("CData");

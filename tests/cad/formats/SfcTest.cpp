@@ -60,7 +60,9 @@ TEST(SfcRead, FiguresPlacementsAndLateLayerTable) {
       EXPECT_NEAR(e.pts[3].y, (20 + 600 * 0.05) * 20, 1e-9);
     }
   for (const auto& [no, e] : d.elements())
-    if (e.type == ElmType::Line) EXPECT_NEAR(e.pts[1].x, 841 * 20, 1e-9);
+    if (e.type == ElmType::Line) {
+      EXPECT_NEAR(e.pts[1].x, 841 * 20, 1e-9);
+    }
 }
 
 TEST(SfcRead, BadInput) {

@@ -97,7 +97,9 @@ TEST(Calc, FormulaTable) {
     SCOPED_TRACE(std::string("formula \"") + c.formula + "\" mode " + std::to_string(c.mode));
     double v = -99;
     EXPECT_EQ(Calc_GetCalcValue(fits, c.formula, c.mode, v), c.ok);
-    if (c.ok) EXPECT_NEAR(v, c.value, 1e-12);
+    if (c.ok) {
+      EXPECT_NEAR(v, c.value, 1e-12);
+    }
     else EXPECT_EQ(v, 0);
   }
   // Whole-millimetre sizes give the nearest double of the metres, not a neighbour of it.
@@ -276,7 +278,9 @@ TEST(Calc, RandomFormulasAgreeWithTreeEvaluation) {
     const double expected = RandomFormula::value(*t);
     double v = 0;
     ASSERT_EQ(Calc_GetCalcValue(fits, f, CalcModeArea, v), std::isfinite(expected)) << f;
-    if (std::isfinite(expected)) EXPECT_EQ(v, expected) << f;
+    if (std::isfinite(expected)) {
+      EXPECT_EQ(v, expected) << f;
+    }
   }
 }
 

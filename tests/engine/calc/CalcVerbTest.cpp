@@ -31,7 +31,9 @@ TEST(CalcVerb, PrintsTheShortestValueOrFails) {
     auto res = runCli(r.args);
     EXPECT_EQ(res.status, r.status) << r.args.back() << "\n" << res.err;
     EXPECT_EQ(res.out, r.out) << r.args.back();
-    if (r.status != 0) EXPECT_NE(res.err.find("norv-cli:"), std::string::npos) << r.args.back();
+    if (r.status != 0) {
+      EXPECT_NE(res.err.find("norv-cli:"), std::string::npos) << r.args.back();
+    }
   }
 }
 
