@@ -58,8 +58,9 @@ int runInfo(const std::vector<std::string>& args) {
       std::string type = spec.substr(colon + 1);
       if (type != "int16" && type != "int32" && type != "double" && type != "text")
         return cli::fail("--ua type must be int16, int32, double or text");
+      const std::string number = spec.substr(0, colon);
       char* end = nullptr;
-      long off = std::strtol(spec.substr(0, colon).c_str(), &end, 10);
+      long off = std::strtol(number.c_str(), &end, 10);
       if (!end || *end || off < 0 || off >= cad::kMaxUserBytes) return cli::fail("bad --ua offset in " + spec);
       ua.emplace_back(int(off), type);
     } else if (!a.empty() && a[0] == '-') {

@@ -162,9 +162,6 @@ void GridWidget::editorOpened(QLineEdit* ed, const QModelIndex& idx) {
   ed->installEventFilter(this);
   int col = idx.column() + 1, row = idx.row() + 1;
   connect(ed, &QLineEdit::textEdited, this, [this, col, row] { emit editChange(col, row); });
-  connect(ed, &QObject::destroyed, this, [this, ed] {
-    if (editor_ == ed) editor_ = nullptr;
-  });
   emit editModeChanged(col, row, true);
 }
 

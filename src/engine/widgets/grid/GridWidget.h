@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 // The grid widget that shows a GridModel: the finish schedule, the takeoff lists, the measurement
 // list and the small dialog tables are all this one widget.
 //
@@ -73,7 +74,7 @@ class GridWidget : public QTableView {
   bool inside(const QWidget* w) const;
 
   GridModel model_;
-  QLineEdit* editor_ = nullptr;
+  QPointer<QLineEdit> editor_;  // clears itself when the editor goes, also while the grid is destroyed
   bool ime_ = true;
   QModelIndex editIndex_;
 };
