@@ -52,16 +52,16 @@ int runInfo(const std::vector<std::string>& args) {
     if (a == "--elements") {
       withElements = true;
     } else if (a == "--ua" && i + 1 < args.size()) {
-      const std::string& spec = args[++i];
-      size_t colon = spec.find(':');
-      if (colon == std::string::npos) return cli::fail("--ua needs OFFSET:TYPE, not " + spec);
-      std::string type = spec.substr(colon + 1);
+      const std::string& uaArg = args[++i];
+      size_t colon = uaArg.find(':');
+      if (colon == std::string::npos) return cli::fail("--ua needs OFFSET:TYPE, not " + uaArg);
+      std::string type = uaArg.substr(colon + 1);
       if (type != "int16" && type != "int32" && type != "double" && type != "text")
         return cli::fail("--ua type must be int16, int32, double or text");
-      const std::string number = spec.substr(0, colon);
+      const std::string number = uaArg.substr(0, colon);
       char* end = nullptr;
       long off = std::strtol(number.c_str(), &end, 10);
-      if (!end || *end || off < 0 || off >= cad::kMaxUserBytes) return cli::fail("bad --ua offset in " + spec);
+      if (!end || *end || off < 0 || off >= cad::kMaxUserBytes) return cli::fail("bad --ua offset in " + uaArg);
       ua.emplace_back(int(off), type);
     } else if (!a.empty() && a[0] == '-') {
       return cli::fail("unknown option " + a);

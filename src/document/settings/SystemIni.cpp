@@ -45,7 +45,7 @@ std::vector<NumberedKey> buildNumbered() {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Rounds to the nearest integer, halves to even (VB's CInt / CLng).
+// Rounds to the nearest integer, halves to even.
 std::optional<long long> toInteger(double v, long long lo, long long hi) {
   if (!std::isfinite(v)) return std::nullopt;
   double r = std::nearbyint(v);  // default rounding mode: halves to even

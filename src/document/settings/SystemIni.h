@@ -21,7 +21,7 @@ struct NumberedKey {
 };
 const std::vector<NumberedKey>& numberedKeys();
 
-// One named key of [system] (read like VB's Val: leading number, 0 when there is none).
+// One named key of [system] (read by its leading number, 0 when there is none).
 struct NamedKey {
   const char* key;
   int offset;
@@ -30,10 +30,10 @@ struct NamedKey {
 };
 const std::vector<NamedKey>& namedKeys();
 
-// VB's IsNumeric followed by CLng / CInt (halves to even): the value when the text is a number
+// A strict numeric test followed by rounding (halves to even): the value when the text is a number
 // within [lo, hi].
 std::optional<long long> iniNumber(const std::string& text, long long lo, long long hi);
-// VB's Val followed by CLng / CInt: the leading number of the text, 0 when there is none; nullopt
+// The leading number of the text rounded (halves to even), 0 when there is none; nullopt
 // when out of [lo, hi].
 std::optional<long long> iniVal(const std::string& text, long long lo, long long hi);
 

@@ -49,7 +49,7 @@ bool Din_GetNewGroupName(int nKind, const std::string& cPrefix, int16_t nReserve
 // Raises the counters to the highest numbers among the document's group names (depth excepted).
 bool Din_GetGroupMaxValue(const cad::Document& plan);
 
-// VB Val of the digits at the start of a text (spaces skipped, no sign): "12a" -> 12, "" -> 0.
+// The number made by the digits at the start of a text (spaces skipped, no sign): "12a" -> 12, "" -> 0.
 int64_t leadingNumber(const std::string& s);
 
 }  // namespace engine
