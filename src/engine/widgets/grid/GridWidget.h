@@ -1,11 +1,12 @@
 #pragma once
-#include <QPointer>
 // The grid widget that shows a GridModel: the finish schedule, the takeoff lists, the measurement
 // list and the small dialog tables are all this one widget.
 //
 // Columns and rows are numbered as the model numbers them (from 1; row 0 the header row, column
 // 0 the row numbers). Column widths are in character units of the grid's font. A locked cell (or
 // a static or picture cell) never enters edit mode, by click, key or call.
+#include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 
 #include "engine/grid/GridModel.h"
