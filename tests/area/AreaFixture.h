@@ -9,6 +9,7 @@
 
 #include "area/commands/RoomDataSetIn.h"
 #include "area/rooms/Rooms.h"
+#include "common/ProgramFolder.h"
 #include "common/Samples.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/lifecycle/OpenDrawing.h"
@@ -21,18 +22,15 @@
 #include "engine/ui/ScriptedUi.h"
 
 struct AreaFixture : ::testing::Test {
-  testutil::TempDir home;
+  testutil::ProgramFolder folder;
+  testutil::TempDir& home = folder.home;
   ui::ScriptedUi ui;
   std::unique_ptr<ui::PortScope> scope;
   std::unique_ptr<cmd::Shell> shell;
   diag::Capture diagnostics;
 
   void SetUp() override {
-    setenv("NORV_HOME", home.path().c_str(), 1);
-    unsetenv("NORV_SYSTEM");
-    setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
-    std::string err;
-    ASSERT_TRUE(document::prepareFolders(&err)) << err;
+    ASSERT_TRUE(folder.ready()) << folder.error();
     document::openDrawing() = document::OpenDrawing{};
     scope = std::make_unique<ui::PortScope>(ui);
     shell = std::make_unique<cmd::Shell>();
@@ -53,8 +51,6 @@ struct AreaFixture : ::testing::Test {
   void TearDown() override {
     shell.reset();
     scope.reset();
-    unsetenv("NORV_HOME");
-    unsetenv("NORV_DATA");
   }
 
   cad::CadControl& view() { return shell->frmVertView.CBView; }

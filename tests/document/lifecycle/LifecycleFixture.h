@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cstdlib>
 
+#include "common/ProgramFolder.h"
 #include "common/Samples.h"
 #include "document/lifecycle/LifecycleCommands.h"
 #include "document/lifecycle/OpenDrawing.h"
@@ -14,7 +15,8 @@
 #include "engine/ui/ScriptedUi.h"
 
 struct LifecycleFixture : ::testing::Test {
-  testutil::TempDir home;
+  testutil::ProgramFolder folder;
+  testutil::TempDir& home = folder.home;
   testutil::TempDir work;
   ui::ScriptedUi ui;
   std::unique_ptr<ui::PortScope> scope;
@@ -22,11 +24,7 @@ struct LifecycleFixture : ::testing::Test {
   diag::Capture diagnostics;
 
   void SetUp() override {
-    setenv("NORV_HOME", home.path().c_str(), 1);
-    unsetenv("NORV_SYSTEM");
-    setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
-    std::string err;
-    ASSERT_TRUE(document::prepareFolders(&err)) << err;
+    ASSERT_TRUE(folder.ready()) << folder.error();
     document::openDrawing() = document::OpenDrawing{};
     scope = std::make_unique<ui::PortScope>(ui);
     shell = std::make_unique<cmd::Shell>();
@@ -35,8 +33,6 @@ struct LifecycleFixture : ::testing::Test {
   void TearDown() override {
     shell.reset();
     scope.reset();
-    unsetenv("NORV_HOME");
-    unsetenv("NORV_DATA");
   }
 
   cmd::ViewWindowModel& form() { return shell->frmVertView; }
