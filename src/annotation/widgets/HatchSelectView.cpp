@@ -58,15 +58,7 @@ HatchSelectView::HatchSelectView(HatchSelectDialog& model, ui::UiPort& port, QWi
   chosen_->setFrameShadow(QFrame::Sunken);
   chosen_->setMinimumWidth(120);
   row->addWidget(chosen_, 1);
-  for (const char* name : {"cmdRet(0)", "cmdRet(1)"}) {
-    const ui::DialogButton* b = m_.button(name);
-    auto* p = new QPushButton(qs(b->caption));
-    p->setObjectName(name);
-    p->setAutoDefault(false);
-    p->setDefault(b->isDefault);
-    bindButton(p, name);
-    row->addWidget(p);
-  }
+  for (const char* name : {"cmdRet(0)", "cmdRet(1)"}) addButton(row, name);
   outer->addLayout(row);
   model.changed = [this] {
     refresh();

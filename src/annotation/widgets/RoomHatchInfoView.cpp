@@ -65,15 +65,7 @@ RoomHatchInfoView::RoomHatchInfoView(RoomHatchInfoDialog& model, ui::UiPort& por
 
   auto* row = new QHBoxLayout;
   row->addStretch();
-  for (const char* name : {"cmdRet(0)", "cmdRet(1)"}) {
-    const ui::DialogButton* b = m_.button(name);
-    auto* p = new QPushButton(qs(b->caption));
-    p->setObjectName(name);
-    p->setAutoDefault(false);
-    p->setDefault(b->isDefault);
-    bindButton(p, name);
-    row->addWidget(p);
-  }
+  for (const char* name : {"cmdRet(0)", "cmdRet(1)"}) addButton(row, name);
   outer->addLayout(row);
   model.changed = [this] {
     refresh();

@@ -78,16 +78,7 @@ RoomDataEditView::RoomDataEditView(RoomDataEditDialog& model, ui::UiPort& port, 
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  for (const char* name : {"cmdOK", "cmdCancel"}) {
-    const ui::DialogButton* b = m_.button(name);
-    auto* p = new QPushButton(qs(b->caption));
-    p->setObjectName(name);
-    p->setAutoDefault(false);
-    p->setDefault(b->isDefault);
-    p->setFixedWidth(90);
-    bindButton(p, name);
-    buttons->addWidget(p);
-  }
+  for (const char* name : {"cmdOK", "cmdCancel"}) addButton(buttons, name)->setFixedWidth(90);
   outer->addLayout(buttons);
   model.changed = [this] {
     refresh();

@@ -56,17 +56,9 @@ ImageSelectView::ImageSelectView(ImageSelectModel& model, ui::UiPort& port, QWid
   }
   outer->addLayout(grid);
   auto* row = new QHBoxLayout;
-  for (const char* name : {"CmdForePage", "CmdNextPage"}) {
-    auto* b = new QPushButton(QString::fromStdString(model.button(name)->caption), this);
-    bindButton(b, name);
-    row->addWidget(b);
-  }
+  for (const char* name : {"CmdForePage", "CmdNextPage"}) addButton(row, name);
   row->addStretch();
-  for (const char* name : {"cmdOK", "cmdCancel"}) {
-    auto* b = new QPushButton(QString::fromStdString(model.button(name)->caption), this);
-    bindButton(b, name);
-    row->addWidget(b);
-  }
+  for (const char* name : {"cmdOK", "cmdCancel"}) addButton(row, name);
   outer->addLayout(row);
   model.changed = [this] { sync(); };
   sync();

@@ -115,6 +115,17 @@ void DialogView::refresh() {
   refreshing_ = false;
 }
 
+QPushButton* DialogView::addButton(QBoxLayout* row, const std::string& button) {
+  const DialogButton* b = model_.button(button);
+  auto* p = new QPushButton(b ? qs(b->caption) : qs(button));
+  p->setObjectName(qs(button));
+  p->setAutoDefault(false);
+  p->setDefault(b && b->isDefault);
+  bindButton(p, button);
+  row->addWidget(p);
+  return p;
+}
+
 GenericDialogView::GenericDialogView(DialogModel& model, UiPort& port, QWidget* parent)
     : DialogView(model, port, parent) {
   auto* outer = new QVBoxLayout(this);
@@ -159,13 +170,7 @@ GenericDialogView::GenericDialogView(DialogModel& model, UiPort& port, QWidget* 
   }
   auto* row = new QHBoxLayout;
   row->addStretch();
-  for (const DialogButton& b : model.buttons()) {
-    auto* p = new QPushButton(qs(b.caption));
-    p->setAutoDefault(false);
-    p->setDefault(b.isDefault);
-    row->addWidget(p);
-    bindButton(p, b.name.empty() ? b.caption : b.name);
-  }
+  for (const DialogButton& b : model.buttons()) addButton(row, b.name.empty() ? b.caption : b.name);
   outer->addLayout(row);
   refresh();
 }

@@ -11,6 +11,8 @@
 #include "engine/ui/DialogModel.h"
 
 class QAbstractButton;
+class QBoxLayout;
+class QPushButton;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -37,6 +39,9 @@ class DialogView : public QDialog {
   void bindOption(QRadioButton* w, const std::string& field);
   void bindCombo(QComboBox* w, const std::string& field);
   void bindButton(QAbstractButton* w, const std::string& button);
+  // A push button for the model's button of that name (caption, default flag), bound to it and
+  // added to `row`.
+  QPushButton* addButton(QBoxLayout* row, const std::string& button);
 
  private:
   void press(const std::string& button);
