@@ -1,22 +1,30 @@
 // DXF reading: a first pass over the group pairs (format checks, encoding, counts that must not
-// drive allocations, dimension block names), then the DXF library's parser feeding a builder
-// that keeps blocks apart and expands inserts with their transforms at the end.
+// drive allocations, dimension block names), then a second pass that reads the pairs in place and
+// feeds a builder that keeps blocks apart and expands inserts with their transforms at the end.
+// The entity kinds that make up the bulk of a drawing (points, lines, arcs, circles, texts,
+// inserts, polylines) are converted here; every other object goes through the DXF library's own
+// group handling. Both paths give the builder the same calls with the same values.
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "cad/Geometry.h"
 #include "cad/formats/Affine.h"
+#include "cad/formats/DxfPairs.h"
+#include "cad/formats/HatchLines.h"
 #include "cad/formats/Palette.h"
 #include "cad/formats/Readers.h"
 #include "cad/formats/TextDecode.h"
@@ -178,11 +186,11 @@ Prepass prepass(const std::string& in) {
   return p;
 }
 
-// The parser's view of a byte range, without a copy.
-struct MemBuf : std::streambuf {
-  MemBuf(const char* b, size_t n) {
-    char* p = const_cast<char*>(b);
-    setg(p, p, p + n);
+// A stream buffer over one pair's bytes, pointed at the next pair each time.
+struct PairBuf : std::streambuf {
+  void reset(std::string_view raw) {
+    char* p = const_cast<char*>(raw.data());
+    setg(p, p, p + raw.size());
   }
 };
 
@@ -316,6 +324,46 @@ struct LayerInfo {
   int lweight = -3;
 };
 
+// The fill of a HATCH as the file defines it, gathered from its pairs beside the boundary loops
+// that the library reads: solid or pattern, the pattern's line families (angle, base point,
+// offset to the next line, dashes; pattern angle and scale already applied) and a gradient's
+// first colour.
+struct HatchDef {
+  bool solid = false;
+  std::string pattern;
+  int gradientRgb = -1;
+  std::vector<HatchFamily> families;
+
+  void pair(int code, std::string_view v) {
+    constexpr size_t kMaxFamilies = 1000, kMaxDashes = 1000;
+    switch (code) {
+      case 2: if (!named_) pattern = std::string(v), named_ = true; break;
+      case 70: solid = dxf::intValue(v) & 1; break;
+      case 78: inPattern_ = true; families.clear(); break;
+      case 98: inPattern_ = false; break;  // seed points follow
+      case 421: if (gradientRgb < 0) gradientRgb = dxf::intValue(v) & 0xFFFFFF; break;
+      case 53:
+        if (inPattern_ && families.size() < kMaxFamilies) families.push_back({dxf::realValue(v), {}, {}, {}});
+        break;
+      case 43: case 44: case 45: case 46: case 49: {
+        if (!inPattern_ || families.empty()) break;
+        HatchFamily& f = families.back();
+        double x = dxf::realValue(v);
+        if (code == 43) f.base.x = x;
+        else if (code == 44) f.base.y = x;
+        else if (code == 45) f.offset.x = x;
+        else if (code == 46) f.offset.y = x;
+        else if (f.dashes.size() < kMaxDashes) f.dashes.push_back(x);
+        break;
+      }
+      default: break;
+    }
+  }
+
+ private:
+  bool named_ = false, inPattern_ = false;
+};
+
 class Builder : public DL_CreationAdapter {
  public:
   Builder(Encoding enc, std::deque<std::string> dims, const Palette& pal)
@@ -328,6 +376,7 @@ class Builder : public DL_CreationAdapter {
   int insunits = 0;
   std::vector<std::string> warnings;
   std::map<std::string, int> skipped;
+  HatchDef hatchDef;  // of the HATCH being read
 
   void finish() { flushPoly(); flushSpline(); }
 
@@ -883,6 +932,142 @@ std::vector<Point2> Builder::Spline::points() const {
   return out;
 }
 
+
+// ---- the bulk entities, read without the library ----------------------------------------------
+
+enum class Fast { None, Point, Line, Arc, Circle, Text, Insert, Polyline, Vertex, Seqend, LwPolyline };
+
+Fast fastKind(std::string_view v) {
+  switch (v.size()) {
+    case 3: return v == "ARC" ? Fast::Arc : Fast::None;
+    case 4: return v == "LINE" ? Fast::Line : v == "TEXT" ? Fast::Text : Fast::None;
+    case 5: return v == "POINT" ? Fast::Point : Fast::None;
+    case 6: return v == "CIRCLE" ? Fast::Circle : v == "INSERT" ? Fast::Insert : v == "VERTEX" ? Fast::Vertex
+                   : v == "SEQEND" ? Fast::Seqend : Fast::None;
+    case 8: return v == "POLYLINE" ? Fast::Polyline : Fast::None;
+    case 10: return v == "LWPOLYLINE" ? Fast::LwPolyline : Fast::None;
+    default: return Fast::None;
+  }
+}
+
+// Collects the pairs of one entity and, at its end, makes the builder calls the library would
+// make: the same attributes (layer, colour, width, line type, paper space, extrusion), the same
+// defaults for absent values, the same handling of extended data. The light-polyline vertex store
+// persists from one polyline to the next, as the library's does.
+class FastEntities {
+ public:
+  explicit FastEntities(Builder& b) : b_(b) { stamp_.fill(0); }
+
+  void begin(Fast k) {
+    kind_ = k;
+    if (++gen_ == 0) {  // the stamps wrapped: forget them all
+      stamp_.fill(0);
+      gen_ = 1;
+    }
+  }
+
+  void pair(int code, std::string_view v) {
+    if (code == 999 || code < 0 || code >= int(kCodes)) return;  // comments are never values
+    if (code >= 1000) {  // extended data
+      if (code == 1001) b_.addXDataApp(std::string(v));
+      else if (code >= 1060) b_.addXDataInt(code, dxf::intValue(v));
+      return;
+    }
+    if (kind_ == Fast::LwPolyline) lwVertex(code, v);
+    vals_[size_t(code)] = v;
+    stamp_[size_t(code)] = gen_;
+  }
+
+  void end() {
+    int width = has(39) && !has(370) ? integer(39, -1) : has(370) ? integer(370, -1) : -1;
+    DL_Attributes a(str(8, "0"), integer(62, 256), integer(420, -1), width, str(6, "BYLAYER"));
+    a.setInPaperSpace(bool(integer(67, 0)));
+    a.setLinetypeScale(real(48, 1.0));
+    b_.setAttributes(a);
+    b_.setExtrusion(real(210, 0.0), real(220, 0.0), real(230, 1.0), real(kind_ == Fast::LwPolyline ? 38 : 30, 0.0));
+    switch (kind_) {
+      case Fast::Point: b_.addPoint(DL_PointData(real(10, 0.0), real(20, 0.0), real(30, 0.0))); break;
+      case Fast::Line:
+        b_.addLine(DL_LineData(real(10, 0.0), real(20, 0.0), real(30, 0.0), real(11, 0.0), real(21, 0.0), real(31, 0.0)));
+        break;
+      case Fast::Arc:
+        b_.addArc(DL_ArcData(real(10, 0.0), real(20, 0.0), real(30, 0.0), real(40, 0.0), real(50, 0.0), real(51, 0.0)));
+        break;
+      case Fast::Circle: b_.addCircle(DL_CircleData(real(10, 0.0), real(20, 0.0), real(30, 0.0), real(40, 0.0))); break;
+      case Fast::Text: {
+        double nan = std::numeric_limits<double>::quiet_NaN();
+        b_.addText(DL_TextData(real(10, 0.0), real(20, 0.0), real(30, 0.0), real(11, nan), real(21, nan), real(31, nan),
+                               real(40, 2.5), real(41, 1.0), integer(71, 0), integer(72, 0), integer(73, 0), str(1, ""),
+                               str(7, ""), (real(50, 0.0) * 2 * M_PI) / 360.0));
+        break;
+      }
+      case Fast::Insert: {
+        std::string name = str(2, "");
+        if (name.empty()) break;
+        b_.addInsert(DL_InsertData(name, real(10, 0.0), real(20, 0.0), real(30, 0.0), real(41, 1.0), real(42, 1.0),
+                                   real(43, 1.0), real(50, 0.0), integer(70, 1), integer(71, 1), real(44, 0.0),
+                                   real(45, 0.0)));
+        break;
+      }
+      case Fast::Polyline:
+      case Fast::LwPolyline: {
+        b_.addPolyline(DL_PolylineData(lwMax_, integer(71, 0), integer(72, 0), integer(70, 0), real(38, 0.0)));
+        lwMax_ = std::min(lwMax_, lwIndex_ + 1);
+        if (kind_ == Fast::LwPolyline) {
+          for (int i = 0; i < lwMax_; ++i) {
+            const auto& v = size_t(i) < lw_.size() ? lw_[size_t(i)] : kZero;
+            b_.addVertex(DL_VertexData(v[0], v[1], v[2], v[3]));
+          }
+          b_.endEntity();
+        }
+        break;
+      }
+      case Fast::Vertex: {
+        int flags = integer(70, 0);
+        if ((flags & 128) && !(flags & 64)) break;  // a face of a mesh, not a point
+        b_.addVertex(DL_VertexData(real(10, 0.0), real(20, 0.0), real(30, 0.0), real(42, 0.0)));
+        break;
+      }
+      case Fast::Seqend: b_.endSequence(); break;
+      case Fast::None: break;
+    }
+    kind_ = Fast::None;
+  }
+
+ private:
+  static constexpr size_t kCodes = 1100;
+  static constexpr std::array<double, 4> kZero{0, 0, 0, 0};
+
+  bool has(int c) const { return stamp_[size_t(c)] == gen_; }
+  double real(int c, double def) const { return has(c) ? dxf::realValue(vals_[size_t(c)]) : def; }
+  int integer(int c, int def) const { return has(c) ? dxf::intValue(vals_[size_t(c)]) : def; }
+  std::string str(int c, const char* def) const { return has(c) ? std::string(vals_[size_t(c)]) : std::string(def); }
+
+  // Vertices of a light polyline: the count (90) sizes the store; a vertex starts at each x (10)
+  // while there is room, later values overwrite the last one.
+  void lwVertex(int code, std::string_view v) {
+    if (code == 90) {
+      lwMax_ = dxf::intValue(v);
+      if (lwMax_ > 0) lw_.clear();
+      lwIndex_ = -1;
+      return;
+    }
+    if (code != 10 && code != 20 && code != 30 && code != 42) return;
+    if (lwIndex_ < lwMax_ - 1 && code == 10) ++lwIndex_;
+    if (lwIndex_ < 0 || lwIndex_ >= lwMax_) return;
+    if (lw_.size() <= size_t(lwIndex_)) lw_.resize(size_t(lwIndex_) + 1, kZero);
+    lw_[size_t(lwIndex_)][code == 42 ? 3 : size_t(code / 10 - 1)] = dxf::realValue(v);
+  }
+
+  Builder& b_;
+  Fast kind_ = Fast::None;
+  std::array<std::string_view, kCodes> vals_{};
+  std::array<uint32_t, kCodes> stamp_{};
+  uint32_t gen_ = 0;
+  std::vector<std::array<double, 4>> lw_;
+  int lwMax_ = 0, lwIndex_ = 0;
+};
+
 // ---- expansion --------------------------------------------------------------------------------
 
 struct Resolved {
@@ -1028,10 +1213,51 @@ Imported readDxf(const std::string& bytes, const Palette& palette) {
   {
     const std::string& src = pre.useRepaired ? pre.repaired : bytes;
     size_t off = pre.useRepaired ? 0 : pre.offset;
-    MemBuf buf(src.data() + off, src.size() - off);
-    std::istream in(&buf);
     DL_Dxf dxf;
-    if (!dxf.in(in, &b)) throw FormatError("not a DXF file");
+    {
+      std::istringstream none;  // puts the library's reading state at the start of a file
+      dxf.in(none, &b);
+    }
+    // The library reads one pair at a time from a stream over the pair's own bytes; a value line
+    // longer than its line buffer is cut there instead of stopping the stream.
+    PairBuf buf;
+    std::istream lib(&buf);
+    auto feed = [&](std::string_view raw) {
+      buf.reset(raw);
+      lib.clear();
+      dxf.readDxfGroups(lib, &b);
+    };
+    FastEntities fast(b);
+    dxf::PairReader pairs(std::string_view(src).substr(off));
+    dxf::Pair p;
+    bool fastOpen = false, libOpen = false, inHatch = false;
+    while (pairs.next(p)) {
+      // Codes 0 and 9 end the object before and name the next one.
+      if (p.code == 0 || p.code == 9) {
+        if (fastOpen) fast.end();
+        fastOpen = false;
+        Fast k = fastKind(p.value);
+        if (k != Fast::None) {
+          if (libOpen) feed("0\n\n");  // ends the library's object
+          libOpen = inHatch = false;
+          fast.begin(k);
+          fastOpen = true;
+          continue;
+        }
+        inHatch = p.value == "HATCH";
+        if (inHatch) b.hatchDef = {};
+        feed(p.raw);
+        libOpen = true;
+        if (p.code == 0 && p.value == "EOF") break;
+        continue;
+      }
+      if (fastOpen) {
+        fast.pair(p.code, p.value);
+      } else {
+        if (inHatch) b.hatchDef.pair(p.code, p.value);
+        feed(p.raw);
+      }
+    }
   }
   b.finish();
   Imported out;
