@@ -59,6 +59,7 @@ struct Prepass {
   std::deque<std::string> dimBlocks;  // block name of every DIMENSION, in file order
   std::vector<std::string> warnings;
   bool hasNonAsciiDoubleByte = false;
+  size_t objects = 0;  // code 0 pairs: an upper bound of the entities
 };
 
 bool parseInt(const std::string& s, long& v) {
@@ -106,6 +107,7 @@ Prepass prepass(const std::string& in) {
     return true;
   };
   std::string entity, pendingVar;
+  enum { kOther, kLw, kSpline, kLeader, kHatch, kDim } kind = kOther;
   bool sawSection = false;
   struct Change {
     size_t at, len;
@@ -128,9 +130,12 @@ Prepass prepass(const std::string& in) {
       break;
     }
     if (code == 0) {
+      ++p.objects;
       entity = trim(std::string(in, vl.first, vl.second));
+      kind = entity == "LWPOLYLINE" ? kLw : entity == "SPLINE" ? kSpline : entity == "LEADER" ? kLeader
+             : entity == "HATCH" ? kHatch : entity == "DIMENSION" ? kDim : kOther;
       if (entity == "SECTION") sawSection = true;
-      if (entity == "DIMENSION") p.dimBlocks.emplace_back();
+      if (kind == kDim) p.dimBlocks.emplace_back();
       if (entity == "EOF") break;
       continue;
     }
@@ -140,14 +145,14 @@ Prepass prepass(const std::string& in) {
     }
     if (code == 1 && pendingVar == "$ACADVER") p.acadver = trim(std::string(in, vl.first, vl.second));
     if (code == 3 && pendingVar == "$DWGCODEPAGE") p.codepage = trim(std::string(in, vl.first, vl.second));
-    if (code == 2 && entity == "DIMENSION" && !p.dimBlocks.empty())
+    if (code == 2 && kind == kDim && !p.dimBlocks.empty())
       p.dimBlocks.back() = trim(std::string(in, vl.first, vl.second));
     // Counts the parser allocates by: never more than the pairs that could follow (4 bytes each).
-    bool isCount = (entity == "LWPOLYLINE" && code == 90) ||
-                   (entity == "SPLINE" && (code == 72 || code == 73 || code == 74)) ||
-                   (entity == "LEADER" && code == 76) ||
-                   (entity == "HATCH" && (code == 91 || code == 93 || code == 95 || code == 96 || code == 97 ||
-                                          code == 98 || code == 78 || code == 79));
+    bool isCount = (kind == kLw && code == 90) ||
+                   (kind == kSpline && (code == 72 || code == 73 || code == 74)) ||
+                   (kind == kLeader && code == 76) ||
+                   (kind == kHatch && (code == 91 || code == 93 || code == 95 || code == 96 || code == 97 ||
+                                       code == 98 || code == 78 || code == 79));
     if (isCount) {
       long v;
       std::string vs(in, vl.first, vl.second);
@@ -1210,6 +1215,7 @@ Imported readDxf(const std::string& bytes, const Palette& palette) {
   Prepass pre = prepass(bytes);
   Encoding enc = chooseEncoding(pre);
   Builder b(enc, std::move(pre.dimBlocks), palette);
+  b.model.reserve(std::min(pre.objects, kMaxElements));
   {
     const std::string& src = pre.useRepaired ? pre.repaired : bytes;
     size_t off = pre.useRepaired ? 0 : pre.offset;
