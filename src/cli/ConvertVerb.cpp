@@ -1,4 +1,4 @@
-// norv-cli convert IN OUT: a CAD drawing (.dxf, .jww, .jwc, .sfc) or a drawing file (.fdr) to
+// norv-cli convert IN OUT: a CAD drawing (.dxf, .jww, .jwc, .sfc, .p21) or a drawing file (.fdr) to
 // the format chosen by OUT's extension (.dxf, .jwc, .sfc, .fdr).
 #include <algorithm>
 #include <cctype>
@@ -42,7 +42,7 @@ int runConvert(const std::vector<std::string>& args) {
 }
 
 cli::RegisterVerb reg({"convert", "IN OUT",
-                       "a CAD drawing (.dxf .jww .jwc .sfc) or .fdr to the format of OUT's extension "
+                       "a CAD drawing (.dxf .jww .jwc .sfc .p21) or .fdr to the format of OUT's extension "
                        "(.dxf .jwc .sfc .fdr)",
                        runConvert});
 

@@ -166,8 +166,13 @@ bool CadFiles::load(const std::string& path, int kind) {
       case kJwc:
         im = bytes.rfind("JwwData.", 0) == 0 ? readJww(bytes, doc_.palette()) : readJwc(bytes, doc_.palette());
         break;
-      case kSfc: im = readSfc(bytes, doc_.palette()); break;
-      case kP21: return fail("SXF files in the STEP form (.p21) cannot be read; save the drawing as .sfc");
+      case kSfc:
+      case kP21:
+        // Either extension may hold either form; the feature comments decide.
+        im = bytes.find("/*SXF") != std::string::npos || bytes.find("feature_mode") != std::string::npos
+                 ? readSfc(bytes, doc_.palette())
+                 : readP21(bytes, doc_.palette());
+        break;
       default: return fail("unknown CAD file type: " + path);
     }
   } catch (const FormatError& e) {

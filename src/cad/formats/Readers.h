@@ -20,6 +20,8 @@ Imported readDxf(const std::string& bytes, const Palette& palette);
 Imported readJww(const std::string& bytes, const Palette& palette);
 Imported readJwc(const std::string& bytes, const Palette& palette);
 Imported readSfc(const std::string& bytes, const Palette& palette);
+// SXF in the STEP form (.p21).
+Imported readP21(const std::string& bytes, const Palette& palette);
 
 // Writers return the file's bytes; texts that the format cannot hold are reported in warnings.
 // The DXF writer writes the file at `path` itself (through the DXF library); false on a failed write.

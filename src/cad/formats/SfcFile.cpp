@@ -15,8 +15,10 @@
 #include "cad/Geometry.h"
 #include "cad/TextCodec.h"
 #include "cad/formats/Affine.h"
+#include "cad/formats/HatchLines.h"
 #include "cad/formats/Palette.h"
 #include "cad/formats/Readers.h"
+#include "cad/formats/SxfCommon.h"
 
 namespace cad::formats {
 
@@ -24,39 +26,9 @@ namespace {
 
 constexpr size_t kMaxElements = 1'000'000;
 
-struct PreColour {
-  const char* name;
-  Rgb rgb;
-};
-const PreColour kColours[16] = {
-    {"black", rgb(0, 0, 0)},          {"red", rgb(255, 0, 0)},         {"green", rgb(0, 255, 0)},
-    {"blue", rgb(0, 0, 255)},         {"yellow", rgb(255, 255, 0)},    {"magenta", rgb(255, 0, 255)},
-    {"cyan", rgb(0, 255, 255)},       {"white", rgb(255, 255, 255)},   {"deeppink", rgb(192, 0, 128)},
-    {"brown", rgb(192, 128, 64)},     {"orange", rgb(255, 128, 0)},    {"lightgreen", rgb(128, 192, 128)},
-    {"lightblue", rgb(0, 128, 255)},  {"lavender", rgb(128, 64, 255)}, {"lightgray", rgb(192, 192, 192)},
-    {"darkgray", rgb(128, 128, 128)}};
-
-const char* const kFonts[15] = {"continuous",
-                                "dashed",
-                                "dashed spaced",
-                                "long dashed dotted",
-                                "long dashed double-dotted",
-                                "long dashed triplicate-dotted",
-                                "dotted",
-                                "chain",
-                                "chain double dash",
-                                "dashed dotted",
-                                "double-dashed dotted",
-                                "dashed double-dotted",
-                                "double-dashed double-dotted",
-                                "dashed triplicate-dotted",
-                                "double-dashed triplicate-dotted"};
-// Our line type of each predefined SXF line type (codes 1..15).
-const int16_t kFontToType[15] = {0, 1, 8, 2, 3, 3, 4, 6, 7, 2, 2, 3, 3, 3, 3};
-// The predefined code of each of our line types, 0 = written as a user-defined type.
-const int kTypeToFont[10] = {1, 2, 4, 5, 7, 0, 8, 9, 3, 0};
-
-const double kStdWidths[9] = {0.13, 0.18, 0.25, 0.35, 0.5, 0.7, 1.0, 1.4, 2.0};
+using sxf::kColours;
+using sxf::kFonts;
+using sxf::kStdWidths;
 
 // ---- reading -----------------------------------------------------------------------------------
 
@@ -378,8 +350,11 @@ class SfcReader {
       sheet_ = std::move(buffer_);
       buffer_.clear();
       curveStart_ = 0;
-    } else if (n == "externally_defined_hatch_feature" || n == "fill_area_style_hatching_feature" ||
-               n == "fill_area_style_tiles_feature" || n == "clothoid_feature") {
+    } else if (n == "fill_area_style_hatching_feature") {
+      if (!need(f, 5)) return;
+      hatching(f);
+    } else if (n == "externally_defined_hatch_feature" || n == "fill_area_style_tiles_feature" ||
+               n == "clothoid_feature") {
       ++skipped_[n];
     }
   }
@@ -394,6 +369,58 @@ class SfcReader {
     if (!t.el.text.empty() && t.el.text != " ") push(std::move(t));
   }
 
+  // Hatch lines of each pattern '(C, T, W, x, y, spacing, angle)' clipped to the outer curve and
+  // its islands (composite curves by number).
+  void hatching(const Feature& f) {
+    int patterns = std::clamp(inum(f.p[1]), 0, 4);
+    if (f.p.size() < size_t(2 + patterns + 3)) {
+      ++bad_;
+      return;
+    }
+    std::vector<int> curveNos{inum(f.p[size_t(2 + patterns)])};
+    for (double v : list(f.p[size_t(2 + patterns + 2)])) curveNos.push_back(int(v));
+    std::vector<HatchLoop> loops;
+    for (int no : curveNos) {
+      if (no < 1 || size_t(no) > curves_.size() || curves_[size_t(no) - 1].el.type != ElmType::Poly) continue;
+      const Element& c = curves_[size_t(no) - 1].el;
+      HatchLoop lp{c.pts, c.bulges};
+      if (lp.pts.size() >= 2 && lp.pts.front() == lp.pts.back()) {
+        lp.pts.pop_back();
+        if (!lp.bulges.empty()) lp.bulges.pop_back();
+      }
+      if (lp.pts.size() >= 3) loops.push_back(std::move(lp));
+    }
+    if (loops.empty()) {
+      ++skipped_["hatchings without a closed outline"];
+      return;
+    }
+    for (int i = 0; i < patterns; ++i) {
+      std::vector<double> v = list(f.p[size_t(2 + i)]);
+      if (v.size() < 7 || !(v[5] > 0)) continue;
+      double a = v[6] * kPi / 180;
+      HatchFamily fam;
+      fam.angleDeg = v[6];
+      fam.base = {v[3], v[4]};
+      fam.offset = {-std::sin(a) * v[5], std::cos(a) * v[5]};
+      std::vector<std::pair<Point2, Point2>> segs;
+      if (!hatchSegments(loops, {fam}, 200'000, segs)) {
+        ++skipped_["hatchings too dense to draw"];
+        continue;
+      }
+      for (const auto& [p, q] : segs) {
+        Node nd;
+        nd.el.type = ElmType::Line;
+        nd.el.pts = {p, q};
+        nd.layerCode = inum(f.p[0]);
+        nd.colourCode = int(v[0]);
+        nd.el.attr.lineType = typeOf(int(v[1]));
+        nd.el.attr.lineWidth = widthOf(int(v[2]));
+        push(std::move(nd));
+      }
+    }
+    curveStart_ = buffer_.size();
+  }
+
   // The segments since the last container become one polyline (arcs as bulges) when they chain.
   void compositeCurve(const Feature& f) {
     std::vector<Node> segs(buffer_.begin() + long(curveStart_), buffer_.end());
@@ -405,43 +432,12 @@ class SfcReader {
     cur.el.attr.lineWidth = widthOf(inum(f.p[2]));
     cur.el.visible = inum(f.p[3]) != 0;
     cur.layerCode = segs.empty() ? 0 : segs.front().layerCode;
-    bool ok = !segs.empty();
-    auto addPt = [&](Point2 p, double bulge) {
-      if (!cur.el.pts.empty() && std::abs(cur.el.pts.back().x - p.x) < 1e-6 && std::abs(cur.el.pts.back().y - p.y) < 1e-6) {
-        if (bulge != 0 && !cur.el.bulges.empty()) cur.el.bulges.back() = bulge;
-        return;
-      }
-      cur.el.pts.push_back(p);
-      cur.el.bulges.push_back(bulge);
-    };
-    for (const auto& s : segs) {
-      const Element& e = s.el;
-      if (e.type == ElmType::Line || e.type == ElmType::Poly) {
-        std::vector<Point2> p = e.pts;
-        if (!cur.el.pts.empty() && !p.empty()) {
-          Point2 last = cur.el.pts.back();
-          if (std::hypot(p.back().x - last.x, p.back().y - last.y) < std::hypot(p.front().x - last.x, p.front().y - last.y))
-            std::reverse(p.begin(), p.end());
-        }
-        for (const auto& q : p) addPt(q, 0);
-      } else if (e.type == ElmType::Arc) {
-        Point2 a = arcPoint(e.pts[0], e.r, e.a1), b = arcPoint(e.pts[0], e.r, e.a2);
-        double sweep = arcSweep(e.a1, e.a2);
-        bool rev = false;
-        if (!cur.el.pts.empty()) {
-          Point2 last = cur.el.pts.back();
-          rev = std::hypot(b.x - last.x, b.y - last.y) < std::hypot(a.x - last.x, a.y - last.y);
-        }
-        double bulge = std::tan(sweep * kPi / 180 / 4) * (rev ? -1 : 1);
-        addPt(rev ? b : a, bulge);
-        addPt(rev ? a : b, 0);
-      } else {
-        ok = false;
-      }
-    }
-    if (ok && cur.el.pts.size() >= 2) {
-      cur.el.bulges.back() = 0;
-      if (std::all_of(cur.el.bulges.begin(), cur.el.bulges.end(), [](double b) { return b == 0; })) cur.el.bulges.clear();
+    std::vector<Element> els;
+    for (const auto& s : segs) els.push_back(s.el);
+    Element chained = cur.el;
+    if (!segs.empty() && sxf::chainSegments(els, chained)) {
+      cur.el.pts = std::move(chained.pts);
+      cur.el.bulges = std::move(chained.bulges);
       curves_.push_back(cur);
       buffer_.push_back(std::move(cur));
     } else {
@@ -457,7 +453,7 @@ class SfcReader {
   }
 
   int16_t typeOf(int code) {
-    if (code >= 1 && code <= 15) return kFontToType[code - 1];
+    if (code >= 1 && code <= 15) return sxf::typeOfFont(code);
     auto it = userFonts_.find(code);
     return it != userFonts_.end() ? it->second : 0;
   }
@@ -466,12 +462,10 @@ class SfcReader {
     auto it = widths_.find(code);
     return it != widths_.end() ? widthIndexFromMm(it->second) : 0;
   }
-  // White is the usual drawing colour on the black screens SXF drawings are made on: on our white
-  // sheet it is drawn black.
   int16_t colourOf(int code) {
     auto it = colours_.find(code);
     Rgb c = it != colours_.end() ? it->second : code >= 1 && code <= 16 ? kColours[code - 1].rgb : rgb(0, 0, 0);
-    return nearestPaletteColor(pal_, c == rgb(255, 255, 255) ? rgb(0, 0, 0) : c);
+    return sxf::paletteColour(pal_, c);
   }
 
   void emit(const std::vector<Node>& nodes, const Affine& t, int inheritedLayer, int depth) {
@@ -577,7 +571,7 @@ class SfcWriter {
     }
     int nextFont = 17;
     for (int16_t t : types) {
-      int code = t >= 0 && t < 10 ? kTypeToFont[t] : 1;
+      int code = t >= 0 && t < 10 ? sxf::fontOfType(t) : 1;
       if (code) {
         feature("pre_defined_font_feature(" + str(kFonts[code - 1]) + ")");
       } else {

@@ -85,10 +85,35 @@ TEST(SfcRead, BadInput) {
     CadFiles files(d);
     EXPECT_EQ(files.LoadSXFFile(writeFile(dir, "b.sfc", c.bytes)), c.loads) << c.name << " " << files.lastError();
   }
+}
+
+// A hatching draws its pattern lines inside the outline and outside the island.
+TEST(SfcRead, HatchingLinesInsideTheOutline) {
+  auto square = [](double a, double b) {
+    return f("polyline_feature('1','1','1','1','5','(" + std::to_string(a) + "," + std::to_string(b) + "," +
+             std::to_string(b) + "," + std::to_string(a) + "," + std::to_string(a) + ")','(" + std::to_string(a) +
+             "," + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(b) + "," + std::to_string(a) +
+             ")')") +
+           f("composite_curve_org_feature('1','1','1','0')");
+  };
+  std::string s = sfc(square(0, 100) + square(40, 60) +
+                      f("fill_area_style_hatching_feature('1','1','(2,1,1,0.0,5.0,10.0,0.0)','1','1','(2)')") +
+                      f("layer_feature(\\'H\\','1')"));
+  testutil::TempDir dir;
   Document d;
   CadFiles files(d);
-  EXPECT_FALSE(files.LoadSXFFile(writeFile(dir, "x.p21", "ISO-10303-21;")));
-  EXPECT_NE(files.lastError().find(".sfc"), std::string::npos);
+  ASSERT_TRUE(files.LoadSXFFile(writeFile(dir, "h.sfc", s))) << files.lastError();
+  double total = 0;
+  int lines = 0;
+  for (const auto& [no, e] : d.elements())
+    if (e.type == ElmType::Line) {
+      ++lines;
+      EXPECT_NEAR(e.pts[0].y, e.pts[1].y, 1e-9);
+      total += std::abs(e.pts[1].x - e.pts[0].x);
+    }
+  // Ten lines at y = 5, 15, ..., 95; the two through the island (45 and 55) are split around it.
+  EXPECT_EQ(lines, 12);
+  EXPECT_NEAR(total, 10 * 100 - 2 * 20, 1e-6);
 }
 
 TEST(SfcSamples, CivilDrawingSubDrawingsAtRealSize) {
