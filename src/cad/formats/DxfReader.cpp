@@ -382,6 +382,7 @@ class Builder : public DL_CreationAdapter {
   std::vector<std::string> warnings;
   std::map<std::string, int> skipped;
   HatchDef hatchDef;  // of the HATCH being read
+  int hatchTooDense = 0, hatchNoPattern = 0;  // pattern hatches kept as outlines
 
   void finish() { flushPoly(); flushSpline(); }
 
@@ -572,6 +573,9 @@ class Builder : public DL_CreationAdapter {
     hatchAttr_ = takeAttr();
     hatchOpen_ = true;
     loop_.clear();
+    hatchLoops_.clear();
+    hatch_ = std::move(hatchDef);  // the fill data gathered while the library read this hatch
+    hatchDef = {};
   }
   void addHatchLoop(const DL_HatchLoopData&) override { flushLoop(); }
   void addHatchEdge(const DL_HatchEdgeData& d) override {
@@ -809,18 +813,93 @@ class Builder : public DL_CreationAdapter {
   }
   void flushLoop() {
     if (!hatchOpen_ || loop_.pts.size() < 2) { loop_.clear(); return; }
-    Element e = make(ElmType::Poly);
-    e.pts = loop_.pts;
-    e.bulges = loop_.bulges;
-    if (!(e.pts.front() == e.pts.back())) {
-      e.pts.push_back(e.pts.front());
-      e.bulges.push_back(0);
+    HatchLoop l{std::move(loop_.pts), std::move(loop_.bulges)};
+    if (l.pts.front() == l.pts.back()) {  // closed by a repeated point: the path closes itself
+      l.pts.pop_back();
+      l.bulges.pop_back();
     }
     loop_.clear();
-    Item it;
-    it.attr = hatchAttr_;
-    it.el = std::move(e);
-    if (!inPaper_ && !hatchPaper_) target().push_back(std::move(it));
+    if (l.pts.size() >= 2) hatchLoops_.push_back(std::move(l));
+  }
+  // A whole hatch: a solid fill as one paint whose outline runs through every loop (islands are
+  // reached by a bridge walked there and back, so an even-odd fill leaves them empty); a pattern
+  // as its lines clipped to the loops. The boundary itself is not drawn, as in CAD; a pattern
+  // that cannot be laid out keeps the loops as outlines, with a warning.
+  void flushHatch() {
+    std::vector<HatchLoop> loops = std::move(hatchLoops_);
+    hatchLoops_.clear();
+    if (inPaper_ || hatchPaper_ || loops.empty()) return;
+    auto emit = [&](Element e, const RawAttr& attr) {
+      Item it;
+      it.attr = attr;
+      it.el = std::move(e);
+      target().push_back(std::move(it));
+    };
+    if (hatch_.solid || upper(hatch_.pattern) == "SOLID") {
+      Element e = make(ElmType::Paint);
+      bool anyBulge = false;
+      for (size_t k = 0; k < loops.size(); ++k) {
+        const HatchLoop& l = loops[k];
+        for (size_t i = 0; i < l.pts.size(); ++i) {
+          e.pts.push_back(l.pts[i]);
+          double b = i < l.bulges.size() ? l.bulges[i] : 0;
+          e.bulges.push_back(b);
+          anyBulge = anyBulge || b != 0;
+        }
+        if (loops.size() == 1) break;
+        // Back to the loop's start, then to the first loop's start: the bridges cancel out.
+        e.pts.push_back(l.pts.front());
+        e.bulges.push_back(0);
+        if (k > 0) {
+          e.pts.push_back(loops.front().pts.front());
+          e.bulges.push_back(0);
+        }
+      }
+      if (!anyBulge) e.bulges.clear();
+      int rgbv = hatchAttr_.rgb >= 0 ? hatchAttr_.rgb : hatch_.gradientRgb;
+      if (rgbv >= 0 && hatchAttr_.norvColor < 0) {
+        e.hasRgb = true;
+        e.fillRgb = Rgb(rgbv) & 0xFFFFFF;
+      }
+      emit(std::move(e), hatchAttr_);
+      return;
+    }
+    if (!hatch_.families.empty()) {
+      size_t room = kMaxPatternLines > patternLines_ ? kMaxPatternLines - patternLines_ : 0;
+      std::vector<std::pair<Point2, Point2>> segs;
+      if (hatchSegments(loops, hatch_.families, std::min(kMaxHatchLines, room), segs)) {
+        patternLines_ += segs.size();
+        RawAttr attr = hatchAttr_;
+        attr.ltype = "CONTINUOUS";  // the pattern's own dashes are the line type
+        attr.norvType = -1;
+        // A dot becomes a short line, a tenth of the closest line spacing: seen where the pattern is.
+        double dot = 0;
+        for (const auto& f : hatch_.families) {
+          double th = f.angleDeg * kPi / 180;
+          double sp = std::abs(-std::sin(th) * f.offset.x + std::cos(th) * f.offset.y) * 0.1;
+          if (sp > 0 && (dot == 0 || sp < dot)) dot = sp;
+        }
+        for (auto& [a, b] : segs) {
+          Element e = make(ElmType::Line);
+          if (a == b) b.x += dot;
+          e.pts = {a, b};
+          emit(std::move(e), attr);
+        }
+        return;
+      }
+      ++hatchTooDense;
+    } else {
+      ++hatchNoPattern;
+    }
+    for (auto& l : loops) {
+      Element e = make(ElmType::Poly);
+      e.pts = std::move(l.pts);
+      e.bulges = std::move(l.bulges);
+      e.bulges.resize(e.pts.size(), 0.0);
+      e.pts.push_back(e.pts.front());
+      e.bulges.push_back(0);
+      emit(std::move(e), hatchAttr_);
+    }
   }
   void flushPoly() {
     if (!polyOpen_) return;
@@ -858,6 +937,7 @@ class Builder : public DL_CreationAdapter {
     flushSpline();
     if (hatchOpen_) {
       flushLoop();
+      flushHatch();
       hatchOpen_ = false;
     }
   }
@@ -881,6 +961,10 @@ class Builder : public DL_CreationAdapter {
   std::string mtextChunks_;
   bool hatchOpen_ = false, hatchPaper_ = false;
   RawAttr hatchAttr_;
+  HatchDef hatch_;
+  std::vector<HatchLoop> hatchLoops_;
+  size_t patternLines_ = 0;  // pattern lines laid out so far in the file
+  static constexpr size_t kMaxHatchLines = 200'000, kMaxPatternLines = 2'000'000;
   struct Loop {
     std::vector<Point2> pts;
     std::vector<double> bulges;
@@ -1250,9 +1334,9 @@ Imported readDxf(const std::string& bytes, const Palette& palette) {
           fastOpen = true;
           continue;
         }
+        feed(p.raw);  // the object before ends here (a hatch takes its fill data now)
         inHatch = p.value == "HATCH";
-        if (inHatch) b.hatchDef = {};
-        feed(p.raw);
+        b.hatchDef = {};
         libOpen = true;
         if (p.code == 0 && p.value == "EOF") break;
         continue;
@@ -1275,6 +1359,12 @@ Imported readDxf(const std::string& bytes, const Palette& palette) {
   Expander x(b, palette, out);
   x.run(unitToMm(b.insunits));
   for (const auto& [what, n] : b.skipped) out.warnings.push_back(std::to_string(n) + " " + what + " skipped");
+  if (b.hatchTooDense > 0)
+    out.warnings.push_back(std::to_string(b.hatchTooDense) +
+                           " hatch patterns are too dense to draw; their boundaries were kept as outlines");
+  if (b.hatchNoPattern > 0)
+    out.warnings.push_back(std::to_string(b.hatchNoPattern) +
+                           " hatch patterns have no pattern lines in the file; their boundaries were kept as outlines");
   return out;
 }
 
