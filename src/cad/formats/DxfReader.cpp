@@ -384,7 +384,7 @@ class Builder : public DL_CreationAdapter {
   HatchDef hatchDef;  // of the HATCH being read
   int hatchTooDense = 0, hatchNoPattern = 0;  // pattern hatches kept as outlines
 
-  void finish() { flushPoly(); flushSpline(); }
+  void finish() { flushAll(); }
 
   // ---- tables and header
   void addLayer(const DL_LayerData& d) override {
@@ -821,6 +821,28 @@ class Builder : public DL_CreationAdapter {
     loop_.clear();
     if (l.pts.size() >= 2) hatchLoops_.push_back(std::move(l));
   }
+  // Loops at an even depth of nesting run counter-clockwise, islands clockwise, so that the
+  // signed area of the fill's outline is the filled area.
+  static void orientByNesting(std::vector<HatchLoop>& loops) {
+    std::vector<std::vector<Point2>> flat;
+    for (const auto& l : loops) flat.push_back(flattenPath({l.pts, l.bulges}, 5));
+    for (size_t k = 0; k < loops.size(); ++k) {
+      int depth = 0;
+      for (size_t j = 0; j < loops.size(); ++j)
+        if (j != k && PointInPoly(loops[k].pts[0].x, loops[k].pts[0].y, flat[j])) ++depth;
+      HatchLoop& l = loops[k];
+      double area = pathSignedArea({l.pts, l.bulges});
+      if ((area < 0) == (depth % 2 == 1)) continue;
+      size_t n = l.pts.size();
+      std::vector<double> b(n, 0.0);
+      for (size_t i = 0; i < n && !l.bulges.empty(); ++i) {
+        size_t from = (2 * n - 2 - i) % n;  // the edge walked backwards
+        b[i] = from < l.bulges.size() ? -l.bulges[from] : 0;
+      }
+      std::reverse(l.pts.begin(), l.pts.end());
+      if (!l.bulges.empty()) l.bulges = std::move(b);
+    }
+  }
   // A whole hatch: a solid fill as one paint whose outline runs through every loop (islands are
   // reached by a bridge walked there and back, so an even-odd fill leaves them empty); a pattern
   // as its lines clipped to the loops. The boundary itself is not drawn, as in CAD; a pattern
@@ -836,6 +858,7 @@ class Builder : public DL_CreationAdapter {
       target().push_back(std::move(it));
     };
     if (hatch_.solid || upper(hatch_.pattern) == "SOLID") {
+      orientByNesting(loops);
       Element e = make(ElmType::Paint);
       bool anyBulge = false;
       for (size_t k = 0; k < loops.size(); ++k) {
