@@ -16,10 +16,15 @@ struct Node {
   Kind kind = Null;
   uint32_t count = 0;  // List, Typed: direct children
   uint32_t span = 1;   // nodes of this subtree, itself included
-  double num = 0;      // Number
-  uint64_t ref = 0;    // Ref: instance number
-  uint32_t off = 0, len = 0;  // String, Enum, Typed: text in the pool (Typed: entity or type name)
+  union {
+    double num = 0;  // Number
+    uint64_t ref;    // Ref: instance number
+    struct {
+      uint32_t off, len;  // String, Enum, Typed: text in the pool (Typed: entity or type name)
+    };
+  };
 };
+static_assert(sizeof(Node) <= 24, "instance stores of big files hold tens of millions of nodes");
 
 // A view on one List or Typed node's children.
 class Args {
