@@ -1,6 +1,7 @@
 #include "cad/Document.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 
@@ -13,6 +14,8 @@
 namespace cad {
 
 Document::Document() {
+  static std::atomic<uint64_t> serials{0};
+  serial_ = ++serials;
   lineWidthSize_.fill(0.0);
   for (int i = 0; i < 256; ++i) lineWidthSize_[size_t(i)] = i == 0 ? 0.13 : 0.13 + 0.1 * i;
   hatch_.loadDefaults();
@@ -73,6 +76,7 @@ void Document::replaceContents(DocContents&& c) {
   redo_.clear();
   updated_.clear();
   rebuildIndexes();
+  journalAll();
   changed();
 }
 
@@ -99,6 +103,22 @@ void Document::rebuildIndexes() {
 void Document::changed() {
   ++changes_;
   if (onChanged) onChanged();
+}
+
+// ---- change journal -----------------------------------------------------------------------------
+
+void Document::journal(int32_t no) {
+  if (journal_.empty()) journal_.resize(kJournalSize);
+  journal_[size_t(journalEnd_ % kJournalSize)] = no;
+  ++journalEnd_;
+}
+
+void Document::journalAll() { journalFloor_ = ++journalEnd_; }
+
+bool Document::journalSince(uint64_t from, std::vector<int32_t>& out) const {
+  if (from < journalFloor_ || from > journalEnd_ || journalEnd_ - from > kJournalSize) return false;
+  for (uint64_t p = from; p < journalEnd_; ++p) out.push_back(journal_[size_t(p % kJournalSize)]);
+  return true;
 }
 
 bool Document::GetDrawArea(double& x1, double& y1, double& x2, double& y2, double& scale) const {
@@ -147,6 +167,7 @@ void Document::BeginCmd() { closeStep(); }
 bool Document::canUndo() const { return !open_.empty() || !undo_.empty(); }
 
 void Document::applyState(int32_t no, std::optional<Element>& state) {
+  journal(no);
   std::optional<Element> now;
   auto it = c_.elements.find(no);
   if (it != c_.elements.end()) {
@@ -623,6 +644,7 @@ Element* Document::mut(int32_t no) {
   auto it = c_.elements.find(no);
   if (it == c_.elements.end()) return nullptr;
   touch(no);
+  journal(no);
   return &it->second;
 }
 
@@ -642,6 +664,7 @@ bool Document::edit(int32_t no, const std::function<void(Element&)>& f) {
 
 void Document::put(Element e) {
   int32_t no = e.no;
+  journal(no);
   if (e.type == ElmType::Group) registerGroupName(e);
   c_.elements[no] = std::move(e);
   reindex(no);
@@ -651,6 +674,7 @@ void Document::erase(int32_t no) {
   auto it = c_.elements.find(no);
   if (it == c_.elements.end()) return;
   touch(no);
+  journal(no);
   unindex(no);
   if (it->second.type == ElmType::Group) unregisterGroupName(it->second);
   c_.elements.erase(it);
@@ -1008,6 +1032,15 @@ bool Document::addPartDef(PartDef def) {
   def.box = Box{};
   for (auto& e : def.elements) def.box.add(elementBox(e));
   c_.parts[def.name] = std::move(def);
+  // Placed parts of that name now show the new definition and reach as far as it does.
+  bool placed = false;
+  for (const auto& [no, e] : c_.elements)
+    if (e.type == ElmType::Part) {
+      journal(no);
+      reindex(no);
+      placed = true;
+    }
+  if (placed) changed();
   return true;
 }
 

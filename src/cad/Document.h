@@ -99,6 +99,20 @@ class Document {
   // Change counter: increases with every change, undo and redo (for "changed?" tests).
   uint64_t changeCount() const { return changes_; }
 
+  // ---- change journal -------------------------------------------------------------------------
+  // The numbers of the elements that were added, altered or removed, in the order it happened, so
+  // that what is kept beside the document (the drawing order) can follow it without walking every
+  // element. Positions count every entry ever written; only the last kJournalSize are kept. A
+  // reader further behind than that, or behind a change of the whole document (new drawing, file
+  // load), starts over.
+  static constexpr size_t kJournalSize = 4096;
+  uint64_t journalEnd() const { return journalEnd_; }
+  // Appends the numbers written at positions [from, journalEnd()) to `out` (an element may be
+  // there more than once); false when they are no longer known.
+  bool journalSince(uint64_t from, std::vector<int32_t>& out) const;
+  // Distinct for every document the process creates.
+  uint64_t serial() const { return serial_; }
+
   // ---- undo ---------------------------------------------------------------------------------
   void BeginCmd();
   bool Undo();
@@ -293,6 +307,8 @@ class Document {
   void registerGroupName(const Element& e);
   void unregisterGroupName(const Element& e);
   static std::string foldCase(const std::string& s);
+  void journal(int32_t no);  // the element was added, altered or removed
+  void journalAll();         // any element may have changed
 
   DocContents c_;
   CurrentAttr cur_;
@@ -313,6 +329,10 @@ class Document {
   int undoLimit_ = -1;
   bool inUndo_ = false;
   uint64_t changes_ = 0;
+  std::vector<int32_t> journal_;  // ring of kJournalSize numbers, by position
+  uint64_t journalEnd_ = 0;
+  uint64_t journalFloor_ = 0;     // positions before it are unknown
+  uint64_t serial_ = 0;
   std::vector<int32_t> updated_;
   std::string lastError_;
 };

@@ -1,7 +1,12 @@
 #pragma once
-// The document's elements in drawing order, as a flat list with their extents: rebuilt only when
-// the document changes, so that a redraw walks contiguous memory instead of the element map and
-// never sorts. Lines keep their end points inline (most of a plan is lines).
+// The document's elements in drawing order, as a flat list with their extents, so that a redraw
+// walks contiguous memory instead of the element map and never sorts. Lines keep their end points
+// inline (most of a plan is lines).
+//
+// The list follows the document's change journal: an element altered in place is updated where it
+// stands, new ones in front are appended, others are merged into the part of the list from their
+// place on; the whole list is built anew only for a new drawing, a file load, or when the journal
+// no longer reaches back to the last update.
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +17,7 @@ namespace cad {
 struct DrawItem {
   const Element* e = nullptr;
   Box box;
+  double z = 0;  // the element's z (not-a-number as 0); the list is in (z, no) order
   int32_t no = 0;
   Attr attr;
   ElmType type = ElmType::None;
@@ -21,6 +27,9 @@ struct DrawItem {
 
 class DrawList {
  public:
+  // How the last update brought the list up to date.
+  enum class Renewal { None, Followed, Rebuilt };
+
   // Brings the list up to date with the document (cheap when nothing changed).
   void update(const Document& d);
   const std::vector<DrawItem>& items() const { return items_; }
@@ -30,15 +39,28 @@ class DrawList {
   }
   // Extent of every element in the list (hidden ones too).
   const Box& extents() const { return extents_; }
+  Renewal lastRenewal() const { return renewal_; }
 
  private:
-  const Document* doc_ = nullptr;
+  void rebuild(const Document& d);
+  // Applies the elements named in touched_ (sorted, distinct); false when the list must be rebuilt.
+  bool follow(const Document& d);
+  void remember(const Document& d);
+  void mayShrink(const Box& old, const Box& now);
+
+  uint64_t serial_ = 0;   // the document's
   uint64_t changes_ = 0;
+  uint64_t journal_ = 0;  // journal position read up to
   size_t count_ = 0;
   bool built_ = false;
+  bool extentsStale_ = false;
+  Renewal renewal_ = Renewal::None;
   std::vector<DrawItem> items_;
   std::vector<int32_t> pos_;  // by element number
   Box extents_;
+  // Scratch space kept between updates.
+  std::vector<int32_t> touched_;
+  std::vector<DrawItem> adds_, tail_;
 };
 
 }  // namespace cad
