@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "cad/Geometry.h"
 
@@ -68,6 +69,10 @@ bool hatchSegments(const std::vector<HatchLoop>& loops, const std::vector<HatchF
   std::vector<Edge> edges;
   std::vector<double> cuts;
   std::vector<size_t> active;
+  // Lines swept and edges crossed, for all families: a boundary of many edges spanning many
+  // lines whose dashes all fall in gaps would otherwise cost far more than its output shows.
+  size_t work = 0;
+  const size_t budget = maxSegments > (SIZE_MAX - 4'000'000) / 16 ? SIZE_MAX : 16 * maxSegments + 4'000'000;
   auto fail = [&] {
     out.clear();
     out.shrink_to_fit();
@@ -127,6 +132,8 @@ bool hatchSegments(const std::vector<HatchLoop>& loops, const std::vector<HatchF
     for (double k = kFirst; k <= kLast; k += 1) {
       double v = bv + k * spacing;
       while (next < edges.size() && edges[next].v0 <= v) active.push_back(next++);
+      work += 1 + active.size();
+      if (work > budget) return fail();
       cuts.clear();
       for (size_t i = 0; i < active.size();) {
         const Edge& e = edges[active[i]];

@@ -112,7 +112,18 @@ TEST(HatchLines, RefusesWhatItCannotLayOut) {
     EXPECT_FALSE(hatchSegments(c.loops, {c.family}, c.max, out)) << c.name;
     EXPECT_TRUE(out.empty()) << c.name;
   }
+  // A comb of 20 000 teeth across 50 000 lines whose dashes nearly all fall in the gaps: little
+  // output, but a billion crossings to look at. Refused instead of running for minutes.
+  HatchLoop comb;
+  for (int i = 0; i < 20000; ++i) {
+    comb.pts.push_back({double(i), 0});
+    comb.pts.push_back({i + 0.5, 50000});
+  }
+  comb.pts.push_back({20000, -1});
+  comb.pts.push_back({0, -1});
   Segs out;
+  EXPECT_FALSE(hatchSegments({comb}, {{0, {0, 0.5}, {0, 1}, {1e-9, -1e6}}}, 100000, out));
+  EXPECT_TRUE(out.empty());
   EXPECT_TRUE(hatchSegments({}, {lines(0, 1)}, 10, out));  // no region: nothing to do
   EXPECT_TRUE(out.empty());
 }
