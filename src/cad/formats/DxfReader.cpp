@@ -987,7 +987,7 @@ class Builder : public DL_CreationAdapter {
   HatchDef hatch_;
   std::vector<HatchLoop> hatchLoops_;
   size_t patternLines_ = 0;  // pattern lines laid out so far in the file
-  static constexpr size_t kMaxHatchLines = 200'000, kMaxPatternLines = 2'000'000;
+  static constexpr size_t kMaxHatchLines = 200'000, kMaxPatternLines = 1'000'000;
   struct Loop {
     std::vector<Point2> pts;
     std::vector<double> bulges;
