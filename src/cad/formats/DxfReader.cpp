@@ -107,7 +107,7 @@ Prepass prepass(const std::string& in) {
     return true;
   };
   std::string entity, pendingVar;
-  enum { kOther, kLw, kSpline, kLeader, kHatch, kDim } kind = kOther;
+  enum Kind { kOther, kLw, kSpline, kLeader, kHatch, kDim } kind = kOther;
   bool sawSection = false;
   struct Change {
     size_t at, len;
@@ -129,11 +129,14 @@ Prepass prepass(const std::string& in) {
       cut = pairStart;
       break;
     }
+    auto kindOf = [](const std::string& e) {
+      return e == "LWPOLYLINE" ? kLw : e == "SPLINE" ? kSpline : e == "LEADER" ? kLeader : e == "HATCH" ? kHatch
+             : e == "DIMENSION" ? kDim : kOther;
+    };
     if (code == 0) {
       ++p.objects;
       entity = trim(std::string(in, vl.first, vl.second));
-      kind = entity == "LWPOLYLINE" ? kLw : entity == "SPLINE" ? kSpline : entity == "LEADER" ? kLeader
-             : entity == "HATCH" ? kHatch : entity == "DIMENSION" ? kDim : kOther;
+      kind = kindOf(entity);
       if (entity == "SECTION") sawSection = true;
       if (kind == kDim) p.dimBlocks.emplace_back();
       if (entity == "EOF") break;
@@ -141,6 +144,8 @@ Prepass prepass(const std::string& in) {
     }
     if (code == 9) {
       pendingVar = trim(std::string(in, vl.first, vl.second));
+      // The library starts an object at code 9 as at code 0: its counts are checked alike.
+      kind = kindOf(pendingVar) == kDim ? kOther : kindOf(pendingVar);
       continue;
     }
     if (code == 1 && pendingVar == "$ACADVER") p.acadver = trim(std::string(in, vl.first, vl.second));

@@ -154,6 +154,11 @@ TEST(DxfRead, BadInputGivesAnErrorOrAPartialDrawing) {
                              "0", "20", "0", "10", "1", "20", "1", "0", "SPLINE", "8", "A", "71", "3", "72",
                              "99999999", "73", "-5", "74", "7", "0", "ENDSEC", "0", "EOF"}),
        true},
+      // The same counts on objects started by code 9, which the parser also takes as a start.
+      {"absurd counts after code 9", dxf({"0", "SECTION", "2", "ENTITIES", "9", "SPLINE", "8", "A", "71", "3", "72",
+                                          "2000000000", "73", "2000000000", "74", "2000000000", "9", "LWPOLYLINE", "90",
+                                          "2000000000", "10", "0", "20", "0", "0", "ENDSEC", "0", "EOF"}),
+       true},
   };
   for (const auto& c : cases) {
     Document d;
