@@ -1,7 +1,9 @@
 // Reading a DXF of 100 000 entities (lines, arcs, circles, polylines, texts on 8 layers), side by
-// side with Python ezdxf's readfile of the same file when that module is installed.
+// side with Python ezdxf's readfile of the same file when that module is installed; and laying
+// out the pattern lines of a large hatch.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 
 #include "cad/Document.h"
 #include "cad/formats/CadFiles.h"
+#include "cad/formats/HatchLines.h"
 
 namespace {
 
@@ -77,6 +80,27 @@ void BM_EzdxfReadfile100k(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EzdxfReadfile100k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Pattern lines of a large hatch: a 50 m x 30 m floor with 200 rectangular islands (columns,
+// shafts), crossed at +45 and -45 degrees every 100 mm with dashes of 60 / gaps of 40.
+void BM_HatchPatternLines(benchmark::State& state) {
+  using cad::formats::HatchFamily;
+  using cad::formats::HatchLoop;
+  std::vector<HatchLoop> loops{{{{0, 0}, {50000, 0}, {50000, 30000}, {0, 30000}}, {}}};
+  for (int i = 0; i < 200; ++i) {
+    double x = 1000 + (i % 20) * 2400, y = 1000 + (i / 20) * 2800;
+    loops.push_back({{{x, y}, {x + 600, y}, {x + 600, y + 600}, {x, y + 600}}, {}});
+  }
+  double s = 100 / std::sqrt(2.0);
+  std::vector<HatchFamily> families{{45, {0, 0}, {-s, s}, {60, -40}}, {-45, {0, 0}, {s, s}, {60, -40}}};
+  std::vector<std::pair<cad::Point2, cad::Point2>> out;
+  for (auto _ : state) {
+    if (!cad::formats::hatchSegments(loops, families, 10'000'000, out)) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["segments"] = double(out.size());
+}
+BENCHMARK(BM_HatchPatternLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
