@@ -125,7 +125,7 @@ bool DrawList::follow(const Document& d) {
         continue;
       }
       mayShrink(old.box, Box{});
-      old.e = nullptr;  // removed; keeps its z and number, so the list stays ordered until merged
+      old.e = nullptr;  // removed; keeps its z and number, so the list stays ordered until the gaps close
       pos_[size_t(no)] = -1;
       first = std::min(first, size_t(i));
     }
@@ -135,20 +135,28 @@ bool DrawList::follow(const Document& d) {
     }
   }
 
+  if (first < items_.size()) {
+    // Close the gaps of the removed entries, moving only the part of the list after the first one.
+    auto keep = std::remove_if(items_.begin() + std::ptrdiff_t(first), items_.end(),
+                               [](const DrawItem& it) { return it.e == nullptr; });
+    items_.erase(keep, items_.end());
+  }
   if (!adds_.empty()) {
     std::sort(adds_.begin(), adds_.end(), before);
-    size_t at = size_t(std::lower_bound(items_.begin(), items_.end(), adds_.front(), before) - items_.begin());
-    first = std::min(first, at);
-  }
-  if (first < items_.size()) {
-    // Merge the surviving rest of the list with the new entries.
-    tail_.clear();
-    for (size_t i = first; i < items_.size(); ++i)
-      if (items_[i].e) tail_.push_back(items_[i]);
-    items_.resize(first);
-    std::merge(tail_.begin(), tail_.end(), adds_.begin(), adds_.end(), std::back_inserter(items_), before);
-  } else {
-    items_.insert(items_.end(), adds_.begin(), adds_.end());
+    auto at = std::lower_bound(items_.begin(), items_.end(), adds_.front(), before);
+    first = std::min(first, size_t(at - items_.begin()));
+    if (at == items_.end()) {
+      items_.insert(items_.end(), adds_.begin(), adds_.end());  // in front of everything: the usual case
+    } else if (adds_.size() <= 4) {
+      for (const DrawItem& it : adds_) {
+        at = std::lower_bound(at, items_.end(), it, before);
+        at = items_.insert(at, it) + 1;
+      }
+    } else {
+      tail_.assign(at, items_.end());
+      items_.erase(at, items_.end());
+      std::merge(tail_.begin(), tail_.end(), adds_.begin(), adds_.end(), std::back_inserter(items_), before);
+    }
   }
   for (size_t i = first; i < items_.size(); ++i) {
     int32_t no = items_[i].no;
