@@ -216,10 +216,36 @@ TEST(DxfSamples, R12WithoutCodePageKeepsWesternText) {
   CadFiles f(d);
   ASSERT_TRUE(f.LoadDXFFile(p.string())) << f.lastError();
   EXPECT_NE(findText(d, "Ø45,6"), nullptr);
+  // Every kind as the file holds it after block expansion (paper space, meshes and attribute
+  // templates dropped): a check that the bulk entity kinds read as they always have.
   auto c = countByType(d);
-  EXPECT_GT(c[ElmType::Line], 1000);
-  EXPECT_GT(c[ElmType::Poly], 300);  // heavy polylines, model and blocks
-  EXPECT_GT(c[ElmType::String], 200);
+  EXPECT_EQ(c[ElmType::Line], 1295);
+  EXPECT_EQ(c[ElmType::Poly], 314);  // heavy polylines, model and blocks
+  EXPECT_EQ(c[ElmType::String], 233);
+  EXPECT_EQ(c[ElmType::Paint], 344);
+  EXPECT_EQ(c[ElmType::Point], 40);
+  EXPECT_EQ(c[ElmType::Circle], 15);
+  EXPECT_EQ(c[ElmType::Arc], 3);
+  bool arc = false, bulged = false;
+  for (const auto& [no, e] : d.elements()) {
+    if (e.type == ElmType::Arc && std::abs(e.pts[0].x - 56.35179243) < 1e-6) {
+      arc = true;
+      EXPECT_NEAR(e.pts[0].y, 4.697601733, 1e-6);
+      EXPECT_NEAR(e.r, 3.044494391, 1e-6);
+      EXPECT_NEAR(e.a1, 341.0435454, 1e-6);
+      EXPECT_NEAR(e.a2, 161.0435454, 1e-6);
+    }
+    if (e.type == ElmType::Poly && e.bulges.size() > 2 && std::abs(e.pts[0].x - 28.00563684) < 1e-6) {
+      bulged = true;
+      EXPECT_NEAR(e.pts[0].y, 0.3613048628, 1e-6);
+      EXPECT_NEAR(e.bulges[1], -0.7995594968, 1e-9);
+      EXPECT_NEAR(e.bulges[2], 0.5438616789, 1e-9);
+      EXPECT_EQ(e.pts.front(), e.pts.back());  // closed by a repeated first point
+    }
+  }
+  EXPECT_TRUE(arc);
+  EXPECT_TRUE(bulged);
+  EXPECT_FALSE(d.layer(d.layerByName("LAYER_OFF")).visible);
 }
 
 TEST(DxfSamples, Utf8AllEntities) {
