@@ -581,6 +581,7 @@ class Builder : public DL_CreationAdapter {
     hatchLoops_.clear();
     hatch_ = std::move(hatchDef);  // the fill data gathered while the library read this hatch
     hatchDef = {};
+    hatchMirrored_ = getExtrusion() && getExtrusion()->getDirection()[2] < 0;
   }
   void addHatchLoop(const DL_HatchLoopData&) override { flushLoop(); }
   void addHatchEdge(const DL_HatchEdgeData& d) override {
@@ -856,6 +857,17 @@ class Builder : public DL_CreationAdapter {
     std::vector<HatchLoop> loops = std::move(hatchLoops_);
     hatchLoops_.clear();
     if (inPaper_ || hatchPaper_ || loops.empty()) return;
+    if (hatchMirrored_) {  // an object coordinate system facing -z: mirrored in x
+      for (auto& l : loops) {
+        for (auto& q : l.pts) q.x = -q.x;
+        for (auto& b : l.bulges) b = -b;
+      }
+      for (auto& f : hatch_.families) {
+        f.angleDeg = 180 - f.angleDeg;
+        f.base.x = -f.base.x;
+        f.offset.x = -f.offset.x;
+      }
+    }
     auto emit = [&](Element e, const RawAttr& attr) {
       Item it;
       it.attr = attr;
@@ -990,6 +1002,7 @@ class Builder : public DL_CreationAdapter {
   bool hatchOpen_ = false, hatchPaper_ = false;
   RawAttr hatchAttr_;
   HatchDef hatch_;
+  bool hatchMirrored_ = false;
   std::vector<HatchLoop> hatchLoops_;
   size_t patternLines_ = 0;  // pattern lines laid out so far in the file
   static constexpr size_t kMaxHatchLines = 200'000, kMaxPatternLines = 1'000'000;

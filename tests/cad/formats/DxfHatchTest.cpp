@@ -109,6 +109,17 @@ TEST(DxfHatch, SolidFillTakesTrueColourAndArcs) {
     EXPECT_NEAR(pathSignedArea({e.pts, e.bulges}), 80 * 80 + kPi * 40 * 40 / 2, 1e-6);
     EXPECT_TRUE(pointInPath({e.pts, e.bulges}, 125, 50));
   }
+  // Given in an object coordinate system facing -z: mirrored in x, the arc with it.
+  Document d;
+  CadFiles f(d);
+  std::string mirrored = hatch("SOLID", {loops[0]});
+  mirrored.replace(mirrored.find("230\n1\n"), 6, "230\n-1\n");
+  ASSERT_TRUE(f.LoadDXFFile(writeFile(dir, "ocs.dxf", file(mirrored))));
+  ASSERT_EQ(d.elementCount(), 1u);
+  const Element& e = d.elements().begin()->second;
+  EXPECT_TRUE(pointInPath({e.pts, e.bulges}, -125, 50));
+  EXPECT_TRUE(pointInPath({e.pts, e.bulges}, -20, 20));
+  EXPECT_FALSE(pointInPath({e.pts, e.bulges}, 20, 20));
 }
 
 // Pattern lines clipped to the loops, in the hatch's layer and colour, drawn solid; dashes kept.
