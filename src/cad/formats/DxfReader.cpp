@@ -829,13 +829,29 @@ class Builder : public DL_CreationAdapter {
   }
   // Loops at an even depth of nesting run counter-clockwise, islands clockwise, so that the
   // signed area of the fill's outline is the filled area.
+  // Only loops whose box holds the point are tested, and the tests stop at a budget of edges
+  // (the fill looks the same either way; only the sign of the islands' area would be left).
   static void orientByNesting(std::vector<HatchLoop>& loops) {
     std::vector<std::vector<Point2>> flat;
-    for (const auto& l : loops) flat.push_back(flattenPath({l.pts, l.bulges}, 5));
+    std::vector<Box> boxes;
+    for (const auto& l : loops) {
+      flat.push_back(flattenPath({l.pts, l.bulges}, 5));
+      Box b;
+      for (const auto& q : flat.back()) b.add(q.x, q.y);
+      boxes.push_back(b);
+    }
+    size_t work = 0;
+    constexpr size_t kBudget = 20'000'000;
     for (size_t k = 0; k < loops.size(); ++k) {
       int depth = 0;
-      for (size_t j = 0; j < loops.size(); ++j)
-        if (j != k && PointInPoly(loops[k].pts[0].x, loops[k].pts[0].y, flat[j])) ++depth;
+      Point2 q = loops[k].pts[0];
+      for (size_t j = 0; j < loops.size() && work <= kBudget; ++j) {
+        const Box& b = boxes[j];
+        if (j == k || q.x < b.x1 || q.x > b.x2 || q.y < b.y1 || q.y > b.y2) continue;
+        work += flat[j].size();
+        if (PointInPoly(q.x, q.y, flat[j])) ++depth;
+      }
+      if (work > kBudget) return;
       HatchLoop& l = loops[k];
       double area = pathSignedArea({l.pts, l.bulges});
       if ((area < 0) == (depth % 2 == 1)) continue;
