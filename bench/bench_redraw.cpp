@@ -11,6 +11,7 @@
 #include <random>
 
 #include "cad/CadControl.h"
+#include "cad/render/DrawList.h"
 #include "cad/render/Renderer.h"
 
 namespace {
@@ -94,6 +95,13 @@ Plan& plan() {
   return *p;
 }
 
+// A fitting line of a room in the middle of the plan (and of the drawing order).
+int32_t middleElement(const cad::Document& d) {
+  int32_t n = 25000;
+  while (!d.DrawElement(n) || d.DrawElement(n)->type != cad::ElmType::Line) ++n;
+  return n;
+}
+
 void BM_RedrawZoomFit(benchmark::State& st) {
   Plan& p = plan();
   p.c.ZoomFit();
@@ -142,15 +150,99 @@ void BM_CursorMoveWithRubberBand(benchmark::State& st) {
   p.c.ResetRubber();
 }
 
-// A command adds one line and the view redraws (the drawing order is renewed after the change).
+// A command adds one line and the view redraws (the drawing order follows the change).
 void BM_RedrawAfterAddingALine(benchmark::State& st) {
   Plan& p = plan();
   p.c.ZoomFit();
   p.paint(false);
   for (auto _ : st) {
+    p.c.doc().BeginCmd();
     p.c.doc().AddLine(500, 500, 900, 900);
     p.paint(false);
   }
+}
+
+// A command moves one fitting line in the middle of the drawing order and the view redraws.
+void BM_RedrawAfterMovingALine(benchmark::State& st) {
+  Plan& p = plan();
+  p.c.ZoomFit();
+  p.paint(false);
+  int32_t n = middleElement(p.c.doc());
+  double dx = 10;
+  for (auto _ : st) {
+    p.c.doc().BeginCmd();
+    p.c.doc().EditMove({n}, 0, 0, 0, 1, false, dx, 0);
+    dx = -dx;
+    p.paint(false);
+  }
+}
+
+// A command deletes one element from the middle of the drawing order and the view redraws (the
+// undo that puts it back, and its redraw, are not timed).
+void BM_RedrawAfterDeletingAnElement(benchmark::State& st) {
+  Plan& p = plan();
+  p.c.ZoomFit();
+  p.paint(false);
+  int32_t n = middleElement(p.c.doc());
+  for (auto _ : st) {
+    p.c.doc().BeginCmd();
+    p.c.doc().Delete({n});
+    p.paint(false);
+    st.PauseTiming();
+    p.c.doc().Undo();
+    p.paint(false);
+    st.ResumeTiming();
+  }
+}
+
+// The drawing order alone: built anew (0) or brought up to date after one line added (1), one line
+// moved in place (2), one element deleted from the middle (3) or brought to the front (4).
+void BM_DrawOrderAfterAChange(benchmark::State& st) {
+  Plan& p = plan();
+  cad::Document& d = p.c.doc();
+  cad::DrawList kept;
+  kept.update(d);
+  std::vector<int32_t> all = d.DrawElements();
+  size_t next = all.size() / 2;
+  int32_t n = middleElement(d);
+  double dx = 10;
+  for (auto _ : st) {
+    d.BeginCmd();
+    switch (st.range(0)) {
+      case 0: {
+        cad::DrawList fresh;
+        fresh.update(d);
+        benchmark::DoNotOptimize(fresh.items().data());
+        continue;
+      }
+      case 1:
+        d.AddLine(500, 500, 900, 900);
+        kept.update(d);
+        st.PauseTiming();
+        d.Undo();  // the drawing keeps its size
+        kept.update(d);
+        st.ResumeTiming();
+        continue;
+      case 2:
+        d.EditMove({n}, 0, 0, 0, 1, false, dx, 0);
+        dx = -dx;
+        break;
+      case 3:
+        d.Delete({n});
+        kept.update(d);
+        st.PauseTiming();
+        d.Undo();
+        kept.update(d);
+        st.ResumeTiming();
+        continue;
+      case 4:
+        d.ZOrder(all[next], 1);  // a different one each time, from the middle on
+        next = next + 1 < all.size() ? next + 1 : 0;
+        break;
+    }
+    kept.update(d);
+  }
+  st.counters["items"] = double(kept.items().size());
 }
 
 void BM_FloorDrawImage(benchmark::State& st) {
@@ -173,5 +265,8 @@ BENCHMARK(BM_RedrawZoomFit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinT
 BENCHMARK(BM_RedrawOneToOneCorner)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CursorMoveWithRubberBand)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawAfterAddingALine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawAfterMovingALine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawAfterDeletingAnElement)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawOrderAfterAChange)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_FloorDrawImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();
