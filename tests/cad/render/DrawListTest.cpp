@@ -184,8 +184,9 @@ TEST(DrawList, FollowsEveryKindOfEditLikeANewList) {
       SCOPED_TRACE(std::string("step ") + std::to_string(step) + ": " + op.name);
       each.update(d);
       ASSERT_TRUE(matchesFresh(each, d));
-      if (!op.whole && d.journalEnd() - journalBefore <= Document::kJournalSize)
+      if (!op.whole && d.journalEnd() - journalBefore <= Document::kJournalSize) {
         EXPECT_NE(each.lastRenewal(), DrawList::Renewal::Rebuilt);
+      }
       followed += each.lastRenewal() == DrawList::Renewal::Followed;
       if (++pending >= 1 + int(ed.rng() % 6)) {
         now.update(d);
