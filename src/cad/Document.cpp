@@ -855,23 +855,31 @@ int32_t Document::AddString(const std::vector<Point2>& pts, const std::string& t
   return addNew(std::move(e));
 }
 
-int32_t Document::AddPaintPoly(const std::vector<Point2>& pts, const std::vector<double>& bulges) {
+namespace {
+// A paint element over an outline given closed or open; none for fewer than three corners.
+bool paintElement(const std::vector<Point2>& pts, const std::vector<double>& bulges, Element& e) {
   std::vector<Point2> p = pts;
   std::vector<double> b = bulges;
   if (p.size() > 1 && p.front() == p.back()) { p.pop_back(); if (b.size() > p.size()) b.resize(p.size()); }
-  if (p.size() < 3) return 0;
-  Element e; e.type = ElmType::Paint; e.pts = std::move(p); e.bulges = std::move(b);
-  return addNew(std::move(e));
+  if (p.size() < 3) return false;
+  e.type = ElmType::Paint; e.pts = std::move(p); e.bulges = std::move(b);
+  return true;
+}
+}  // namespace
+
+int32_t Document::AddPaintPoly(const std::vector<Point2>& pts, const std::vector<double>& bulges) {
+  Element e;
+  return paintElement(pts, bulges, e) ? addNew(std::move(e)) : 0;
 }
 
+// The fill colour is part of the element before it is added, so that its undo step and the
+// change it announces hold it.
 int32_t Document::AddPaintPolyRgb(const std::vector<Point2>& pts, Rgb fill) {
-  int32_t no = AddPaintPoly(pts);
-  if (no) {
-    Element* e = mut(no);
-    e->fillRgb = fill & 0xFFFFFF;
-    e->hasRgb = true;
-  }
-  return no;
+  Element e;
+  if (!paintElement(pts, {}, e)) return 0;
+  e.fillRgb = fill & 0xFFFFFF;
+  e.hasRgb = true;
+  return addNew(std::move(e));
 }
 
 int32_t Document::AddHatchPath(const Path& path, double baseX, double baseY) {

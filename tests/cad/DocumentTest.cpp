@@ -76,6 +76,7 @@ TEST(Document, UndoRevertsExactlyTheLastStepAndRedoReappliesIt) {
   d.SetUserAreaInt(a, 0, 42);
   d.Delete({b});
   int32_t c = d.AddCircle(5, 5, 2);
+  int32_t paint = d.AddPaintPolyRgb({{0, 0}, {4, 0}, {4, 4}}, rgb(0, 200, 0));
   d.SetUserAreaInt(10, 99);  // document user area
   d.BeginCmd();
   d.BeginCmd();  // an empty step does not count
@@ -96,6 +97,9 @@ TEST(Document, UndoRevertsExactlyTheLastStepAndRedoReappliesIt) {
   EXPECT_EQ(d.GetUserAreaInt(a, 0), 42);
   EXPECT_EQ(d.DrawElement(b), nullptr);
   EXPECT_NE(d.DrawElement(c), nullptr);
+  ASSERT_NE(d.DrawElement(paint), nullptr);
+  EXPECT_TRUE(d.DrawElement(paint)->hasRgb);
+  EXPECT_EQ(d.DrawElement(paint)->fillRgb, rgb(0, 200, 0));
   EXPECT_EQ(d.GetUserAreaInt(10), 99);
 
   ASSERT_TRUE(d.Undo());
