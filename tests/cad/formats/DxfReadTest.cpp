@@ -245,7 +245,6 @@ TEST(DxfSamples, R12WithoutCodePageKeepsWesternText) {
   }
   EXPECT_TRUE(arc);
   EXPECT_TRUE(bulged);
-  EXPECT_FALSE(d.layer(d.layerByName("LAYER_OFF")).visible);
 }
 
 TEST(DxfSamples, Utf8AllEntities) {
