@@ -53,7 +53,7 @@ bool flatten(const std::vector<HatchLoop>& loops, Point2 origin, std::vector<std
 }  // namespace
 
 bool hatchSegments(const std::vector<HatchLoop>& loops, const std::vector<HatchFamily>& families,
-                   size_t maxSegments, std::vector<std::pair<Point2, Point2>>& out) {
+                   size_t maxSegments, std::vector<std::pair<Point2, Point2>>& out, const Box& clip) {
   out.clear();
   // Work relative to the middle of the region.
   Box box;
@@ -107,6 +107,24 @@ bool hatchSegments(const std::vector<HatchLoop>& loops, const std::vector<HatchF
       spacing = -spacing;
       shift = -shift;
     }
+    // Within a clip: the lines and the stretches of them that its corners span.
+    double cuMin = -INFINITY, cuMax = INFINITY;
+    if (clip.valid()) {
+      double cvMin = INFINITY, cvMax = -INFINITY;
+      cuMin = INFINITY;
+      cuMax = -INFINITY;
+      for (Point2 c : {Point2{clip.x1, clip.y1}, Point2{clip.x2, clip.y1}, Point2{clip.x1, clip.y2}, Point2{clip.x2, clip.y2}}) {
+        Point2 r{c.x - origin.x, c.y - origin.y};
+        double cv = r.x * N.x + r.y * N.y, cu = r.x * U.x + r.y * U.y;
+        cvMin = std::min(cvMin, cv);
+        cvMax = std::max(cvMax, cv);
+        cuMin = std::min(cuMin, cu);
+        cuMax = std::max(cuMax, cu);
+      }
+      vmin = std::max(vmin, cvMin);
+      vmax = std::min(vmax, cvMax);
+      if (!(vmin <= vmax) || !(std::max(umin, cuMin) <= std::min(umax, cuMax))) continue;
+    }
     double kFirst = std::ceil((vmin - bv) / spacing), kLast = std::floor((vmax - bv) / spacing);
     if (!(kLast - kFirst < double(maxSegments))) return fail();
     if (kLast < kFirst) continue;
@@ -150,7 +168,7 @@ bool hatchSegments(const std::vector<HatchLoop>& loops, const std::vector<HatchF
       auto at = [&](double u) { return Point2{origin.x + u * U.x + v * N.x, origin.y + u * U.y + v * N.y}; };
       double phase = bu + k * shift;  // where a period of this line starts
       for (size_t c = 0; c + 1 < cuts.size(); c += 2) {
-        double u0 = cuts[c], u1 = cuts[c + 1];
+        double u0 = std::max(cuts[c], cuMin), u1 = std::min(cuts[c + 1], cuMax);
         if (!(u1 > u0)) continue;
         if (continuous) {
           if (out.size() >= maxSegments) return fail();

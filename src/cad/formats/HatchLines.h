@@ -29,7 +29,8 @@ struct HatchFamily {
 // ends coincide). Returns false when the result would exceed maxSegments, a family's lines are
 // degenerate (no spacing between them) or its numbers are not finite; `out` is then empty so
 // that callers can fall back (for example to the boundary outlines).
+// With a valid `clip`, only the parts of the lines within it are laid out (the renderer's view).
 bool hatchSegments(const std::vector<HatchLoop>& loops, const std::vector<HatchFamily>& families,
-                   size_t maxSegments, std::vector<std::pair<Point2, Point2>>& out);
+                   size_t maxSegments, std::vector<std::pair<Point2, Point2>>& out, const Box& clip = Box{});
 
 }  // namespace cad::formats
