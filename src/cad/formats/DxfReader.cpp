@@ -27,6 +27,7 @@
 #include "cad/formats/HatchLines.h"
 #include "cad/formats/Palette.h"
 #include "cad/formats/Readers.h"
+#include "cad/formats/Spline.h"
 #include "cad/formats/TextDecode.h"
 
 namespace cad::formats {
@@ -1035,47 +1036,9 @@ class Builder : public DL_CreationAdapter {
 // A B-spline (rational when weighted) sampled along its knots; fit points or the control polygon
 // when the knot vector is unusable.
 std::vector<Point2> Builder::Spline::points() const {
-  size_t n = ctrl.size();
-  int p = std::clamp(degree, 1, 11);
-  bool knotsOk = n > size_t(p) && knots.size() == n + size_t(p) + 1;
-  if (knotsOk)
-    for (size_t i = 1; i < knots.size(); ++i)
-      if (!(knots[i] >= knots[i - 1]) || !std::isfinite(knots[i])) knotsOk = false;
-  if (!knotsOk) {
-    if (fit.size() >= 2) return fit;
-    return ctrl;
-  }
-  std::vector<double> wt(n, 1.0);
-  for (size_t i = 0; i < n && i < w.size(); ++i) wt[i] = w[i] > 0 ? w[i] : 1;
-  double t0 = knots[size_t(p)], t1 = knots[n];
-  if (!(t1 > t0)) return ctrl;
-  size_t samples = std::min<size_t>(std::max<size_t>(n * 8, 16), 4000);
-  std::vector<Point2> out;
-  out.reserve(samples + 1);
-  std::vector<double> dx(size_t(p) + 1), dy(size_t(p) + 1), dw(size_t(p) + 1);
-  for (size_t s = 0; s <= samples; ++s) {
-    double t = t0 + (t1 - t0) * double(s) / double(samples);
-    size_t k = size_t(p);
-    while (k < n - 1 && t >= knots[k + 1]) ++k;
-    for (int j = 0; j <= p; ++j) {
-      size_t ci = k - size_t(p) + size_t(j);
-      dx[size_t(j)] = ctrl[ci].x * wt[ci];
-      dy[size_t(j)] = ctrl[ci].y * wt[ci];
-      dw[size_t(j)] = wt[ci];
-    }
-    for (int r = 1; r <= p; ++r)
-      for (int j = p; j >= r; --j) {
-        size_t i = k - size_t(p) + size_t(j);
-        double den = knots[i + size_t(p) - size_t(r) + 1] - knots[i];
-        double a = den > 0 ? (t - knots[i]) / den : 0;
-        dx[size_t(j)] = (1 - a) * dx[size_t(j) - 1] + a * dx[size_t(j)];
-        dy[size_t(j)] = (1 - a) * dy[size_t(j) - 1] + a * dy[size_t(j)];
-        dw[size_t(j)] = (1 - a) * dw[size_t(j) - 1] + a * dw[size_t(j)];
-      }
-    double ww = dw[size_t(p)] != 0 ? dw[size_t(p)] : 1;
-    out.push_back({dx[size_t(p)] / ww, dy[size_t(p)] / ww});
-  }
-  return out;
+  std::vector<Point2> pts = sampleBSpline(degree, ctrl, w, knots);
+  if (!pts.empty()) return pts;
+  return fit.size() >= 2 ? fit : ctrl;
 }
 
 
