@@ -264,6 +264,17 @@ class File::Parser {
     f_.nodes_[at].count = count;
     f_.nodes_[at].span = uint32_t(f_.nodes_.size() - at);
   }
+  // Entity names and enumerations repeat endlessly: each is kept in the pool once.
+  void setName(size_t at, const std::string& t) {
+    auto it = names_.find(t);
+    if (it == names_.end()) {
+      setText(at, t);
+      names_.emplace(t, std::make_pair(f_.nodes_[at].off, f_.nodes_[at].len));
+      return;
+    }
+    f_.nodes_[at].off = it->second.first;
+    f_.nodes_[at].len = it->second.second;
+  }
   void setText(size_t at, const std::string& t) {
     f_.nodes_[at].off = uint32_t(f_.pool_.size());
     f_.nodes_[at].len = uint32_t(t.size());
@@ -276,7 +287,7 @@ class File::Parser {
     if (i_ >= n_ || s_[i_] != '(') return false;
     ++i_;
     size_t at = push(Node::Typed);
-    setText(at, name);
+    setName(at, name);
     uint32_t count = 0;
     if (!paramList(depth, count)) return false;
     close(at, count);
@@ -344,7 +355,7 @@ class File::Parser {
       if (e >= n_ || s_[e] != '.') return false;
       std::string t = s_.substr(i_ + 1, e - i_ - 1);
       for (auto& ch : t) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-      setText(push(Node::Enum), t);
+      setName(push(Node::Enum), t);
       i_ = e + 1;
       return true;
     }
@@ -494,6 +505,7 @@ class File::Parser {
   size_t n_;
   size_t i_ = 0;
   bool rawUtf8_ = true;
+  std::unordered_map<std::string, std::pair<uint32_t, uint32_t>> names_;
 };
 
 File::File(const std::string& bytes) {
