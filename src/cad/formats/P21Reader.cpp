@@ -705,6 +705,8 @@ class P21Reader {
     }
     const Node *styles = nullptr, *itemRef = nullptr;
     if (!styled(root, styles, itemRef)) {
+      // A view or figure placed without a style of its own.
+      if (place(root, xf, layer, hidden, depth)) return;
       // Placements and the sheet's size box are not drawn.
       if (!f_.part(root, "AXIS2_PLACEMENT_2D") && !f_.part(root, "AXIS2_PLACEMENT_3D") && !f_.part(root, "PLANAR_BOX"))
         ++skipped_["items of other kinds"];
@@ -712,27 +714,50 @@ class P21Reader {
     }
     if (isTerminator(root)) return;  // arrow heads are drawn by no element of ours
     const Node* item = ref(itemRef);
-    if (!item) return;
-    const Node* repr = nullptr;
-    Affine local;
-    if (mapped(item, repr, local)) {
-      std::string name = reprName(repr);
-      if (name.find("$$ATRU$$") != std::string::npos) return;  // attribute data, no geometry
-      const Node* items = reprItems(repr);
-      if (!items) return;
-      if (active_.count(repr)) {
-        cyclic_ = true;
-        return;
-      }
-      active_.insert(repr);
-      Affine t = xf * local;
-      Seen inner;
-      for (const Node* c : Args(items))
-        if (c->kind == Node::Ref) emit(c->ref, t, layer, hidden, depth + 1, inner);
-      active_.erase(repr);
+    if (!item || place(item, xf, layer, hidden, depth)) return;
+    Style s = styleOf(styles);
+    // A set of curves, points and texts under one style.
+    if (const Node* gs = geometricSet(item)) {
+      for (const Node* m : Args(gs)) drawItem(ref(m), s, xf, layer, hidden);
       return;
     }
-    Style s = styleOf(styles);
+    drawItem(item, s, xf, layer, hidden);
+  }
+
+  // The elements of a GEOMETRIC_SET / GEOMETRIC_CURVE_SET, or nullptr.
+  const Node* geometricSet(const Node* item) const {
+    const Node* gs = f_.part(item, "GEOMETRIC_CURVE_SET");
+    if (!gs) gs = f_.part(item, "GEOMETRIC_SET");
+    if (!gs) return nullptr;
+    const Node* list = args(gs)[gs == item ? 1 : 0];
+    return list && list->kind == Node::List ? list : nullptr;
+  }
+
+  // The contents of a mapped item (a sub-figure, symbol or view), drawn through its placement.
+  // False when the item is no placement.
+  bool place(const Node* item, const Affine& xf, const std::string& layer, bool hidden, int depth) {
+    const Node* repr = nullptr;
+    Affine local;
+    if (!mapped(item, repr, local)) return false;
+    std::string name = reprName(repr);
+    if (name.find("$$ATRU$$") != std::string::npos) return true;  // attribute data, no geometry
+    const Node* items = reprItems(repr);
+    if (!items) return true;
+    if (active_.count(repr)) {
+      cyclic_ = true;
+      return true;
+    }
+    active_.insert(repr);
+    Affine t = xf * local;
+    Seen inner;
+    for (const Node* c : Args(items))
+      if (c->kind == Node::Ref) emit(c->ref, t, layer, hidden, depth + 1, inner);
+    active_.erase(repr);
+    return true;
+  }
+
+  void drawItem(const Node* item, const Style& s, const Affine& xf, const std::string& layer, bool hidden) {
+    if (!item) return;
     if (const Node* ds = f_.part(item, "DEFINED_SYMBOL")) {
       // A marker or an outside symbol: a point at the target's location.
       const Node* target = ref(args(ds)[2]);

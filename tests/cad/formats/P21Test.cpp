@@ -298,3 +298,28 @@ TEST(P21Read, SplinesAndCompositeCurves) {
   EXPECT_NEAR(comp.bulges[1], -1, 1e-9);
   EXPECT_NEAR(comp.pts[2].x, 400, 1e-9);
 }
+
+// Views placed by a plain mapped item, and styled sets of geometry.
+TEST(P21Read, PlainPlacementsAndGeometricSets) {
+  std::string s =
+      "#1=CARTESIAN_POINT('',(0.,0.));\n#2=CARTESIAN_POINT('',(10.,0.));\n#3=POLYLINE('',(#1,#2));\n"
+      "#4=CARTESIAN_POINT('',(5.,5.));\n"
+      "#5=GEOMETRIC_CURVE_SET('',(#3,#4));\n"
+      "#6=DRAUGHTING_PRE_DEFINED_COLOUR('green');\n#7=CURVE_STYLE('',$,$,#6);\n"
+      "#8=STYLED_ITEM('',(PRESENTATION_STYLE_ASSIGNMENT((#7))),#5);\n"
+      "#9=AXIS2_PLACEMENT_2D('',#1,$);\n"
+      "#10=PRESENTATION_VIEW('front',(#8,#9),$);\n"
+      "#11=REPRESENTATION_MAP(#9,#10);\n"
+      "#12=CARTESIAN_POINT('',(100.,50.));\n#13=AXIS2_PLACEMENT_2D('',#12,$);\n"
+      "#14=MAPPED_ITEM('',#11,#13);\n"
+      "#20=DRAWING_SHEET_REVISION('A4',(#14),$);\n";
+  auto im = cad::formats::readP21(p21(s), {});
+  ASSERT_EQ(im.elements.size(), 2u);
+  const Element* line = ofType(im, ElmType::Line);
+  const Element* point = ofType(im, ElmType::Point);
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(point, nullptr);
+  EXPECT_NEAR(line->pts[1].x, 110, 1e-9);
+  EXPECT_NEAR(point->pts[0].y, 55, 1e-9);
+  EXPECT_EQ(line->attr.color, point->attr.color);
+}
