@@ -5,6 +5,7 @@
 #include "cad/TextCodec.h"
 #include "cad/formats/CadFiles.h"
 #include "cad/formats/FormatTestUtil.h"
+#include "cad/formats/SxfCommon.h"
 
 using namespace cad;
 using cad::formats::CadFiles;
@@ -144,4 +145,26 @@ TEST(SfcSamples, SurveyPlanWithRotatedSubDrawing) {
   EXPECT_EQ(c[ElmType::Point], 149);
   EXPECT_GE(d.layerByName("#標高"), 0);
   EXPECT_NE(findText(d, "4-09"), nullptr);
+}
+
+// Segments given in any direction join into one polyline; an arc edge walked backwards turns the
+// other way.
+TEST(SxfChain, SegmentsJoinWhicheverWayTheyRun) {
+  Element line;
+  line.type = ElmType::Line;
+  line.pts = {{0, 0}, {10, 0}};
+  Element back;  // runs from (20, 10) to (10, 0) with a left-turning arc
+  back.type = ElmType::Poly;
+  back.pts = {{20, 10}, {10, 0}};
+  back.bulges = {0.3, 0};
+  Element out;
+  ASSERT_TRUE(cad::formats::sxf::chainSegments({line, back}, out));
+  ASSERT_EQ(out.pts.size(), 3u);
+  EXPECT_EQ(out.pts[2], (Point2{20, 10}));
+  ASSERT_EQ(out.bulges.size(), 3u);
+  EXPECT_DOUBLE_EQ(out.bulges[0], 0);
+  EXPECT_DOUBLE_EQ(out.bulges[1], -0.3);
+  Element circle;
+  circle.type = ElmType::Circle;
+  EXPECT_FALSE(cad::formats::sxf::chainSegments({line, circle}, out));
 }
