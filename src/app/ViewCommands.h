@@ -16,14 +16,10 @@ const ScreenMetrics& screenMetrics();
 
 void registerViewCommands(cmd::CommandTable& table);
 
-class clsCmdZoomFit : public cmd::Command {
+class clsCmdZoomFit : public cmd::InstantCommand {
  public:
-  clsCmdZoomFit() { bContinue = true; }
+  clsCmdZoomFit() : cmd::InstantCommand(false) { bContinue = true; }
   bool Execute(cmd::ViewWindowModel& form) override;
-  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
-                   double&) override {
-    return false;
-  }
 };
 
 class clsCmdZoomIn : public cmd::Command {
@@ -48,43 +44,29 @@ class clsCmdZoomOut : public cmd::Command {
 };
 
 // 69: one millimetre of the sheet becomes one millimetre of the screen.
-class clsCmdZTwiceDisp : public cmd::Command {
+class clsCmdZTwiceDisp : public cmd::InstantCommand {
  public:
-  clsCmdZTwiceDisp() { bContinue = true; }
+  clsCmdZTwiceDisp() : cmd::InstantCommand(false) { bContinue = true; }
   bool Execute(cmd::ViewWindowModel& form) override;
-  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
-                   double&) override {
-    return false;
-  }
 };
 
 // 71: one pixel of the PDF page becomes one pixel of the screen.
-class clsCmdZTwiceDisp2 : public cmd::Command {
+class clsCmdZTwiceDisp2 : public cmd::InstantCommand {
  public:
-  clsCmdZTwiceDisp2() { bContinue = true; }
+  clsCmdZTwiceDisp2() : cmd::InstantCommand(false) { bContinue = true; }
   bool Execute(cmd::ViewWindowModel& form) override;
-  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
-                   double&) override {
-    return false;
-  }
 };
 
-class clsCmdUndo : public cmd::Command {
+class clsCmdUndo : public cmd::InstantCommand {
  public:
+  clsCmdUndo() : cmd::InstantCommand(false) {}
   bool Execute(cmd::ViewWindowModel& form) override;
-  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
-                   double&) override {
-    return false;
-  }
 };
 
-class clsCmdRedo : public cmd::Command {
+class clsCmdRedo : public cmd::InstantCommand {
  public:
+  clsCmdRedo() : cmd::InstantCommand(false) {}
   bool Execute(cmd::ViewWindowModel& form) override;
-  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
-                   double&) override {
-    return false;
-  }
 };
 
 class clsDebug : public cmd::Command {

@@ -19,31 +19,22 @@ class clsCmdNew : public cmd::Command {
   bool calibrating_ = false;
 };
 
-class clsCmdOpen : public cmd::Command {
+class clsCmdOpen : public cmd::InstantCommand {
  public:
+  clsCmdOpen() : cmd::InstantCommand(true) {}
   bool Execute(cmd::ViewWindowModel& form) override;
-  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
-                   double&) override {
-    return true;
-  }
 };
 
-class clsCmdSave : public cmd::Command {
+class clsCmdSave : public cmd::InstantCommand {
  public:
+  clsCmdSave() : cmd::InstantCommand(true) {}
   bool Execute(cmd::ViewWindowModel& form) override;
-  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
-                   double&) override {
-    return true;
-  }
 };
 
-class clsCmdFileData : public cmd::Command {
+class clsCmdFileData : public cmd::InstantCommand {
  public:
+  clsCmdFileData() : cmd::InstantCommand(true) {}
   bool Execute(cmd::ViewWindowModel& form) override;
-  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
-                   double&) override {
-    return true;
-  }
 };
 
 // Registers the document commands (1, 2, 3, 9, 10, 11, 65, 74, 75) and installs the scale display

@@ -28,22 +28,16 @@ class clsCmdImageRotate : public cmd::Command {
 // Turns every underlay element about the centre of their extent (90 left, 270 right).
 bool rotateUnderlay(cmd::ViewWindowModel& form, double angle);
 
-class clsCmdBaseLRotate : public cmd::Command {
+class clsCmdBaseLRotate : public cmd::InstantCommand {
  public:
+  clsCmdBaseLRotate() : cmd::InstantCommand(true) {}
   bool Execute(cmd::ViewWindowModel& form) override { return rotateUnderlay(form, 90), true; }
-  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
-                   double&) override {
-    return true;
-  }
 };
 
-class clsCmdBaseRRotate : public cmd::Command {
+class clsCmdBaseRRotate : public cmd::InstantCommand {
  public:
+  clsCmdBaseRRotate() : cmd::InstantCommand(true) {}
   bool Execute(cmd::ViewWindowModel& form) override { return rotateUnderlay(form, 270), true; }
-  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
-                   double&) override {
-    return true;
-  }
 };
 
 // "PDF : DPI設定": the two rendering resolutions of PDF pages.
@@ -53,13 +47,10 @@ class PdfDpiDialog : public ui::DialogModel {
   bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
 };
 
-class clsCmdPDFDpiSetting : public cmd::Command {
+class clsCmdPDFDpiSetting : public cmd::InstantCommand {
  public:
+  clsCmdPDFDpiSetting() : cmd::InstantCommand(true) {}
   bool Execute(cmd::ViewWindowModel& form) override;
-  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
-                   double&) override {
-    return true;
-  }
 };
 
 void registerUnderlayCommands(cmd::CommandTable& table);

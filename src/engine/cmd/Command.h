@@ -32,4 +32,17 @@ class Command {
   bool bContinue = false;   // started again after finishing on any event but 999
 };
 
+// A command whose work is all in Execute. An event that still reaches it ends it when
+// `endOnEvent`, and is ignored otherwise.
+class InstantCommand : public Command {
+ public:
+  explicit InstantCommand(bool endOnEvent) : endOnEvent_(endOnEvent) {}
+  bool EventAction(ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&, double&) override {
+    return endOnEvent_;
+  }
+
+ private:
+  bool endOnEvent_;
+};
+
 }  // namespace cmd
