@@ -4,7 +4,10 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include "document/lifecycle/Lifecycle.h"
+#include "document/lifecycle/LifecycleCommands.h"
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/settings/ControlSetup.h"
 #include "document/settings/Folders.h"
@@ -53,6 +56,17 @@ void initialiseShell(cmd::Shell& shell) {
   document::IO_LoadMarkParts(v.CBView);
   document::IO_ReadCmdLine(v);
   shell.frmMain.SetMenuVisible(0);
+}
+
+bool openFromCommandLine(cmd::Shell& shell, const std::vector<std::string>& args) {
+  auto it = std::find_if(args.begin(), args.end(), [](const std::string& a) { return !a.empty() && a[0] != '-'; });
+  if (it == args.end()) return false;
+  cmd::ViewWindowModel& v = shell.frmVertView;
+  std::string why;
+  if (document::openDrawingFile(v, *it, &why)) return true;
+  ui::MsgBox(*it + " ファイルの読み込みに失敗しました" + (why.empty() ? "" : "\n" + why));
+  document::IO_InitFileLoad(v);
+  return false;
 }
 
 bool queryUnload(cmd::Shell& shell) {

@@ -4,6 +4,7 @@
 // is closed.
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLockFile;
 
@@ -41,5 +42,10 @@ void initialiseShell(cmd::Shell& shell);
 // Closing the view window: true when it may close. Asks whether to save a changed drawing;
 // a failed save keeps the window open so nothing is lost.
 bool queryUnload(cmd::Shell& shell);
+
+// Opens the drawing file named on the command line (the first argument that is not an option),
+// as the open command does; a file that cannot be read is reported and the window stays empty.
+// False when nothing was opened.
+bool openFromCommandLine(cmd::Shell& shell, const std::vector<std::string>& args);
 
 }  // namespace app

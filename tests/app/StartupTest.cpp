@@ -6,6 +6,8 @@
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/ui/ScriptedUi.h"
+#include "engine/layers/UserAreaKeys.h"
+#include "cad/Document.h"
 
 namespace {
 
@@ -69,6 +71,31 @@ TEST_F(StartupTest, SaveOnCloseWritesTheDrawingAndAFailedSaveKeepsItOpen) {
   port.queueMessage(ui::Answer::Yes);
   port.queueFile(std::nullopt);
   EXPECT_FALSE(app::queryUnload(shell));
+}
+
+// A drawing named on the command line opens as with the open command; an unreadable one is
+// reported and the window stays empty.
+TEST_F(StartupTest, DrawingNamedOnTheCommandLineOpens) {
+  const std::string path = home.file("site.FDR");
+  app::initialiseShell(shell);
+  {
+    cad::Document& d = shell.frmVertView.CBView.doc();
+    d.AddLine(0, 0, 100, 0);
+    d.AddLine(0, 0, 0, 100);
+    ASSERT_TRUE(d.SaveFile(path)) << d.lastError();
+  }
+  app::initialiseShell(shell);
+  EXPECT_EQ(shell.frmVertView.CBView.doc().elementCount(), 0u);
+  EXPECT_FALSE(app::openFromCommandLine(shell, {"-platform", "-"}));
+  ASSERT_TRUE(app::openFromCommandLine(shell, {path}));
+  EXPECT_EQ(shell.frmMain.menuState(), 1);
+  EXPECT_EQ(shell.frmVertView.CBView.doc().GetUserAreaStr(engine::ua::FDR_SYSTEM_FILENAME), "site");
+  EXPECT_EQ(shell.frmVertView.CBView.doc().elementCount(), 2u);
+
+  port.queueMessage(ui::Answer::Ok);
+  EXPECT_FALSE(app::openFromCommandLine(shell, {home.file("nothing.FDR")}));
+  ASSERT_EQ(port.shownTexts().size(), 1u);
+  EXPECT_NE(port.shownTexts()[0].find("ファイルの読み込みに失敗しました"), std::string::npos);
 }
 
 }  // namespace

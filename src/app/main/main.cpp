@@ -60,5 +60,8 @@ int main(int argc, char** argv) {
   app::initialiseShell(shell);
   w.show();
   w.viewWindow()->layoutPanes();
+  std::vector<std::string> args;
+  for (const QString& a : QApplication::arguments().mid(1)) args.push_back(a.toStdString());
+  app::openFromCommandLine(shell, args);
   return qapp.exec();
 }

@@ -137,26 +137,29 @@ bool clsCmdOpen::Execute(cmd::ViewWindowModel& form) {
   for (;;) {
     auto path = chooseExisting(req);
     if (!path) return true;
-    IO_InitFileLoad(form);
     std::string why;
-    if (IO_LoadFile(form, *path, &why)) {
-      cad::Document& plan = form.CBView.doc();
-      if (!IO_IsCurrentLayout(plan)) IO_ConvertOldLayout(plan);
-      IO_SetFileNameKey(plan, *path);
-      Din_RepairLayerNames(form.CBView);
-      bool elevation = plan.GetUserAreaInt(ua::FDR_SYSTEM_MODE) != 0;
-      setMenus(elevation ? 3 : 1);
-      IO_SetEnvData(form.CBView, plan);
-      showScale(form);
-      clearUndoHistory(form);
-      form.UpdateElmInfo();
-      return false;
-    }
+    if (openDrawingFile(form, *path, &why)) return false;
     ui::MsgBox(*path + " ファイルの読み込みに失敗しました" + (why.empty() ? "" : "\n" + why));
     diag::Com_ErrorLog("clsCmdNew Execute IO_ImportFile FuncFail");
     IO_InitFileLoad(form);
     req.directory = folderOf(*path);
   }
+}
+
+bool openDrawingFile(cmd::ViewWindowModel& form, const std::string& path, std::string* why) {
+  IO_InitFileLoad(form);
+  if (!IO_LoadFile(form, path, why)) return false;
+  cad::Document& plan = form.CBView.doc();
+  if (!IO_IsCurrentLayout(plan)) IO_ConvertOldLayout(plan);
+  IO_SetFileNameKey(plan, path);
+  Din_RepairLayerNames(form.CBView);
+  bool elevation = plan.GetUserAreaInt(ua::FDR_SYSTEM_MODE) != 0;
+  setMenus(elevation ? 3 : 1);
+  IO_SetEnvData(form.CBView, plan);
+  showScale(form);
+  clearUndoHistory(form);
+  form.UpdateElmInfo();
+  return true;
 }
 
 // ---- Save (3) ------------------------------------------------------------------------------------------

@@ -25,6 +25,11 @@ class clsCmdOpen : public cmd::InstantCommand {
   bool Execute(cmd::ViewWindowModel& form) override;
 };
 
+// Opens a drawing file as the open command does once a file is chosen: the drawing replaces the
+// current one (no save question); menus, scale display and undo history follow. False, with the
+// reason in `why`, when the file cannot be read.
+bool openDrawingFile(cmd::ViewWindowModel& form, const std::string& path, std::string* why = nullptr);
+
 class clsCmdSave : public cmd::InstantCommand {
  public:
   clsCmdSave() : cmd::InstantCommand(true) {}
