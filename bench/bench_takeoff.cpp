@@ -3,49 +3,26 @@
 #include <string>
 #include <vector>
 
+#include "../tests/finish/RoomBuilder.h"
 #include "BenchMain.h"
-#include "cad/CadControl.h"
-#include "document/records/RoomRecord.h"
-#include "document/records/TakeoffRecords.h"
-#include "engine/layers/LayerTable.h"
 #include "finish/TakeoffFile.h"
 
 namespace {
 
 void addOutline(cad::CadControl& view, const std::string& group, const std::vector<cad::Point2>& pts, int32_t no) {
-  cad::Document& doc = view.doc();
-  engine::Com_SetLayer(view, engine::layer::Room);
-  doc.SetCurrentGroup(group);
-  std::vector<int32_t> elms;
-  for (size_t i = 0; i < pts.size(); ++i) {
-    const cad::Point2& a = pts[i];
-    const cad::Point2& b = pts[(i + 1) % pts.size()];
-    elms.push_back(doc.AddLine(a.x, a.y, b.x, b.y));
-  }
-  doc.SetCurrentGroup("");
-  document::IO_SetLineElmData(doc, elms);
-  document::RoomRecord r;
-  r.nRoomNo = no;
-  r.cStair = "1F";
-  r.cRoomName = "事務室" + std::to_string(no);
-  r.dFloorArea = 12.5;
+  document::RoomRecord r = testroom::record(no, "1F", "事務室" + std::to_string(no), 12.5);
   r.dCeilingHeight = 2400;
-  document::IO_SetRoomData(doc, doc.GroupElement(group), r);
+  testroom::addRoom(view, group, pts, r);
 }
 
 void addItem(cad::CadControl& view, const std::string& group, const std::string& part, const std::string& fin) {
-  cad::Document& doc = view.doc();
-  engine::Com_SetLayer(view, engine::layer::Area);
-  doc.SetCurrentGroup(group);
-  doc.AddLine(0, 0, 1, 1);
-  doc.SetCurrentGroup("");
   document::GatherRecord g;
   g.cPotionCode = part;
   g.cFinishCode = fin;
   g.cFormulaArea = "3.6*2.7";
   g.nCount = 1;
   g.cNote = "床";
-  document::IO_SetGatherData(doc, doc.GroupElement(group), g);
+  testroom::addItem(view, engine::layer::Area, group, g);
 }
 
 cad::CadControl& drawing() {
