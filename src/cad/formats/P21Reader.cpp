@@ -605,6 +605,9 @@ class P21Reader {
   // A placement: representation map and the transform from the figure into its parent.
   bool mapped(const Node* itemRoot, const Node*& repr, Affine& xf) const {
     const Node* mi = f_.part(itemRoot, "MAPPED_ITEM");
+    // Its subtypes written as simple instances: (name, source, target) likewise.
+    std::string_view t = typeOf(itemRoot);
+    if (!mi && (t == "ANNOTATION_SYMBOL" || t == "ANNOTATION_TEXT" || t == "CAMERA_IMAGE")) mi = itemRoot;
     if (!mi) return false;
     Args a = args(mi);
     size_t o = a.size() >= 3 ? 1 : 0;  // simple form has the name first

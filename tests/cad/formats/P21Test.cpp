@@ -312,9 +312,14 @@ TEST(P21Read, PlainPlacementsAndGeometricSets) {
       "#11=REPRESENTATION_MAP(#9,#10);\n"
       "#12=CARTESIAN_POINT('',(100.,50.));\n#13=AXIS2_PLACEMENT_2D('',#12,$);\n"
       "#14=MAPPED_ITEM('',#11,#13);\n"
-      "#20=DRAWING_SHEET_REVISION('A4',(#14),$);\n";
+      // the same view again through a symbol occurrence written in the simple form
+      "#15=CARTESIAN_POINT('',(0.,500.));\n#16=AXIS2_PLACEMENT_2D('',#15,$);\n"
+      "#17=SYMBOL_TARGET('',#16,2.,2.);\n#18=ANNOTATION_SYMBOL('',#11,#17);\n"
+      "#19=ANNOTATION_SYMBOL_OCCURRENCE('',(),#18);\n"
+      "#20=DRAWING_SHEET_REVISION('A4',(#14,#19),$);\n";
   auto im = cad::formats::readP21(p21(s), {});
-  ASSERT_EQ(im.elements.size(), 2u);
+  ASSERT_EQ(im.elements.size(), 4u);
+  EXPECT_NEAR(im.elements[3].pts[0].y, 510, 1e-9);  // (5, 5) at twice the size from (0, 500)
   const Element* line = ofType(im, ElmType::Line);
   const Element* point = ofType(im, ElmType::Point);
   ASSERT_NE(line, nullptr);
