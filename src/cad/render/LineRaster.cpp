@@ -61,9 +61,13 @@ void rasterLines(QImage& img, const QLineF* lines, size_t n, QRgb rgb) {
     bool xMajor = std::abs(dx) >= std::abs(dy);
     double s0 = xMajor ? x0 : y0, s1 = xMajor ? x1 : y1, m0 = xMajor ? y0 : x0;
     double d = xMajor ? dx : dy, dm = xMajor ? dy : dx;
-    if (d == 0) continue;
     int a = int(std::floor(s0)), b = int(std::floor(s1));
-    if (a == b) continue;
+    if (d == 0 || a == b) {
+      // Within one pixel along its major axis (a dot, or a short piece of a fine curve): that
+      // pixel, so that nothing drawn vanishes when zoomed out.
+      put(int(std::floor(x0)), int(std::floor(y0)));
+      continue;
+    }
     int step = a < b ? 1 : -1;
     double slope = dm / d;
     constexpr double kOne = 4294967296.0;

@@ -2,7 +2,8 @@
 // One-pixel solid lines written straight into a 32-bit image, without antialiasing. A plan is
 // mostly thin lines; drawing them here instead of through the general stroker makes a full redraw
 // of tens of thousands of them a few milliseconds. The pixels match the painter's own aliased
-// lines: a line covers the pixels its centre line passes through, its end pixel excluded.
+// lines: a line covers the pixels its centre line passes through, its end pixel excluded; a line
+// that stays within one pixel (a dot) covers that pixel.
 #include <QImage>
 #include <QLineF>
 #include <cstddef>

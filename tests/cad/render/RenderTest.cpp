@@ -68,6 +68,16 @@ TEST(Render, LineLandsWhereItIsAndInItsPaletteColour) {
   EXPECT_EQ(s.paint().pixelColor(50, 49), QColor(0, 200, 0));
 }
 
+// Lines shorter than a pixel (pattern dots, fine curves zoomed out) still leave their pixel.
+TEST(Render, LinesWithinOnePixelAreNotLost) {
+  Scene s;
+  s.c.doc().AddLine(20.2, 30.2, 20.2, 30.2);  // a dot
+  s.c.doc().AddLine(60.1, 70.3, 60.6, 70.4);  // shorter than a pixel
+  QImage img = s.paint();
+  EXPECT_EQ(at(img, 20.5, 30.5), paletteColor(s.c.doc(), 4));
+  EXPECT_EQ(at(img, 60.5, 70.5), paletteColor(s.c.doc(), 4));
+}
+
 TEST(Render, BackgroundIsPaletteZeroUnlessTurnedOff) {
   Scene s;
   s.c.doc().SetColorPallet(0, rgb(10, 20, 30));
