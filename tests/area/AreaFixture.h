@@ -9,7 +9,7 @@
 
 #include "area/commands/RoomDataSetIn.h"
 #include "area/rooms/Rooms.h"
-#include "common/ProgramFolder.h"
+#include "common/ShellFixture.h"
 #include "common/Samples.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/lifecycle/OpenDrawing.h"
@@ -21,20 +21,12 @@
 #include "engine/layers/UserAreaKeys.h"
 #include "engine/ui/ScriptedUi.h"
 
-struct AreaFixture : ::testing::Test {
-  testutil::ProgramFolder folder;
-  testutil::TempDir& home = folder.home;
-  ui::ScriptedUi ui;
-  std::unique_ptr<ui::PortScope> scope;
-  std::unique_ptr<cmd::Shell> shell;
-  diag::Capture diagnostics;
+struct AreaFixture : testutil::ShellFixture {
+  void registerCommands(cmd::CommandTable& table) override { area::registerAreaCommands(table); }
 
   void SetUp() override {
-    ASSERT_TRUE(folder.ready()) << folder.error();
-    document::openDrawing() = document::OpenDrawing{};
-    scope = std::make_unique<ui::PortScope>(ui);
-    shell = std::make_unique<cmd::Shell>();
-    area::registerAreaCommands(shell->table);
+    ShellFixture::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(document::IO_InitFileLoad(shell->frmVertView));
     area::Din_ResetCounters();
     engine::groupCounters().reset();
@@ -48,21 +40,11 @@ struct AreaFixture : ::testing::Test {
     view().SetViewArea(-2000, -2000, 20000, 14000);
     plan().BeginCmd();
   }
-  void TearDown() override {
-    shell.reset();
-    scope.reset();
-  }
-
   cad::CadControl& view() { return shell->frmVertView.CBView; }
   cad::Document& plan() { return view().doc(); }
   cmd::Manager& manager() { return shell->manager; }
   cmd::MainWindowModel& main() { return shell->frmMain; }
 
-  void click(double x, double y) {
-    manager().CmdButtonDown(1, x, y);
-    manager().CmdButtonUp(1, x, y);
-  }
-  void enter() { manager().CmdEvent(cmd::kEvtText, "\r", 0, 0, 0, 0, 0); }
   void stepBack() { manager().CmdEvent(cmd::kEvtStepBack, "", 0, 0, 0, 0, 0); }
   void esc() { manager().CmdCancel(); }
 

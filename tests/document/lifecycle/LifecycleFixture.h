@@ -5,7 +5,7 @@
 #include <QImage>
 #include <cstdlib>
 
-#include "common/ProgramFolder.h"
+#include "common/ShellFixture.h"
 #include "common/Samples.h"
 #include "document/lifecycle/LifecycleCommands.h"
 #include "document/lifecycle/OpenDrawing.h"
@@ -14,26 +14,10 @@
 #include "engine/diag/ErrorLog.h"
 #include "engine/ui/ScriptedUi.h"
 
-struct LifecycleFixture : ::testing::Test {
-  testutil::ProgramFolder folder;
-  testutil::TempDir& home = folder.home;
+struct LifecycleFixture : testutil::ShellFixture {
   testutil::TempDir work;
-  ui::ScriptedUi ui;
-  std::unique_ptr<ui::PortScope> scope;
-  std::unique_ptr<cmd::Shell> shell;
-  diag::Capture diagnostics;
 
-  void SetUp() override {
-    ASSERT_TRUE(folder.ready()) << folder.error();
-    document::openDrawing() = document::OpenDrawing{};
-    scope = std::make_unique<ui::PortScope>(ui);
-    shell = std::make_unique<cmd::Shell>();
-    document::registerLifecycleCommands(shell->table);
-  }
-  void TearDown() override {
-    shell.reset();
-    scope.reset();
-  }
+  void registerCommands(cmd::CommandTable& table) override { document::registerLifecycleCommands(table); }
 
   cmd::ViewWindowModel& form() { return shell->frmVertView; }
   cad::Document& plan() { return shell->frmVertView.CBView.doc(); }
@@ -46,11 +30,6 @@ struct LifecycleFixture : ::testing::Test {
     return p;
   }
 
-  void click(double x, double y) {
-    shell->manager.CmdButtonDown(1, x, y);
-    shell->manager.CmdButtonUp(1, x, y);
-  }
-  void enter() { shell->manager.CmdEvent(cmd::kEvtText, "\r", 0, 0, 0, 0, 0); }
 
   // New drawing from a picture, named `name`, calibrated so that the picks (0,0)-(10,0) measure
   // 1000: every step answered through the scripted UI.
