@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Startup.h"
+#include "common/ProgramFolder.h"
 #include "common/Samples.h"
 #include "document/settings/Folders.h"
 #include "engine/cmd/Shell.h"
@@ -25,18 +26,16 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstEnds) {
 }
 
 struct StartupTest : ::testing::Test {
-  testutil::TempDir home;
+  testutil::ProgramFolder folder;
+  testutil::TempDir& home = folder.home;
   cmd::Shell shell;
   ui::ScriptedUi port;
   std::unique_ptr<ui::PortScope> scope;
   void SetUp() override {
-    setenv("NORV_HOME", home.path().c_str(), 1);
-    unsetenv("NORV_SYSTEM");
-    document::prepareFolders();
+    ASSERT_TRUE(folder.ready()) << folder.error();
     scope = std::make_unique<ui::PortScope>(port);
     app::connectServices(shell);
   }
-  void TearDown() override { unsetenv("NORV_HOME"); }
 };
 
 TEST_F(StartupTest, StartsInPlanViewWithoutDrawing) {

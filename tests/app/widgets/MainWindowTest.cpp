@@ -17,6 +17,7 @@
 #include "app/widgets/ToolIcons.h"
 #include "app/widgets/ViewWindow.h"
 #include "cad/widgets/CadWidget.h"
+#include "common/ProgramFolder.h"
 #include "common/Samples.h"
 #include "document/settings/Folders.h"
 #include "engine/cmd/Shell.h"
@@ -25,19 +26,17 @@
 namespace {
 
 struct MainWindowTest : ::testing::Test {
-  testutil::TempDir home;
+  testutil::ProgramFolder folder;
+  testutil::TempDir& home = folder.home;
   cmd::Shell shell;
   ui::ScriptedUi port;
   std::unique_ptr<ui::PortScope> scope;
   void SetUp() override {
-    setenv("NORV_HOME", home.path().c_str(), 1);
-    unsetenv("NORV_SYSTEM");
-    document::prepareFolders();
+    ASSERT_TRUE(folder.ready()) << folder.error();
     scope = std::make_unique<ui::PortScope>(port);
     app::registerAllCommands(shell.table);
     app::connectServices(shell);
   }
-  void TearDown() override { unsetenv("NORV_HOME"); }
 };
 
 QStringList visibleTopMenus(QMainWindow& w) {
