@@ -60,11 +60,7 @@ HatchSelectView::HatchSelectView(HatchSelectDialog& model, ui::UiPort& port, QWi
   row->addWidget(chosen_, 1);
   for (const char* name : {"cmdRet(0)", "cmdRet(1)"}) addButton(row, name);
   outer->addLayout(row);
-  model.changed = [this] {
-    refresh();
-    sync();
-  };
-  sync();
+  refresh();
   adjustSize();
   area::restoreFormPosition(this, m_.caption(), m_.name());
 }
@@ -74,7 +70,7 @@ void HatchSelectView::done(int r) {
   ui::DialogView::done(r);
 }
 
-void HatchSelectView::sync() {
+void HatchSelectView::showModel() {
   for (int k = 0; k < HatchSelectDialog::kBoxes; ++k) {
     QToolButton* b = boxes_[size_t(k)];
     b->setVisible(m_.boxVisible(k));

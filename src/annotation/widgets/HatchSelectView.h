@@ -21,7 +21,7 @@ class HatchSelectView : public ui::DialogView {
   void done(int r) override;
 
  private:
-  void sync();
+  void showModel() override;
   ui::UiPort& ui_;
   HatchSelectDialog& m_;
   std::array<QToolButton*, HatchSelectDialog::kBoxes> boxes_{};

@@ -67,16 +67,12 @@ RoomHatchInfoView::RoomHatchInfoView(RoomHatchInfoDialog& model, ui::UiPort& por
   row->addStretch();
   for (const char* name : {"cmdRet(0)", "cmdRet(1)"}) addButton(row, name);
   outer->addLayout(row);
-  model.changed = [this] {
-    refresh();
-    sync();
-  };
-  sync();
+  refresh();
   adjustSize();
   area::placeBesideActiveDialog(this);
 }
 
-void RoomHatchInfoView::sync() {
+void RoomHatchInfoView::showModel() {
   QSignalBlocker b1(density_), b2(angle_);
   density_->setValue(m_.densityCode());
   density_->setEnabled(m_.field("sldHatch")->enabled);

@@ -19,7 +19,7 @@ class RoomHatchInfoView : public ui::DialogView {
   RoomHatchInfoView(RoomHatchInfoDialog& model, ui::UiPort& port, QWidget* parent = nullptr);
 
  private:
-  void sync();
+  void showModel() override;
   ui::UiPort& ui_;
   RoomHatchInfoDialog& m_;
   area::HatchPreview* preview_ = nullptr;

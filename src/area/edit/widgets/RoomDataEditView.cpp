@@ -80,11 +80,7 @@ RoomDataEditView::RoomDataEditView(RoomDataEditDialog& model, ui::UiPort& port, 
   buttons->addStretch();
   for (const char* name : {"cmdOK", "cmdCancel"}) addButton(buttons, name)->setFixedWidth(90);
   outer->addLayout(buttons);
-  model.changed = [this] {
-    refresh();
-    sync();
-  };
-  sync();
+  refresh();
   adjustSize();
   restoreFormPosition(this, m_.caption(), m_.name());
 }
@@ -94,7 +90,7 @@ void RoomDataEditView::done(int r) {
   ui::DialogView::done(r);
 }
 
-void RoomDataEditView::sync() {
+void RoomDataEditView::showModel() {
   const cad::Rgb c = m_.colorRgb();
   color_->setStyleSheet(QString("QPushButton { background-color: #%1; }").arg(c & 0xFFFFFF, 6, 16, QChar('0')));
   area_->setText(qs(m_.value("txtFloorArea")));

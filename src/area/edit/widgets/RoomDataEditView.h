@@ -20,7 +20,7 @@ class RoomDataEditView : public ui::DialogView {
   void done(int r) override;
 
  private:
-  void sync();
+  void showModel() override;
   RoomDataEditDialog& m_;
   QPushButton* color_ = nullptr;
   HatchPreview* preview_ = nullptr;

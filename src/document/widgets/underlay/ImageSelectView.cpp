@@ -60,12 +60,10 @@ ImageSelectView::ImageSelectView(ImageSelectModel& model, ui::UiPort& port, QWid
   row->addStretch();
   for (const char* name : {"cmdOK", "cmdCancel"}) addButton(row, name);
   outer->addLayout(row);
-  model.changed = [this] { sync(); };
-  sync();
+  refresh();
 }
 
-void ImageSelectView::sync() {
-  refresh();
+void ImageSelectView::showModel() {
   for (int k = 0; k < 4; ++k) {
     backs_[size_t(k)]->setVisible(m_.paneVisible(k));
     QPalette p = backs_[size_t(k)]->palette();

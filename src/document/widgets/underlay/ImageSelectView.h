@@ -21,7 +21,7 @@ class ImageSelectView : public ui::DialogView {
   ImageSelectView(ImageSelectModel& model, ui::UiPort& port, QWidget* parent = nullptr);
 
  private:
-  void sync();
+  void showModel() override;
   ImageSelectModel& m_;
   std::array<QFrame*, 4> backs_{};
   std::array<cad::CadWidget*, 4> panes_{};

@@ -113,6 +113,7 @@ void DialogView::refresh() {
     }
   }
   refreshing_ = false;
+  showModel();
 }
 
 QPushButton* DialogView::addButton(QBoxLayout* row, const std::string& button) {

@@ -28,11 +28,14 @@ class DialogView : public QDialog {
   DialogView(DialogModel& model, UiPort& port, QWidget* parent = nullptr);
   ~DialogView() override;
   DialogModel& model() { return model_; }
-  // Copies the model's values, enabled and visible states into the bound widgets.
+  // Copies the model's values, enabled and visible states into the bound widgets, then lets the
+  // view show the rest (showModel). Runs on every change of the model.
   void refresh();
   void reject() override;  // Esc and the close box go through the model
 
  protected:
+  // What a view shows of the model beyond its bound widgets (pictures, previews, sliders).
+  virtual void showModel() {}
   // Ties a widget to a field (by control name) or a button of the model.
   void bindText(QLineEdit* w, const std::string& field);
   void bindCheck(QCheckBox* w, const std::string& field);
