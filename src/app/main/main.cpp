@@ -1,5 +1,6 @@
 // norv: the desktop application.
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("norv");
   QApplication::setApplicationDisplayName(QString::fromUtf8(cmd::kMainCaption));
+  // The menu entry and the icon are installed beside the program (share/ next to bin/).
+  QApplication::setDesktopFileName("norv");
+  QApplication::setWindowIcon(QIcon::fromTheme(
+      "norv", QIcon(QApplication::applicationDirPath() + "/../share/icons/hicolor/scalable/apps/norv.svg")));
 
   // Qt's own buttons and dialogs in Japanese (はい / いいえ / キャンセル).
   QTranslator qtJa;
@@ -37,7 +42,10 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  if (!document::prepareFolders(&error)) std::cerr << "norv: " << error << "\n";
+  if (!document::prepareFolders(&error)) {
+    std::cerr << "norv: " << error << "\n";
+    QMessageBox::warning(nullptr, QString::fromUtf8(cmd::kMainCaption), QString::fromStdString(error));
+  }
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     app::ScreenMetrics m;

@@ -63,19 +63,27 @@ std::string systemFolder() {
   return programFolder() + "NORV/SYSTEM/";
 }
 
-std::string shippedDataFolder() {
+std::string programLocation() {
+  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath().toStdString();
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+namespace {
+// Where the shipped data should be. Installed: <prefix>/bin/norv and <prefix>/share/norv/data. A
+// build tree has the same layout (its share/norv/data leads to the sources' data/).
+fs::path expectedDataFolder() {
   std::string d = env("NORV_DATA");
-  if (!d.empty()) return withSlash(d);
-  std::vector<fs::path> candidates;
-  if (QCoreApplication::instance()) {
-    fs::path app = QCoreApplication::applicationDirPath().toStdString();
-    candidates = {app / "../share/norv/data", app / "data", app / "../../data", app / "../data"};
-  }
-  // The source tree of this build (development runs and tests).
-  candidates.push_back(fs::path(__FILE__).parent_path() / "../../../data");
-  for (const auto& c : candidates)
-    if (isDataFolder(c)) return withSlash(fs::weakly_canonical(c).string());
-  return {};
+  if (!d.empty()) return d;
+  return (fs::path(programLocation()) / ".." / kShippedDataFolder).lexically_normal();
+}
+}  // namespace
+
+std::string shippedDataFolder() {
+  fs::path c = expectedDataFolder();
+  if (!isDataFolder(c)) return {};
+  return withSlash(fs::weakly_canonical(c).string());
 }
 
 bool prepareFolders(std::string* error) {
@@ -88,7 +96,14 @@ bool prepareFolders(std::string* error) {
     return false;
   }
   std::string data = shippedDataFolder();
-  if (fresh && !data.empty()) {
+  if (fresh && data.empty()) {
+    // Without shipped data a new program folder would lack every default. It is left empty, so
+    // the next start seeds it once the data is there.
+    engine::setHatchIniPath(*findFile(prog.string(), kHatchIni));
+    if (error) *error = "初期データのフォルダが見付かりません: " + expectedDataFolder().string();
+    return false;
+  }
+  if (fresh) {
     seed(data, prog, ec);
     if (ec) {
       if (error) *error = "初期データをコピーできません: " + prog.string() + " (" + ec.message() + ")";

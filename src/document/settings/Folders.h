@@ -3,7 +3,8 @@
 //   program folder: $NORV_HOME, else ~/.local/share/norv/
 //   system folder:  $NORV_SYSTEM, else the program folder + "NORV/SYSTEM/"
 // Both are returned with a trailing "/". On first start the program folder is created and filled
-// from the shipped data folder ($NORV_DATA, else the installed or source tree's data/).
+// from the shipped data folder: $NORV_DATA, else share/norv/data beside the program's bin/ folder
+// (<prefix>/share/norv/data when installed; the build tree has the same layout).
 // File names are looked up without regard to letter case ("System.Ini" finds "system.ini").
 #include <optional>
 #include <string>
@@ -13,10 +14,13 @@ namespace document {
 std::string programFolder();
 std::string systemFolder();
 std::string shippedDataFolder();  // empty when none is found
+// The folder of the running program, or empty when it cannot be told.
+std::string programLocation();
 
 // Creates the folders, seeds a new (or empty) program folder from the shipped data, gives the
 // system folder its master file when it has none, and points the engine at "Hatch.ini".
-// False with a message when a folder cannot be created.
+// False with a message when a folder cannot be created, or when a new program folder finds no
+// shipped data (it is then left empty, to be seeded by a later start).
 bool prepareFolders(std::string* error = nullptr);
 
 // A bare file name from a user or a file: not empty, no "/" or "\", not "." or "..", no control
@@ -30,6 +34,9 @@ std::optional<std::string> findFile(const std::string& dir, const std::string& n
 bool fileExists(const std::string& dir, const std::string& name);
 // Path of an existing file of that name in the folder, or empty.
 std::string existingFile(const std::string& dir, const std::string& name);
+
+// The shipped data relative to the installation prefix.
+inline constexpr const char* kShippedDataFolder = "share/norv/data";
 
 // Paths of the program folder's files.
 inline constexpr const char* kSystemIni = "System.Ini";

@@ -183,6 +183,26 @@ TEST(Folders, FirstStartSeedsTheProgramFolder) {
   EXPECT_TRUE(masterLines().empty());
 }
 
+TEST(Folders, ShippedDataLiesBesideTheProgramAsWhenInstalled) {
+  // The build tree has the installed layout: bin/ and share/norv/data beside it.
+  Home home;
+  unsetenv("NORV_DATA");
+  std::string found = shippedDataFolder();
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(fs::canonical(found), fs::canonical(fs::path(programLocation()) / ".." / kShippedDataFolder));
+  EXPECT_EQ(fs::canonical(found), fs::canonical(NORV_SOURCE_DIR "/data"));
+  ASSERT_TRUE(prepareFolders());
+  EXPECT_TRUE(fileExists(programFolder(), "Hatch.ini"));
+
+  // A data folder that is not there leaves a new program folder empty and says why.
+  fs::remove_all(programFolder());
+  setenv("NORV_DATA", (home.tmp.path() / "nowhere").c_str(), 1);
+  std::string err;
+  EXPECT_FALSE(prepareFolders(&err));
+  EXPECT_NE(err.find("初期データ"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_empty(programFolder()));
+}
+
 TEST(Folders, NamesFromOutsideAreChecked) {
   struct Case { const char* name; bool safe; };
   for (Case c : {Case{"図面1.FDR", true}, Case{"a b.ini", true}, Case{"", false}, Case{".", false}, Case{"..", false},
