@@ -34,8 +34,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME norv)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "NORV Digitizer: quantity takeoff from building drawings")
-set(CPACK_PACKAGE_DESCRIPTION
-    "NORV デジタイジング入力システム. An estimator loads an underlay (scanned image, PDF page, DXF / Jw_cad / SXF drawing), calibrates the scale and traces rooms, lengths and counted spots; every item keeps its value and the formula that produced it.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "NORV デジタイジング入力システム. An estimator loads an underlay (scanned image, PDF page, "
+  "DXF / Jw_cad / SXF drawing), calibrates the scale and traces rooms, lengths and counted spots; "
+  "every item keeps its value and the formula that produced it.")
 set(CPACK_PACKAGE_CONTACT "NORV Digitizer developers <norv@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
