@@ -9,9 +9,10 @@
 include(GNUInstallDirs)
 
 set(NORV_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share/norv)
-file(CREATE_LINK ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/share/norv/data SYMBOLIC)
-configure_file(${NORV_PACKAGING_DIR}/norv.svg ${CMAKE_BINARY_DIR}/share/icons/hicolor/scalable/apps/norv.svg COPYONLY)
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/share/norv")
+file(CREATE_LINK "${CMAKE_SOURCE_DIR}/data" "${CMAKE_BINARY_DIR}/share/norv/data" SYMBOLIC)
+configure_file("${NORV_PACKAGING_DIR}/norv.svg" "${CMAKE_BINARY_DIR}/share/icons/hicolor/scalable/apps/norv.svg"
+               COPYONLY)
 
 foreach(program norv norv-cli)
   if(TARGET ${program})
