@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "app/Commands.h"
 #include "app/Startup.h"
+#include "document/lifecycle/Autosave.h"
 #include "document/settings/Folders.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
@@ -201,6 +203,14 @@ class Replayer {
       ui_.queueFile(w[1]);
       ui_.queueMessage(ui::Answer::Ok);
       shell_.manager.CmdStart(3);
+    } else if (s == "autosave") {
+      std::string error;
+      if (autosave_->saveNow(&error)) out_ << "autosave: " << autosave_->currentFile() << "\n";
+      else if (!error.empty()) out_ << "autosave: failed " << oneLine(error) << "\n";
+      else out_ << "autosave: nothing to save\n";
+      out_.flush();
+    } else if (s == "recover") {
+      document::offerRecovery(*autosave_);
     } else {
       throw StopReplay("unknown statement \"" + s + "\"");
     }
@@ -255,6 +265,7 @@ class Replayer {
 
   cmd::Shell shell_;
   ui::ScriptedUi ui_;
+  std::unique_ptr<document::Autosave> autosave_;
   int view_ = 0;
 
  private:
@@ -283,6 +294,8 @@ int runReplay(std::istream& script, std::ostream& out, std::ostream& err, const 
     err << options.scriptName << ": start-up: " << e.what() << "\n";
     return kReplayStopped;
   }
+  r.autosave_ = std::make_unique<document::Autosave>(r.shell_.frmVertView,
+                                                     [&r] { return r.shell_.manager.CmdAtRest(); });
   if (options.setup) options.setup(r.shell_);
 
   std::string line;

@@ -30,6 +30,7 @@ std::shared_ptr<const RasterImage> RasterImage::fromImage(const QImage& img) {
 }
 
 const QByteArray& RasterImage::encoded() const {
+  std::lock_guard<std::mutex> lock(encodeLock_);
   if (encoded_.isEmpty() && !image_.isNull()) {
     QBuffer buf(&encoded_);
     buf.open(QIODevice::WriteOnly);

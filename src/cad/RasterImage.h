@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <memory>
+#include <mutex>
 
 namespace cad {
 
@@ -24,6 +25,9 @@ class RasterImage {
   bool isDecoded() const { return decoded_; }
 
  private:
+  // A drawing may be written on a worker thread (autosave) while the window saves it too: the
+  // first encoding is made once, under this lock.
+  mutable std::mutex encodeLock_;
   mutable QByteArray encoded_;
   QSize size_;
   mutable QImage image_;

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <iostream>
 
@@ -14,6 +15,7 @@
 #include "app/widgets/DialogViews.h"
 #include "app/widgets/MainWindow.h"
 #include "app/widgets/ViewWindow.h"
+#include "document/lifecycle/Autosave.h"
 #include "document/settings/Folders.h"
 #include "engine/cmd/Shell.h"
 #include "engine/ui/widgets/QtUiPort.h"
@@ -68,8 +70,17 @@ int main(int argc, char** argv) {
   app::initialiseShell(shell);
   w.show();
   w.viewWindow()->layoutPanes();
+  document::Autosave autosave(shell.frmVertView, [&shell] { return shell.manager.CmdAtRest(); });
   std::vector<std::string> args;
   for (const QString& a : QApplication::arguments().mid(1)) args.push_back(a.toStdString());
-  app::openFromCommandLine(shell, args);
-  return qapp.exec();
+  // A drawing left by a crash comes first: opening another over it would lose it again.
+  if (!document::offerRecovery(autosave)) app::openFromCommandLine(shell, args);
+  QTimer autosaveTimer;
+  QObject::connect(&autosaveTimer, &QTimer::timeout, [&autosave] { autosave.tick(); });
+  autosaveTimer.start(10 * 1000);
+  const int status = qapp.exec();
+  autosaveTimer.stop();
+  // The window closed normally: the drawing was saved or its changes were thrown away.
+  autosave.discard();
+  return status;
 }

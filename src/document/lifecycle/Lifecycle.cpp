@@ -32,13 +32,23 @@ ScaleDisplay& scaleDisplay() {
   static ScaleDisplay f;
   return f;
 }
-std::map<std::string, std::function<void()>>& initHooks() {
-  static std::map<std::string, std::function<void()>> h;
+using Hooks = std::map<std::string, std::function<void()>>;
+Hooks& initHooks() {
+  static Hooks h;
   return h;
+}
+Hooks& savedHooks() {
+  static Hooks h;
+  return h;
+}
+void runHooks(const Hooks& hooks) {
+  for (const auto& [name, hook] : hooks)
+    if (hook) hook();
 }
 }  // namespace
 
 void setInitFileLoadHook(const std::string& name, std::function<void()> hook) { initHooks()[name] = std::move(hook); }
+void setSavedHook(const std::string& name, std::function<void()> hook) { savedHooks()[name] = std::move(hook); }
 
 void setTakeoffWriter(TakeoffWriter w) { takeoffWriter() = std::move(w); }
 bool hasTakeoffWriter() { return bool(takeoffWriter()); }
@@ -56,8 +66,7 @@ bool IO_InitFileLoad(cmd::ViewWindowModel& form) {
   engine::groupCounters().set(engine::kGroupPartition, 0);
   engine::groupCounters().set(engine::kGroupSpot, 0);
   engine::groupCounters().set(engine::kGroupRoom, 0);
-  for (const auto& [name, hook] : initHooks())
-    if (hook) hook();
+  runHooks(initHooks());
   form.UpdateElmInfo();
   if (!IO_ReadIniFile(plan.doc())) {
     diag::Com_ErrorLog("IO_InitFileRead IO_ReadIniFile FuncFail");
@@ -67,12 +76,7 @@ bool IO_InitFileLoad(cmd::ViewWindowModel& form) {
   return true;
 }
 
-bool IO_LoadFile(cmd::ViewWindowModel& form, const std::string& path, std::string* error) {
-  if (path.empty()) return false;
-  OpenDrawing& od = openDrawing();
-  od.folder = folderOf(path);
-  od.fileName = fileNameOf(path);
-  od.construction = lastComponent(od.folder);
+bool loadIntoPlan(cmd::ViewWindowModel& form, const std::string& path, std::string* error) {
   cad::CadControl& plan = form.CBView;
   engine::Com_ResetLayerFlags(plan);
   engine::Com_SetLayer(plan, engine::layer::Read);
@@ -90,12 +94,22 @@ bool IO_LoadFile(cmd::ViewWindowModel& form, const std::string& path, std::strin
     plan.SetDrawLock(lock);
     return false;
   }
-  form.setCaption(path);
   plan.SetDrawLock(false);
   engine::Com_ResetLayerFlags(plan);
   plan.ZoomFit();
   engine::Din_GetGroupMaxValue(plan.doc());
-  IO_WriteZumenFile(plan.doc());
+  return true;
+}
+
+bool IO_LoadFile(cmd::ViewWindowModel& form, const std::string& path, std::string* error) {
+  if (path.empty()) return false;
+  OpenDrawing& od = openDrawing();
+  od.folder = folderOf(path);
+  od.fileName = fileNameOf(path);
+  od.construction = lastComponent(od.folder);
+  if (!loadIntoPlan(form, path, error)) return false;
+  form.setCaption(path);
+  IO_WriteZumenFile(form.CBView.doc());
   form.UpdateElmInfo();
   return true;
 }
@@ -283,6 +297,8 @@ bool saveDrawingFile(cmd::ViewWindowModel& form, const std::string& path) {
   ui::port().progressHide();
   if (!ok)
     ui::MsgBox(path + " の保存に失敗しました。\n" + doc.lastError(), ui::Buttons::Ok, {}, ui::Icon::Critical);
+  else
+    runHooks(savedHooks());
   return ok;
 }
 

@@ -20,6 +20,9 @@ bool IO_InitFileLoad(cmd::ViewWindowModel& form);
 // construction names. False when the path is empty or the file cannot be read (the message is in
 // `error` when given).
 bool IO_LoadFile(cmd::ViewWindowModel& form, const std::string& path, std::string* error = nullptr);
+// Reads a drawing file into the plan document without making it the open drawing (its name, the
+// drawing list and the caption stay as they are).
+bool loadIntoPlan(cmd::ViewWindowModel& form, const std::string& path, std::string* error = nullptr);
 // "Zumen01.Dat" in the program folder and the last-drawing keys of the system folder's "SYSTEM.INI".
 bool IO_WriteZumenFile(const cad::Document& plan);
 // Start-up: the remembered project folder becomes the current folder (no drawing is loaded).
@@ -52,6 +55,8 @@ void showScale(cmd::ViewWindowModel& form);
 // Work that higher subsystems add to the initialisation of a drawing (their counters), by name so
 // that registering twice keeps one.
 void setInitFileLoadHook(const std::string& name, std::function<void()> hook);
+// Work done after every successful save of the drawing file (by name, as above).
+void setSavedHook(const std::string& name, std::function<void()> hook);
 
 // The file name of the Zumen list.
 inline constexpr const char* kZumenFile = "Zumen01.Dat";

@@ -146,19 +146,48 @@ bool clsCmdOpen::Execute(cmd::ViewWindowModel& form) {
   }
 }
 
-bool openDrawingFile(cmd::ViewWindowModel& form, const std::string& path, std::string* why) {
-  IO_InitFileLoad(form);
-  if (!IO_LoadFile(form, path, why)) return false;
+namespace {
+
+// What follows reading a drawing into the plan: layout, names, layers, menus, settings, scale and
+// an empty undo history. `path` names the drawing (empty: the name stored in it stays).
+void afterLoad(cmd::ViewWindowModel& form, const std::string& path) {
   cad::Document& plan = form.CBView.doc();
   if (!IO_IsCurrentLayout(plan)) IO_ConvertOldLayout(plan);
-  IO_SetFileNameKey(plan, path);
+  if (!path.empty()) IO_SetFileNameKey(plan, path);
   Din_RepairLayerNames(form.CBView);
   bool elevation = plan.GetUserAreaInt(ua::FDR_SYSTEM_MODE) != 0;
   setMenus(elevation ? 3 : 1);
   IO_SetEnvData(form.CBView, plan);
   showScale(form);
   clearUndoHistory(form);
+}
+
+}  // namespace
+
+bool openDrawingFile(cmd::ViewWindowModel& form, const std::string& path, std::string* why) {
+  IO_InitFileLoad(form);
+  if (!IO_LoadFile(form, path, why)) return false;
+  afterLoad(form, path);
   form.UpdateElmInfo();
+  return true;
+}
+
+bool openRecoveredDrawing(cmd::ViewWindowModel& form, const std::string& recovery, const std::string& original,
+                          std::string* why) {
+  IO_InitFileLoad(form);
+  if (!loadIntoPlan(form, recovery, why)) {
+    IO_InitFileLoad(form);
+    return false;
+  }
+  OpenDrawing& od = openDrawing();
+  if (!original.empty()) {
+    od.folder = folderOf(original);
+    od.construction = lastComponent(od.folder);
+  }
+  od.fileName.clear();
+  form.setCaption((original.empty() ? fileNameOf(recovery) : original) + " (復元)");
+  afterLoad(form, original);
+  // The element snapshot stays that of the empty drawing: the recovered drawing counts as changed.
   return true;
 }
 

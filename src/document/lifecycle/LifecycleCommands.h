@@ -29,6 +29,10 @@ class clsCmdOpen : public cmd::InstantCommand {
 // current one (no save question); menus, scale display and undo history follow. False, with the
 // reason in `why`, when the file cannot be read.
 bool openDrawingFile(cmd::ViewWindowModel& form, const std::string& path, std::string* why = nullptr);
+// Opens a recovery file as a changed drawing without a file name; the project folder becomes that
+// of `original` (the drawing it was saved for, empty when it never had a name).
+bool openRecoveredDrawing(cmd::ViewWindowModel& form, const std::string& recovery, const std::string& original,
+                          std::string* why = nullptr);
 
 class clsCmdSave : public cmd::InstantCommand {
  public:

@@ -39,7 +39,11 @@ int Manager::CmdStart(int16_t nCmdNo) {
   depth_ = int16_t(slot + 1);
   view_.CB.doc().BeginCmd();
   view_.CBView.doc().BeginCmd();
-  if (!c->Execute(view_)) return 0;
+  atRest_ = false;
+  if (!c->Execute(view_)) {
+    atRest_ = depth_ == slot + 1;
+    return 0;
+  }
   // Finished inside Execute: drop it from the top (the stack may have changed meanwhile).
   if (depth_ > 0) {
     release(depth_ - 1);
@@ -61,6 +65,9 @@ bool Manager::CmdEvent(int16_t nEvtID, const std::string& cValue, double dValue,
   std::string text = cValue;
   double dv = dValue, x = dX, y = dY;
   int32_t nv = nValue;
+  // The release of the click that finished a continuous command reaches the new one: it brings no
+  // input with it.
+  if (nEvtID != kEvtButtonUp) atRest_ = false;
   const bool finished = c->EventAction(view_, evt, text, dv, nv, button, x, y);
 
   if (nEvtID == kEvtButtonDown && nButton == 1 && !angleManual_) baseX_ = x, baseY_ = y;

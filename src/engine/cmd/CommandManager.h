@@ -43,6 +43,9 @@ class Manager {
   void CmdSetMessage(const std::string& text);
   std::string CmdGetMessage() const;
   bool CmdIsActive() const { return depth_ != 0; }
+  // No command, or one command that waits for its first event (a continuous command started
+  // again): the drawing holds no half-made input and no command is inside its work.
+  bool CmdAtRest() const { return depth_ == 0 || (depth_ == 1 && atRest_); }
   int16_t CmdDepth() const { return depth_; }
   int16_t CmdLastNo() const { return lastNo_; }
   void CmdClearStack() { depth_ = 0; }
@@ -85,6 +88,7 @@ class Manager {
   int16_t depth_ = 0;
   int16_t lastNo_ = 0;
   int16_t pointerInput_ = 0;
+  bool atRest_ = false;
   bool angleManual_ = false;
   bool angleAllowed_ = false;
   double baseX_ = 0, baseY_ = 0;
