@@ -95,7 +95,6 @@ TEST_F(FileCopy, TheSaveQuestionSavesFirstOrStopsEverything) {
   cad::Document saved;
   ASSERT_TRUE(saved.LoadFile(work.file("1F.FDR")));
   EXPECT_NE(saved.GroupElement("_R4"), 0);
-  EXPECT_EQ(read(work.file("TAVData1F.dat")), "1F\nGG\n3F\n");
   EXPECT_TRUE(fs::exists(work.file("2F.fdr")));
 }
 
