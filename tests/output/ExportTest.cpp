@@ -123,8 +123,7 @@ TEST_F(Export, JwcAndSxfCarryTheVisibleLayersOnly) {
     bool label = false;
     for (const auto& [no, e] : back.elements()) {
       if (e.type == cad::ElmType::String && e.text == "会議室") label = true;
-      EXPECT_FALSE(e.type == cad::ElmType::Line && e.pts.size() == 2 && e.pts[0].y == -500 && e.pts[1].y == -500)
-          << "underlay line written";
+      EXPECT_NE(back.layer(e.attr.layer).name, engine::layer::Read) << "underlay written";
     }
     EXPECT_TRUE(label);
   }
