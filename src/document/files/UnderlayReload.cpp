@@ -7,6 +7,7 @@
 #include "cad/CadControl.h"
 #include "document/scale/Scale.h"
 #include "document/underlay/Import.h"
+#include "document/underlay/UnderlayPage.h"
 #include "engine/cmd/CommandManager.h"
 #include "engine/cmd/Shell.h"
 #include "engine/cmd/ViewWindowModel.h"
@@ -34,6 +35,12 @@ int32_t onlyPicture(const cad::Document& doc, const std::vector<int32_t>& elms) 
 double aspect(const cad::Document& doc, int32_t pic) {
   auto img = doc.image(doc.DrawElement(pic)->kind);
   return img && img->size().height() > 0 ? double(img->size().width()) / img->size().height() : 0;
+}
+
+// The page record of the old underlay when it is one picture.
+std::optional<UnderlayPage> oldPage(const cad::Document& doc, const std::vector<int32_t>& old) {
+  const int32_t pic = onlyPicture(doc, old);
+  return pic ? underlayPage(doc, pic) : std::nullopt;
 }
 
 bool isFile(const std::string& p) {
@@ -102,7 +109,20 @@ bool clsCmdFileReload::Execute(cmd::ViewWindowModel& form) {
       ui::MsgBox(*path + " 指定したファイルは存在しません");
       continue;
     }
-    if (IO_ImportFile(form, *path)) break;
+    // A revised file of as many pages gives the same page again; a changed page count is told,
+    // and the page is chosen anew only when the user wants.
+    int page = -1;
+    if (const auto was = oldPage(doc, old)) {
+      const int count = underlayPageCount(*path);
+      if (count > 0 && count != was->count) {
+        const std::string q = *path + "\n元図のページ数が変わっています（" + std::to_string(was->count) + " → " +
+                              std::to_string(count) + "）。\nページを選び直しますか?";
+        if (ui::MsgBox(q, ui::Buttons::OkCancel, {}, ui::Icon::Question) != ui::Answer::Ok) continue;
+      } else if (count == was->count) {
+        page = was->page;
+      }
+    }
+    if (IO_ImportFile(form, *path, page)) break;
     // Whatever the failed import placed goes; the old underlay and the scale stay.
     std::vector<int32_t> added;
     for (int32_t e : underlayElements(doc))

@@ -8,6 +8,7 @@
 
 #include "document/files/FilesFixture.h"
 #include "document/files/UnderlayReload.h"
+#include "document/underlay/UnderlayPage.h"
 #include "document/scale/Scale.h"
 
 namespace ua = engine::ua;
@@ -23,21 +24,29 @@ struct Reload : FilesFixture {
   }
 
   // An A4 page with a frame and a word, as a drafting program would print a revision.
-  std::string writePdf(const std::string& name, const QString& word) {
+  std::string writePdf(const std::string& name, const QString& word, int pages = 1) {
     const std::string path = work.file(name);
     QPdfWriter w(QString::fromStdString(path));
     w.setPageSize(QPageSize(QPageSize::A4));
     w.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p(&w);
-    p.drawRect(200, 200, 4000, 3000);
-    p.drawText(400, 400, word);
+    for (int i = 0; i < pages; ++i) {
+      if (i) w.newPage();
+      p.drawRect(200, 200, 4000, 3000);
+      p.drawText(400, 400, word + QString::number(i + 1));
+    }
     return path;
   }
 
   // A calibrated drawing (picks 10 apart measure 1000) from the underlay, with one room on it.
-  void drawingFrom(const std::string& underlayPath) {
+  // `pane`: the page chosen from a file of several pages.
+  void drawingFrom(const std::string& underlayPath, int pane = -1) {
     if (plan().elementCount() > 1) ui.queueMessage(ui::Answer::No);  // the drawing before is not saved
     ui.queueFile(underlayPath);
+    if (pane >= 0) {
+      ui.queueMessage(ui::Answer::Ok);
+      ui.queueDialog({"frmImageSelectCB", "OK", {{"PicImage", std::to_string(pane)}}});
+    }
     ui.queueDialog({"frmFileData", "OK", {{"txtFileName", "1F"}}});
     shell->manager.CmdStart(1);
     ui.queueDialog({"dlgScale", "OK", {{"imnValue(1)", "1000"}}});
@@ -103,6 +112,36 @@ TEST_F(Reload, ARevisedPageTakesTheOldPagesPlaceUnderTheUnchangedRooms) {
     expectKept(k);
     EXPECT_FALSE(ui.hasPendingAnswers());
   }
+}
+
+TEST_F(Reload, ARevisedFileGivesTheSamePageAgainAndAChangedPageCountIsToldFirst) {
+  drawingFrom(writePdf("a.pdf", "A", 2), 1);
+  ASSERT_TRUE(document::underlayPage(plan(), picture().no));
+  EXPECT_EQ(document::underlayPage(plan(), picture().no)->page, 1);
+
+  // As many pages: the second page again, without asking.
+  const size_t dialogs = ui.shownDialogs().size();
+  ui.queueFile(writePdf("b.pdf", "B", 2));
+  shell->manager.CmdStart(document::kCmdFileReload);
+  esc();
+  enter();
+  EXPECT_EQ(ui.shownDialogs().size(), dialogs);
+  const auto kept = document::underlayPage(plan(), picture().no);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->page, 1);
+  EXPECT_EQ(kept->count, 2);
+
+  // Another page count: told, and Cancel keeps the underlay.
+  const int32_t before = picture().no;
+  ui.queueFile(writePdf("c.pdf", "C", 3));
+  ui.queueMessage(ui::Answer::Cancel);
+  ui.queueFile(std::nullopt);
+  shell->manager.CmdStart(document::kCmdFileReload);
+  EXPECT_NE(ui.shownTexts().back().find("元図のページ数が変わっています（2 → 3）"), std::string::npos)
+      << ui.shownTexts().back();
+  EXPECT_EQ(picture().no, before);
+  EXPECT_EQ(shell->manager.CmdDepth(), 0);
+  EXPECT_FALSE(ui.hasPendingAnswers());
 }
 
 TEST_F(Reload, ANewSheetIsCalibratedAndMovedWithoutChangingTheDrawingsScale) {
