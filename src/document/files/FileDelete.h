@@ -15,7 +15,7 @@ std::string deleteQuestion(const std::vector<std::string>& names);
 
 class clsCmdFileDelete : public cmd::InstantCommand {
  public:
-  clsCmdFileDelete() : cmd::InstantCommand(true) {}
+  clsCmdFileDelete() : cmd::InstantCommand(true) { bContinue = true; }
   bool Execute(cmd::ViewWindowModel& form) override;
 };
 
