@@ -110,17 +110,20 @@ TEST_F(FileCopy, RefusedTargetsAndFailedWritesLeaveNoFileBehind) {
   ui.queueMessage(ui::Answer::Ok);
   shell->manager.CmdStart(document::kCmdFileCopy);
   copyTo(work.file("missing/2F.fdr"), "2F", ui::Answer::No, {ui::Answer::Ok});
+  // A floor too long for the room record.
+  copyTo(work.file("2F.fdr"), "地下二階東側機械室階", ui::Answer::No, {ui::Answer::Ok});
   // The data file fails after the drawing was written: the drawing goes too.
   failData = true;
   copyTo(work.file("2F.fdr"), "2F", ui::Answer::No, {ui::Answer::Ok});
 
   const auto texts = ui.shownTexts();
-  ASSERT_EQ(texts.size(), shown + 8);
+  ASSERT_EQ(texts.size(), shown + 10);
   EXPECT_EQ(texts[shown + 1], "作業中の図面にはコピーできません。別のファイル名を指定してください。");
   EXPECT_EQ(texts[shown + 3], "図面名「図面😀」はファイル名に使えません。");
   EXPECT_EQ(texts[shown + 5].rfind("図面のコピーに失敗しました。\n" + work.file("missing/2F.fdr"), 0), 0u) << texts[shown + 5];
-  EXPECT_EQ(texts[shown + 7].rfind("図面のコピーに失敗しました。\n" + work.file("TAVData2F.dat") + "\ndisk full", 0), 0u)
-      << texts[shown + 7];
+  EXPECT_EQ(texts[shown + 7], "部屋の階を書き換えられませんでした。");
+  EXPECT_EQ(texts[shown + 9].rfind("図面のコピーに失敗しました。\n" + work.file("TAVData2F.dat") + "\ndisk full", 0), 0u)
+      << texts[shown + 9];
   EXPECT_EQ(listing(work.file("")), (std::vector<std::string>{"1F.FDR"}));
   EXPECT_FALSE(ui.hasPendingAnswers());
 }
