@@ -179,7 +179,7 @@ class Replayer {
       need(2, "menu CAPTION");
       if (!shell_.clickMenu(w[1])) throw StopReplay("no visible, enabled menu item " + w[1]);
     } else if (s == "answer") {
-      need(3, "answer message|file|folder|color|dialog ...");
+      need(3, "answer message|file|files|folder|color|dialog ...");
       answer(w);
     } else if (s == "open") {
       need(2, "open PATH");
@@ -224,6 +224,11 @@ class Replayer {
       ui_.queueMessage(*a);
     } else if (kind == "file" || kind == "folder") {
       ui_.queueFile(w[2] == "cancel" ? std::nullopt : std::optional<std::string>(w[2]));
+    } else if (kind == "files") {
+      // Several files of one open dialog: one answer holding the paths line by line.
+      std::string paths = w[2];
+      for (size_t i = 3; i < w.size(); ++i) paths += "\n" + w[i];
+      ui_.queueFile(w[2] == "cancel" ? std::nullopt : std::optional<std::string>(paths));
     } else if (kind == "color") {
       if (w[2] == "cancel") {
         ui_.queueColor(std::nullopt);

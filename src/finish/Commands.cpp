@@ -1,6 +1,8 @@
 #include "finish/Commands.h"
 
+#include "document/files/FileCopy.h"
 #include "document/lifecycle/Lifecycle.h"
+#include "document/settings/MasterFile.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "finish/TakeoffFile.h"
 
@@ -8,6 +10,9 @@ namespace finish {
 
 void registerFinishCommands(cmd::CommandTable&) {
   document::setTakeoffWriter([](cmd::ViewWindowModel& form) { return Gather_CalcFileOut(form, form.CBView); });
+  document::setTakeoffDataWriter([](const cad::CadControl& view, const std::string& path, std::string& error) {
+    return writeTakeoffData(view, document::masterLines(), path, error);
+  });
 }
 
 }  // namespace finish

@@ -6,6 +6,7 @@
 #include "document/settings/SystemIni.h"
 #include "document/underlay/ImageSelect.h"
 #include "document/underlay/PageSource.h"
+#include "document/underlay/UnderlayPage.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/LayerTable.h"
@@ -61,7 +62,9 @@ Placed placeRaster(cad::Document& doc, const std::string& path, int chosen) {
   if (page < 0) return page == -1 ? Placed::Cancelled : Placed::Failed;
   QImage img = src->render(page);
   if (img.isNull()) return Placed::Cancelled;
-  return doc.AddImage(0, 0, kSheetWidth, kSheetHeight, img) ? Placed::Yes : Placed::Failed;
+  return recordUnderlayPage(doc, doc.AddImage(0, 0, kSheetWidth, kSheetHeight, img), page, src->pageCount())
+             ? Placed::Yes
+             : Placed::Failed;
 }
 
 PdfSettings pdfSettings() {
@@ -89,7 +92,9 @@ Placed placePdf(cad::Document& doc, const std::string& path, int chosen) {
     return Placed::Failed;
   }
   QSizeF mm = src->placedSize(img);
-  return doc.AddImage(0, 0, mm.width(), mm.height(), img) ? Placed::Yes : Placed::Failed;
+  return recordUnderlayPage(doc, doc.AddImage(0, 0, mm.width(), mm.height(), img), page, src->pageCount())
+             ? Placed::Yes
+             : Placed::Failed;
 }
 
 }  // namespace

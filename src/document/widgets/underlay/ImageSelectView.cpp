@@ -9,6 +9,7 @@
 
 #include "cad/widgets/CadWidget.h"
 #include "document/widgets/Views.h"
+#include "document/widgets/files/MultiFileDialog.h"
 
 namespace document {
 
@@ -77,6 +78,7 @@ void RegisterDialogViews() {
   ui::registerDialogView("frmImageSelectCB", [](ui::DialogModel& m, ui::UiPort& port, QWidget* parent) {
     return new ImageSelectView(static_cast<ImageSelectModel&>(m), port, parent);
   });
+  installMultiFileDialog();
 }
 
 }  // namespace document
