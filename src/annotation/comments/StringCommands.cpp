@@ -16,7 +16,8 @@ namespace annotation {
 
 namespace {
 
-const std::vector<std::string> kEditLayers = {"String", "Room", "Fits", "Area", "Leng"};
+// Room names are texts of their own layer here; editing one renames the room.
+const std::vector<std::string> kEditLayers = {"String", "Room", "RoomName", "Fits", "Area", "Leng"};
 const std::vector<std::string> kDeleteLayers = {"String", "Room", "Fits", "Area", "Leng", "Part"};
 
 bool isPick(int16_t evt, const std::string& value, int16_t button) {
@@ -24,7 +25,7 @@ bool isPick(int16_t evt, const std::string& value, int16_t button) {
   return evt == cmd::kEvtButtonDown || (evt == cmd::kEvtText && value == "\r" && button == 2);
 }
 
-// The room record of the group when the text is its name label (nullptr otherwise).
+// Whether the text is the name label of a room (its group element and record filled in).
 bool roomNameLabel(const cad::Document& doc, int32_t text, int32_t& groupElm, document::RoomRecord& rec) {
   const cad::Element* e = doc.DrawElement(text);
   if (!e || e->attr.layer != doc.layerByName(engine::layer::RoomName)) return false;

@@ -122,6 +122,8 @@ bool StringDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
     if (!numberOf(value("txtSize(1)"), v) || v <= 0) return refuse("文字巾に数値を入力してください。");
     return true;
   }
+  // An emptied comment could never be picked again.
+  if (value("txtStr").empty()) return refuse("文字列を入力してください。");
   if (!numberOf(value("txtScale"), v)) return refuse("倍率に数値を入力してください。");
   if (v <= 0) return refuse("倍率に有効な数値を入力してください。");
   return true;
