@@ -167,6 +167,44 @@ TEST_F(PlusMinus, CutsThatSplitOrOutsidePicksAreRefused) {
   EXPECT_EQ(snapshot("_R1"), original);
 }
 
+TEST_F(PlusMinus, ArcOfTheRoomStaysAnArcWhenANotchIsCut) {
+  // _R2: a half circle of radius 2000 over a 4000 x 2000 rectangle.
+  ASSERT_TRUE(shell->clickToolButton("面積－円弧"));
+  for (auto [x, y] : {std::pair{10000.0, 2000.0}, {12000.0, 4000.0}, {14000.0, 2000.0}, {14000.0, 0.0},
+                      {10000.0, 0.0}})
+    pick(x, y);
+  enter();
+  esc();
+  const double before = 4000.0 * 2000 + cad::kPi * 2000 * 2000 / 2;
+  ASSERT_NEAR(outlineArea("_R2"), before, 1e-3);
+  const std::string formula = record("_R2").cFormulaArea;
+
+  answer("減算");
+  answer("終了");
+  manager().CmdStart(16);
+  pick(10000, 1000);
+  pick(11000, 0);
+  pick(12000, 500);
+  const document::RoomRecord r = record("_R2");
+  EXPECT_EQ(r.cFormulaArea, formula + "-1.00*0.50");
+  EXPECT_NEAR(outlineArea("_R2"), before - 1000 * 500, 1e-3);
+  EXPECT_NEAR(r.dFloorArea, (before - 1000 * 500) / 1e6, 0.006);
+  std::vector<int32_t> elms;
+  int n = 0;
+  ASSERT_TRUE(area::Area_GetLineElm(view(), "_R2", elms, n));
+  EXPECT_EQ(n, 8);
+  int arcs = 0;
+  for (int32_t e : elms) {
+    double cx, cy, radius, s, en;
+    if (plan().DrawElement(e)->type != cad::ElmType::Arc) continue;
+    ++arcs;
+    ASSERT_TRUE(plan().GetArcData(e, cx, cy, radius, s, en));
+    EXPECT_NEAR(radius, 2000, 1e-6);
+    EXPECT_NEAR(cx, 12000, 1e-6);
+  }
+  EXPECT_EQ(arcs, 1);
+}
+
 TEST_F(PlusMinus, RoomWithFinishTakeoffCannotBeChosen) {
   plan().PushAttr();
   engine::Com_SetLayer(view(), engine::layer::Area);
