@@ -132,8 +132,10 @@ bool clsCmdStringEdit::apply(cmd::ViewWindowModel& form, const cad::Point2* to) 
   int32_t groupElm = 0;
   document::RoomRecord rec;
   const bool roomName = roomNameLabel(doc, text_, groupElm, rec);
-  if (roomName && cad::sjisLength(newText_) >= document::room::kRoomNameBytes) {
-    ui::MsgBox(kStringRoomNameTooLong, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
+  const int bytes = cad::sjisLength(newText_);
+  if (roomName && (bytes < 0 || bytes >= document::room::kRoomNameBytes)) {
+    ui::MsgBox(bytes < 0 ? kStringRoomNameNotSjis : kStringRoomNameTooLong, ui::Buttons::Ok, {},
+               ui::Icon::Exclamation);
     return false;
   }
   const bool locked = view.DrawLock();

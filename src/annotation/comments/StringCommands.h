@@ -20,8 +20,9 @@ inline constexpr const char* kPromptStringEditPick = "編集を行なうコメ�
 inline constexpr const char* kPromptStringMoveTo = "コメントの移動先を指定してください。";
 inline constexpr const char* kPromptStringDelPick = "削除を行なうコメントを選択します。";
 inline constexpr const char* kStringDelQuestion = "選択されたコメントを消去しますか？";
-// A room name longer than its record field cannot be taken over from the label.
+// Room names the record cannot hold are not taken over from the label.
 inline constexpr const char* kStringRoomNameTooLong = "面積名称が長すぎます。";
+inline constexpr const char* kStringRoomNameNotSjis = "面積名称に使用できない文字が含まれています。";
 
 class clsCmdStringAdd : public cmd::Command {
  public:

@@ -8,7 +8,6 @@
 #include "area/outline/NumberText.h"
 #include "area/outline/Outline.h"
 #include "area/outline/PathOf.h"
-#include "area/rooms/RoomTypeFrame.h"
 #include "cad/Geometry.h"
 #include "cad/TextCodec.h"
 #include "engine/calc/Calc.h"
@@ -201,8 +200,9 @@ void PM_Start(cmd::ViewWindowModel& form, int16_t nMode, const std::string& cGro
   st.capture = 0;
   restartCapture(form.CBView, st);
   if (cmd::hasShell()) {
+    // Shown without the saved choices of the area definition, which stay as they were.
     cmd::MainWindowModel& m = cmd::frmMain();
-    showRoomTypeFrame(m);
+    m.setRoomTypeVisible(true);
     m.selectRoomTypeOption(0);
     m.setRoomTypeArc(false);
     m.setRoomTypeArcEnabled(false);
@@ -373,7 +373,7 @@ bool PM_Eventaction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cV
     view.MarkClear();
     view.ReDraw();
     st.stage = 0;
-    if (cmd::hasShell()) hideRoomTypeFrame(cmd::frmMain());
+    if (cmd::hasShell()) cmd::frmMain().setRoomTypeVisible(false);
     return true;
   } else {
     return false;
@@ -385,7 +385,7 @@ bool PM_Eventaction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cV
     return false;
   }
   view.ReDraw();
-  if (cmd::hasShell()) hideRoomTypeFrame(cmd::frmMain());
+  if (cmd::hasShell()) cmd::frmMain().setRoomTypeVisible(false);
   st.stage = 0;
   cValue = st.group;
   return true;

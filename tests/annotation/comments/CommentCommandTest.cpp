@@ -159,7 +159,11 @@ TEST_F(Comments, EditingTheRoomNameLabelRenamesTheRoom) {
   ui.queueDialog({"frmString", "OK", {{"txtStr", std::string(120, 'x')}, {"optMove(1)", "1"}}});
   ui.queueMessage(ui::Answer::Ok);
   pick(at.x, at.y);
-  EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{annotation::kStringRoomNameTooLong});
+  ui.queueDialog({"frmString", "OK", {{"txtStr", "会議室😀"}, {"optMove(1)", "1"}}});
+  ui.queueMessage(ui::Answer::Ok);
+  pick(at.x, at.y);
+  EXPECT_EQ(ui.shownTexts(),
+            (std::vector<std::string>{annotation::kStringRoomNameTooLong, annotation::kStringRoomNameNotSjis}));
   EXPECT_EQ(record("_R1").cRoomName, "会議室");
   EXPECT_EQ(label("RoomName", 0)->text, "会議室");
 }

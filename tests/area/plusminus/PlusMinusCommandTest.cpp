@@ -92,6 +92,7 @@ TEST_F(PlusMinus, AdditionAndSubtractionKeepAreaFormulaLabelsAndUndo) {
   pick(1000, 2400);
   pick(2000, 1800);
   EXPECT_EQ(manager().CmdDepth(), 0);
+  EXPECT_FALSE(main().roomType().visible);
   ASSERT_EQ(ui.shownDialogs().size(), 3u);
 
   const document::RoomRecord r = record("_R1");
