@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "annotation/comments/TextPick.h"
+#include "cad/Geometry.h"
 #include "engine/cmd/Shell.h"
 #include "engine/layers/Beep.h"
 #include "engine/ui/UiPort.h"
@@ -37,6 +38,31 @@ bool StringSizeDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
   }
   return true;
 }
+
+namespace {
+
+// Where a label goes at its new size: a label of an outline edge (its edge number at user-data
+// offset 0, like the edge itself in the same group) keeps its side of the edge, and its distance
+// from the edge grows and shrinks with its size; any other text keeps its point.
+cad::Point2 rescaledPlace(const cad::Document& doc, int32_t text, double size) {
+  const cad::Element* t = doc.DrawElement(text);
+  const cad::Point2 p = t->pts.empty() ? cad::Point2{} : t->pts[0];
+  const int edge = doc.GetUserAreaInt(text, 0);
+  const std::string group = doc.GetGroup(text);
+  if (t->pts.size() != 1 || edge <= 0 || group.empty() || t->ts.height <= 0) return p;
+  for (int32_t m : doc.GroupElements(group).value_or(std::vector<int32_t>{})) {
+    const cad::Element* e = doc.DrawElement(m);
+    if (!e || (e->type != cad::ElmType::Line && e->type != cad::ElmType::Arc) || doc.GetUserAreaInt(m, 0) != edge)
+      continue;
+    const auto foot = cad::nearestOnElement(*e, p.x, p.y);
+    if (!foot) break;
+    const double k = size / t->ts.height;
+    return {foot->foot.x + (p.x - foot->foot.x) * k, foot->foot.y + (p.y - foot->foot.y) * k};
+  }
+  return p;
+}
+
+}  // namespace
 
 clsCmdStringChg::clsCmdStringChg() {
   bInterrupt = false;
@@ -103,8 +129,16 @@ bool clsCmdStringChg::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, s
       const double size = dlg.size();
       const bool locked = view.DrawLock();
       view.SetDrawLock(true);
-      // Each text keeps its place, angle, group and data; only its characters change size.
-      for (int32_t t : texts_) doc.edit(t, [size](cad::Element& e) { e.ts.height = e.ts.width = size; });
+      // Each text keeps its angle, group and data; edge labels keep their distance from the edge
+      // in proportion to their size.
+      for (int32_t t : texts_) {
+        if (!doc.DrawElement(t)) continue;
+        const cad::Point2 at = rescaledPlace(doc, t, size);
+        doc.edit(t, [size, at](cad::Element& e) {
+          e.ts.height = e.ts.width = size;
+          if (!e.pts.empty()) e.pts[0] = at;
+        });
+      }
       doc.BeginCmd();
       view.SetDrawLock(locked);
     }

@@ -191,6 +191,7 @@ TEST_F(Comments, TextSizeResizesPickedAndWindowedLabelsInPlace) {
   const cad::Element* dim = label("RoomDim", 1);
   ASSERT_NE(dim, nullptr);
   const cad::Point2 at = dim->pts[0];
+  const double before = dim->ts.height;
   const double angle = label("RoomDim", 2)->ts.angle;
   manager().CmdStart(70);
   EXPECT_EQ(manager().CmdGetMessage(), annotation::kPromptSizePick);
@@ -204,7 +205,9 @@ TEST_F(Comments, TextSizeResizesPickedAndWindowedLabelsInPlace) {
   EXPECT_EQ(ui.shownTexts(), (std::vector<std::string>{"0.1以上を入力して下さい", "数値を入力して下さい"}));
   EXPECT_EQ(label("RoomDim", 1)->ts.height, 300);
   EXPECT_EQ(label("RoomDim", 1)->ts.width, 300);
-  EXPECT_EQ(label("RoomDim", 1)->pts[0], at);
+  // Edge 1 is the top edge (y 2400): the label stays above its middle, its distance scaled.
+  EXPECT_DOUBLE_EQ(label("RoomDim", 1)->pts[0].x, at.x);
+  EXPECT_NEAR(label("RoomDim", 1)->pts[0].y - 2400, (at.y - 2400) * 300 / before, 1e-9);
   EXPECT_NE(label("RoomDim", 2)->ts.height, 300);
 
   // Restarted: a window over the whole room takes every label.
