@@ -51,6 +51,9 @@ bool clsCmdStringAdd::Execute(cmd::ViewWindowModel& form) {
   StringDialog dlg(screenFonts());
   dlg.SetData(true, "");
   dlg.SetFont(doc.GetUserAreaStr(engine::ua::kRoomFont));
+  std::vector<uint32_t> swatches;
+  for (int i = 0; i < 16; ++i) swatches.push_back(doc.ColorPallet(i));
+  dlg.setSwatches(std::move(swatches));
   ui::port().dialog(dlg);
   bool ok = false, move = false;
   int16_t color = 0, pos = 0, set[2] = {0, 0};

@@ -26,8 +26,13 @@ class StringDialog : public ui::DialogModel {
 
   bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
 
+  // The colours the entries of "文字色" stand for (palette numbers 0 .. 15), shown as swatches.
+  void setSwatches(std::vector<uint32_t> rgb) { swatches_ = std::move(rgb); }
+  const std::vector<uint32_t>& swatches() const { return swatches_; }
+
  private:
   bool setting_ = true;
+  std::vector<uint32_t> swatches_;
 };
 
 // Families of the fonts installed for the screen, Japanese ones first ("ＭＳ　ゴシック" when none can

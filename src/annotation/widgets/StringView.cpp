@@ -6,8 +6,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -47,7 +49,12 @@ StringView::StringView(StringDialog& model, ui::UiPort& port, QWidget* parent)
   }
   form->addRow(sizes);
   auto* color = new QComboBox;
-  for (const std::string& c : m_.field("imcColor")->items) color->addItem(qs(c));
+  const auto& items = m_.field("imcColor")->items;
+  for (size_t i = 0; i < items.size(); ++i) {
+    QPixmap swatch(24, 12);
+    swatch.fill(i < m_.swatches().size() ? QColor::fromRgb(QRgb(m_.swatches()[i])) : QColor(Qt::transparent));
+    color->addItem(QIcon(swatch), qs(items[i]));
+  }
   bindCombo(color, "imcColor");
   form->addRow("文字色", color);
   auto* checks = new QHBoxLayout;

@@ -206,6 +206,21 @@ TEST_F(PlusMinus, ArcOfTheRoomStaysAnArcWhenANotchIsCut) {
   EXPECT_EQ(arcs, 1);
 }
 
+TEST_F(PlusMinus, AFormulaThatWouldOverflowItsFieldIsRefused) {
+  document::RoomRecord r = record("_R1");
+  r.cFormulaArea = "8.64";
+  while (r.cFormulaArea.size() < 1015) r.cFormulaArea += "+0";
+  ASSERT_TRUE(document::IO_SetRoomData(plan(), plan().GroupElement("_R1"), r));
+  const auto original = snapshot("_R1");
+  begin({"加算"});
+  ui.queueMessage(ui::Answer::Ok);
+  pick(3600, 500);
+  pick(5000, 1500);
+  EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{area::kPmFormulaFull});
+  EXPECT_EQ(snapshot("_R1"), original);
+  esc();
+}
+
 TEST_F(PlusMinus, RoomWithFinishTakeoffCannotBeChosen) {
   plan().PushAttr();
   engine::Com_SetLayer(view(), engine::layer::Area);
