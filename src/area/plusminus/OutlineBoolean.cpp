@@ -99,6 +99,7 @@ std::vector<Point2> flatten(const cad::Path& path, const std::vector<Point2>& ex
     ring.push_back(a);
     std::vector<std::pair<double, Point2>> inner;  // parameter along the edge, point
     const double len = dist(a, b);
+    if (len <= kDup) continue;
     if (path.bulge[i] == 0) {
       for (Point2 e : extra) {
         const auto f = cad::GetOnPoint(a.x, a.y, b.x, b.y, e.x, e.y);
