@@ -206,6 +206,21 @@ TEST_F(PlusMinus, ArcOfTheRoomStaysAnArcWhenANotchIsCut) {
   EXPECT_EQ(arcs, 1);
 }
 
+TEST_F(PlusMinus, PlainClicksGoOntoTheOutlineWhileSnappedPicksStayPut) {
+  begin({"加算", "終了"});
+  // A pick that arrives away from the cursor was placed by Ctrl+click snapping: it is taken as
+  // it is, and 3 units off the outline is not on it.
+  ui.queueMessage(ui::Answer::Ok);
+  view().setCursor(3590, 520);
+  click(3603, 500);
+  EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{area::kPmStartNotOnLine});
+  // The same point clicked plainly goes onto the right edge.
+  pick(3603, 500);
+  pick(5000, 1500);
+  EXPECT_EQ(record("_R1").cFormulaArea, "3.60*2.40+1.40*1.00");
+  EXPECT_NEAR(outlineArea("_R1"), 8.64e6 + 1400 * 1000, 1e-3);
+}
+
 TEST_F(PlusMinus, AFormulaThatWouldOverflowItsFieldIsRefused) {
   document::RoomRecord r = record("_R1");
   r.cFormulaArea = "8.64";
