@@ -2,6 +2,8 @@
 
 #include "annotation/ColorDialog.h"
 #include "annotation/RoomHatchInfoDialog.h"
+#include "annotation/comments/StringCommands.h"
+#include "annotation/comments/StringSize.h"
 
 #if __has_include("area/edit/RoomDataEditDialog.h")
 #include "area/edit/RoomDataEditDialog.h"
@@ -10,7 +12,9 @@
 
 namespace annotation {
 
-void registerAnnotationCommands(cmd::CommandTable&) {
+void registerAnnotationCommands(cmd::CommandTable& table) {
+  registerStringCommands(table);
+  registerStringSizeCommand(table);
 #ifdef NORV_HAS_ROOM_DIALOG
   area::setRoomDialogChoosers(
       [](const cad::Document& palette, int16_t& color, ui::UiPort& ui) { return chooseColor(palette, color, ui); },

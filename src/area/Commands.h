@@ -3,6 +3,7 @@
 // (17) and room copy (63); a new or opened drawing starts its room numbering afresh.
 #include "area/commands/RoomDataSetIn.h"
 #include "area/edit/RoomEditCommands.h"
+#include "area/plusminus/CmdPlusMinus.h"
 #include "area/rooms/Rooms.h"
 #include "document/lifecycle/Lifecycle.h"
 
@@ -11,6 +12,7 @@ namespace area {
 inline void RegisterCommands(cmd::CommandTable& table) {
   registerAreaCommands(table);
   registerAreaEditCommands(table);
+  registerPlusMinusCommand(table);
   document::setInitFileLoadHook("area", [] { Din_ResetCounters(); });
 }
 

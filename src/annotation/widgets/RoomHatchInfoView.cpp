@@ -13,6 +13,7 @@
 
 #include "annotation/widgets/ColorView.h"
 #include "annotation/widgets/HatchSelectView.h"
+#include "annotation/widgets/StringView.h"
 #include "annotation/widgets/Views.h"
 #include "area/edit/widgets/HatchPreview.h"
 #include "area/edit/widgets/RoomDataEditView.h"
@@ -90,6 +91,9 @@ void RegisterDialogViews() {
   });
   ui::registerDialogView("frmRoomHatchInfo", [](ui::DialogModel& m, ui::UiPort& port, QWidget* parent) {
     return new RoomHatchInfoView(static_cast<RoomHatchInfoDialog&>(m), port, parent);
+  });
+  ui::registerDialogView("frmString", [](ui::DialogModel& m, ui::UiPort& port, QWidget* parent) {
+    return new StringView(static_cast<StringDialog&>(m), port, parent);
   });
   area::RegisterDialogViews();
 }

@@ -58,8 +58,8 @@ void maskRoomLayers(cad::CadControl& view) {
   view.SetElementMask(cad::MaskLayer, {doc.layerByName(engine::layer::Room), doc.layerByName(engine::layer::RoomName)});
 }
 
-// Point pick over the room layers, one candidate per group. true: several candidates wait for
-// the choice; otherwise `elm` is the hit (0 when nothing was hit).
+}  // namespace
+
 bool pickRoom(cad::CadControl& view, double x, double y, const std::vector<int>& types, int32_t& elm,
               std::vector<int32_t>& list, int32_t& count) {
   cad::Document& doc = view.doc();
@@ -76,6 +76,8 @@ bool pickRoom(cad::CadControl& view, double x, double y, const std::vector<int>&
   if (!multi && count == 0) elm = 0;
   return multi;
 }
+
+namespace {
 
 // The room group of an element ("" when it has none).
 std::string roomOf(const cad::Document& doc, int32_t elm) { return elm ? doc.GetGroup(elm) : std::string(); }

@@ -83,6 +83,11 @@ class clsCmdRoomDataCopy : public cmd::Command {
   int32_t count_ = 0;
 };
 
+// Point pick over the room layers, one candidate per group. true: several candidates wait for
+// the choice; otherwise `elm` is the hit (0 when nothing was hit).
+bool pickRoom(cad::CadControl& view, double x, double y, const std::vector<int>& types, int32_t& elm,
+              std::vector<int32_t>& list, int32_t& count);
+
 // Registers 15, 17 and 63.
 void registerAreaEditCommands(cmd::CommandTable& table);
 
