@@ -1,0 +1,98 @@
+#pragma once
+// Commands 61 and 62: the information of an existing length or spot set. A pick on its layer (or
+// its group name sent by the measurement list) opens its dialog; from there the user changes the
+// record and the look of the group, or adds and removes segments or marks, after which the dialog
+// comes back with the record brought up to date.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/records/PackedRecords.h"
+#include "engine/cmd/Command.h"
+#include "lengthspot/common/RemovalPass.h"
+
+namespace lengthspot {
+
+inline constexpr int16_t kCmdPartitionEdit = 61;
+inline constexpr int16_t kCmdSpotEdit = 62;
+inline constexpr const char* kPromptEditDialog = "情報を再定義してください。";
+
+// Choosing the group (phase 0) and ending the command; the dialog and the add and remove passes
+// belong to the kind.
+class MeasureEditCommand : public cmd::Command {
+ public:
+  MeasureEditCommand(const char* layer, const char* pickPrompt);
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                   int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
+  const std::string& group() const { return group_; }
+
+ protected:
+  // Opens the dialog on `group`; true when the command has finished.
+  virtual bool openDialog(cmd::ViewWindowModel& form, int16_t& nEvtID, const std::string& group) = 0;
+  // An event of an add or remove pass (phase > 0).
+  virtual bool passEvent(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double dValue,
+                         int16_t nButton, double dX, double dY) = 0;
+  // Ends the command for good (pointer input off, selection cleared, not restarted).
+  bool end(cmd::ViewWindowModel& form);
+  // After cancel of the dialog: waits for another pick, or ends when the group was set.
+  bool dialogCancelled(cmd::ViewWindowModel& form);
+  // Reads the group element and selects the group; 0 when the group has none.
+  int32_t groupElement(cmd::ViewWindowModel& form, const std::string& group);
+  // The group has gone (its last segment or mark was removed): another can be picked.
+  void groupDeleted(cmd::ViewWindowModel& form);
+
+  const char* layer_;
+  const char* pickPrompt_;
+  int16_t phase_ = 0;
+  std::string group_;
+  bool fromList_ = false;
+  PickState pick_;
+};
+
+class clsCmdPartitionEdit : public MeasureEditCommand {
+ public:
+  clsCmdPartitionEdit();
+
+ protected:
+  bool openDialog(cmd::ViewWindowModel& form, int16_t& nEvtID, const std::string& group) override;
+  bool passEvent(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double dValue, int16_t nButton,
+                 double dX, double dY) override;
+
+ private:
+  // Adds the traced run (or rectangle) into the group with the look of its first segment.
+  void addToGroup(cmd::ViewWindowModel& form, bool rect);
+  // Recomputes total and formula from the segments, writes the record and reopens the dialog.
+  bool rewrite(cmd::ViewWindowModel& form, int16_t& nEvtID);
+
+  document::LengthRecord rec_;
+  int16_t rectState_ = 0;
+  std::vector<double> x_, y_;
+  std::vector<int16_t> flags_;
+  std::vector<int32_t> segs_;
+  RemovalPass removal_;
+};
+
+class clsCmdSpotEdit : public MeasureEditCommand {
+ public:
+  clsCmdSpotEdit();
+
+ protected:
+  bool openDialog(cmd::ViewWindowModel& form, int16_t& nEvtID, const std::string& group) override;
+  bool passEvent(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double dValue, int16_t nButton,
+                 double dX, double dY) override;
+
+ private:
+  // The count becomes the number of marks; the record is written and the dialog reopens.
+  bool rewrite(cmd::ViewWindowModel& form, int16_t& nEvtID);
+
+  document::SpotRecord rec_;
+  std::vector<int32_t> added_;
+  std::vector<int32_t> marks_;
+  RemovalPass removal_;
+};
+
+// Marks of a spot set (its part members), in group order.
+std::vector<int32_t> spotMarks(const cad::Document& plan, const std::string& group);
+
+}  // namespace lengthspot
