@@ -13,6 +13,7 @@
 #include "engine/layers/LayerTable.h"
 #include "engine/select/Select.h"
 #include "engine/ui/UiPort.h"
+#include "lengthspot/common/MeasureGroup.h"
 #include "lengthspot/length/Lengths.h"
 
 namespace lengthspot {
@@ -203,31 +204,13 @@ bool clsCmdPartitionCopy::place(cmd::ViewWindowModel& form, double x, double y) 
     diag::Com_ErrorLog("clsCmdPartitionCopy IO_GetLengthData FuncFail");
     return finish(form);
   }
-  const int32_t no = Din_GetNewPartitionNo(doc);
-  std::string name;
-  do {
-    engine::Din_GetNewGroupName(engine::kGroupPartition, "", 0, name);
-  } while (doc.GroupElement(name));
+  rec.nNo = Din_GetNewPartitionNo(doc);
   if (!doc.EditCopy(elms_, x - bx_, y - by_)) {
     diag::Com_ErrorLog("clsCmdPartitionCopy EditCopy MethodFail");
     return finish(form);
   }
-  const std::vector<int32_t> copies = doc.GetUpdatedElmNo();
-  doc.SetGroup(copies, name);
-  const int32_t g = doc.GroupElement(name);
-  cad::Attr a;
-  if (g && doc.GetAttr(g, a)) {
-    a.layer = int16_t(doc.layerByName(engine::layer::Partition));
-    doc.SetAttr(g, a);
-  }
-  rec.nNo = no;
-  if (!g || !document::IO_SetLengthData(doc, g, rec)) {
-    ui::MsgBox("長さ情報を書き込めませんでした。", ui::Buttons::Ok, {}, ui::Icon::Exclamation);
-    diag::Com_ErrorLog("clsCmdPartitionCopy IO_SetLengthData FuncFail");
-    if (g) engine::Com_DeleteGroup(plan, name);
-    else doc.Delete(copies);
-  }
-  area::Din_SetLayerOrder(plan);
+  makeMeasureGroup(plan, kLengthGroup, doc.GetUpdatedElmNo(),
+                   [&rec](cad::Document& d, int32_t g) { return document::IO_SetLengthData(d, g, rec); });
   plan.ReDraw();
   return finish(form);
 }

@@ -12,8 +12,8 @@
 
 namespace lengthspot {
 
-MeasureEditCommand::MeasureEditCommand(const char* layer, const char* pickPrompt)
-    : layer_(layer), pickPrompt_(pickPrompt) {
+MeasureEditCommand::MeasureEditCommand(const char* layer, const char* pickPrompt, RemovalPass removal)
+    : layer_(layer), pickPrompt_(pickPrompt), removal_(std::move(removal)) {
   bInterrupt = true;
   bContinue = true;
 }
@@ -58,6 +58,32 @@ void MeasureEditCommand::groupDeleted(cmd::ViewWindowModel& form) {
   phase_ = 0;
   form.CBView.ReDraw();
   cmd::CmdSetMessage(pickPrompt_);
+}
+
+void MeasureEditCommand::beginRemoval(std::vector<int32_t> items, const char* prompt) {
+  items_ = std::move(items);
+  removal_.reset();
+  cmd::CmdSetMessage(prompt);
+}
+
+bool MeasureEditCommand::removalEvent(cmd::ViewWindowModel& form, int16_t& nEvtID, const std::string& cValue,
+                                      int16_t nButton, double dX, double dY) {
+  switch (removal_.event(form.CBView, nEvtID, cValue, nButton, dX, dY, items_)) {
+    case RemovalPass::Outcome::Waiting:
+      return false;
+    case RemovalPass::Outcome::DeletedAll:
+      groupDeleted(form);
+      return false;
+    case RemovalPass::Outcome::Finished:
+      return rewrite(form, nEvtID);
+    case RemovalPass::Outcome::Cancelled:
+      // The dialog comes back with the record unchanged; the command goes on.
+      phase_ = 0;
+      cmd::CmdSetMessage(kPromptEditDialog);
+      nEvtID = cmd::kEvtText;
+      return openDialog(form, nEvtID, group_);
+  }
+  return false;
 }
 
 bool MeasureEditCommand::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue,

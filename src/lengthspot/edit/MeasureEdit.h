@@ -21,7 +21,8 @@ inline constexpr const char* kPromptEditDialog = "情報を再定義してくだ
 // belong to the kind.
 class MeasureEditCommand : public cmd::Command {
  public:
-  MeasureEditCommand(const char* layer, const char* pickPrompt);
+  // `removal` picks the segments or marks of the group in a remove pass.
+  MeasureEditCommand(const char* layer, const char* pickPrompt, RemovalPass removal);
   bool Execute(cmd::ViewWindowModel& form) override;
   bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
                    int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
@@ -33,6 +34,13 @@ class MeasureEditCommand : public cmd::Command {
   // An event of an add or remove pass (phase > 0).
   virtual bool passEvent(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double dValue,
                          int16_t nButton, double dX, double dY) = 0;
+  // Brings the record up to date after an add or remove pass and reopens the dialog.
+  virtual bool rewrite(cmd::ViewWindowModel& form, int16_t& nEvtID) = 0;
+  // Starts a remove pass over the items of the group.
+  void beginRemoval(std::vector<int32_t> items, const char* prompt);
+  // An event of the remove pass.
+  bool removalEvent(cmd::ViewWindowModel& form, int16_t& nEvtID, const std::string& cValue, int16_t nButton,
+                    double dX, double dY);
   // Ends the command for good (pointer input off, selection cleared, not restarted).
   bool end(cmd::ViewWindowModel& form);
   // After cancel of the dialog: waits for another pick, or ends when the group was set.
@@ -48,6 +56,8 @@ class MeasureEditCommand : public cmd::Command {
   std::string group_;
   bool fromList_ = false;
   PickState pick_;
+  RemovalPass removal_;
+  std::vector<int32_t> items_;  // segments or marks of the remove pass, hidden ones included
 };
 
 class clsCmdPartitionEdit : public MeasureEditCommand {
@@ -62,15 +72,13 @@ class clsCmdPartitionEdit : public MeasureEditCommand {
  private:
   // Adds the traced run (or rectangle) into the group with the look of its first segment.
   void addToGroup(cmd::ViewWindowModel& form, bool rect);
-  // Recomputes total and formula from the segments, writes the record and reopens the dialog.
-  bool rewrite(cmd::ViewWindowModel& form, int16_t& nEvtID);
+  // Recomputes total and formula from the segments and redraws their labels.
+  bool rewrite(cmd::ViewWindowModel& form, int16_t& nEvtID) override;
 
   document::LengthRecord rec_;
   int16_t rectState_ = 0;
   std::vector<double> x_, y_;
   std::vector<int16_t> flags_;
-  std::vector<int32_t> segs_;
-  RemovalPass removal_;
 };
 
 class clsCmdSpotEdit : public MeasureEditCommand {
@@ -83,13 +91,11 @@ class clsCmdSpotEdit : public MeasureEditCommand {
                  double dX, double dY) override;
 
  private:
-  // The count becomes the number of marks; the record is written and the dialog reopens.
-  bool rewrite(cmd::ViewWindowModel& form, int16_t& nEvtID);
+  // The count becomes the number of marks.
+  bool rewrite(cmd::ViewWindowModel& form, int16_t& nEvtID) override;
 
   document::SpotRecord rec_;
   std::vector<int32_t> added_;
-  std::vector<int32_t> marks_;
-  RemovalPass removal_;
 };
 
 // Marks of a spot set (its part members), in group order.

@@ -9,6 +9,7 @@
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/LayerTable.h"
 #include "engine/ui/UiPort.h"
+#include "lengthspot/common/MeasureGroup.h"
 #include "lengthspot/edit/MeasureEdit.h"
 #include "lengthspot/length/Lengths.h"
 #include "lengthspot/length/PartitionCommand.h"
@@ -24,9 +25,10 @@ const char* const kPromptRemove = "削除する長さを選択してください
 }  // namespace
 
 clsCmdPartitionEdit::clsCmdPartitionEdit()
-    : MeasureEditCommand(engine::layer::Partition, kPromptPick),
-      removal_(engine::layer::Partition, PickOptions{{int(cad::ElmType::Line), int(cad::ElmType::Arc)}, true},
-               kQuestionDeleteLength, true) {}
+    : MeasureEditCommand(engine::layer::Partition, kPromptPick,
+                         RemovalPass(engine::layer::Partition,
+                                     PickOptions{{int(cad::ElmType::Line), int(cad::ElmType::Arc)}, true},
+                                     kQuestionDeleteLength, true)) {}
 
 bool clsCmdPartitionEdit::openDialog(cmd::ViewWindowModel& form, int16_t& nEvtID, const std::string& group) {
   cad::CadControl& view = form.CBView;
@@ -56,12 +58,8 @@ bool clsCmdPartitionEdit::openDialog(cmd::ViewWindowModel& form, int16_t& nEvtID
     rec_ = out;
   }
   if (out.nColor != rec.nColor || out.nLineType != rec.nLineType || out.nLineWidth != rec.nLineWidth) {
-    for (int32_t m : doc.GroupElements(group).value_or(std::vector<int32_t>{})) {
-      cad::Attr a;
-      if (m == g || !doc.GetAttr(m, a)) continue;
-      a.color = out.nColor, a.lineType = out.nLineType, a.lineWidth = out.nLineWidth;
-      doc.SetAttr(m, a);
-    }
+    restyleElements(doc, doc.GroupElements(group).value_or(std::vector<int32_t>{}), out.nColor, out.nLineType,
+                    out.nLineWidth);
     Draw_PartitionLabels(view, group);
   }
   group_ = group;
@@ -78,9 +76,7 @@ bool clsCmdPartitionEdit::openDialog(cmd::ViewWindowModel& form, int16_t& nEvtID
       return false;
     case kRetRemove:
       phase_ = 3;
-      segs_ = Partition_Segments(doc, group_);
-      removal_.reset();
-      cmd::CmdSetMessage(kPromptRemove);
+      beginRemoval(Partition_Segments(doc, group_), kPromptRemove);
       return false;
     default:
       (void)nEvtID;
@@ -101,7 +97,6 @@ void clsCmdPartitionEdit::addToGroup(cmd::ViewWindowModel& form, bool rect) {
   else addTraceSegments(doc, x_, y_, flags_);
   doc.SetCurrentGroup(oldGroup);
   doc.PopAttr();
-  Draw_PartitionLabels(view, group_);
   area::Area_InitPoint();
 }
 
@@ -109,6 +104,7 @@ bool clsCmdPartitionEdit::rewrite(cmd::ViewWindowModel& form, int16_t& nEvtID) {
   cad::CadControl& view = form.CBView;
   cad::Document& doc = view.doc();
   const int32_t g = doc.GroupElement(group_);
+  Draw_PartitionLabels(view, group_);
   const LengthSum s = Partition_SumElements(doc, Partition_Segments(doc, group_));
   rec_.dTotal = s.total;
   rec_.cFormula = s.formula;
@@ -123,23 +119,7 @@ bool clsCmdPartitionEdit::passEvent(cmd::ViewWindowModel& form, int16_t& nEvtID,
                                     int16_t nButton, double dX, double dY) {
   cad::CadControl& view = form.CBView;
   cmd::MainWindowModel& m = cmd::frmMain();
-  if (phase_ == 3) {
-    switch (removal_.event(view, nEvtID, cValue, nButton, dX, dY, segs_)) {
-      case RemovalPass::Outcome::Waiting:
-        return false;
-      case RemovalPass::Outcome::DeletedAll:
-        groupDeleted(form);
-        return false;
-      case RemovalPass::Outcome::Finished:
-        Draw_PartitionLabels(view, group_);
-        return rewrite(form, nEvtID);
-      case RemovalPass::Outcome::Cancelled:
-        phase_ = 0;
-        nEvtID = cmd::kEvtText;
-        return openDialog(form, nEvtID, group_);
-    }
-    return false;
-  }
+  if (phase_ == 3) return removalEvent(form, nEvtID, cValue, nButton, dX, dY);
   if (nEvtID == cmd::kEvtCancel) return end(form);
   if (phase_ == 2 || (isLeftClick(nEvtID, nButton) && area::Area_PointCount() == 0 && m.roomType().optRect != 1)) {
     phase_ = 2;

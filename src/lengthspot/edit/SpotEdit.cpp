@@ -4,6 +4,7 @@
 #include "engine/layers/Beep.h"
 #include "engine/layers/LayerTable.h"
 #include "engine/ui/UiPort.h"
+#include "lengthspot/common/MeasureGroup.h"
 #include "lengthspot/edit/MeasureEdit.h"
 #include "lengthspot/length/Lengths.h"
 #include "lengthspot/spot/SpotCommand.h"
@@ -28,8 +29,8 @@ std::vector<int32_t> spotMarks(const cad::Document& plan, const std::string& gro
 }
 
 clsCmdSpotEdit::clsCmdSpotEdit()
-    : MeasureEditCommand(engine::layer::Spot, kPromptPick),
-      removal_(engine::layer::Spot, PickOptions{{}, true}, kQuestionDeleteSpot, false) {}
+    : MeasureEditCommand(engine::layer::Spot, kPromptPick,
+                         RemovalPass(engine::layer::Spot, PickOptions{{}, true}, kQuestionDeleteSpot, false)) {}
 
 bool clsCmdSpotEdit::openDialog(cmd::ViewWindowModel& form, int16_t&, const std::string& group) {
   cad::CadControl& view = form.CBView;
@@ -62,14 +63,7 @@ bool clsCmdSpotEdit::openDialog(cmd::ViewWindowModel& form, int16_t&, const std:
     }
   }
   rec_ = out;
-  if (out.nColor != rec.nColor) {
-    for (int32_t m : spotMarks(doc, group)) {
-      cad::Attr a;
-      if (!doc.GetAttr(m, a)) continue;
-      a.color = out.nColor;
-      doc.SetAttr(m, a);
-    }
-  }
+  if (out.nColor != rec.nColor) restyleElements(doc, spotMarks(doc, group), out.nColor);
   if (out.nTypeIndex != rec.nTypeIndex)
     for (int32_t m : spotMarks(doc, group)) replaceSpotMark(view, m, out.nTypeIndex, group);
   group_ = group;
@@ -83,9 +77,7 @@ bool clsCmdSpotEdit::openDialog(cmd::ViewWindowModel& form, int16_t&, const std:
       return false;
     case kRetRemove:
       phase_ = 2;
-      marks_ = spotMarks(doc, group_);
-      removal_.reset();
-      cmd::CmdSetMessage(kPromptRemove);
+      beginRemoval(spotMarks(doc, group_), kPromptRemove);
       return false;
     default:
       return end(form);
@@ -106,22 +98,7 @@ bool clsCmdSpotEdit::passEvent(cmd::ViewWindowModel& form, int16_t& nEvtID, std:
                                int16_t nButton, double dX, double dY) {
   cad::CadControl& view = form.CBView;
   cad::Document& doc = view.doc();
-  if (phase_ == 2) {
-    switch (removal_.event(view, nEvtID, cValue, nButton, dX, dY, marks_)) {
-      case RemovalPass::Outcome::Waiting:
-        return false;
-      case RemovalPass::Outcome::DeletedAll:
-        groupDeleted(form);
-        return false;
-      case RemovalPass::Outcome::Finished:
-        return rewrite(form, nEvtID);
-      case RemovalPass::Outcome::Cancelled:
-        phase_ = 0;
-        nEvtID = cmd::kEvtText;
-        return openDialog(form, nEvtID, group_);
-    }
-    return false;
-  }
+  if (phase_ == 2) return removalEvent(form, nEvtID, cValue, nButton, dX, dY);
   if (isLeftClick(nEvtID, nButton)) {
     const std::vector<int32_t> marks = spotMarks(doc, group_);
     const std::string oldGroup = doc.currentGroup();

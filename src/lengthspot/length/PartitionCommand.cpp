@@ -16,6 +16,7 @@
 #include "engine/layers/LayerTable.h"
 #include "engine/layers/UserAreaKeys.h"
 #include "engine/ui/UiPort.h"
+#include "lengthspot/common/MeasureGroup.h"
 #include "lengthspot/length/Lengths.h"
 #include "lengthspot/length/PartitionEditDialog.h"
 
@@ -199,13 +200,8 @@ bool clsCmdPartition::confirmPass(cmd::ViewWindowModel& form, int16_t&, const st
   // changed there.
   const bool styled = rec_.nLineType != shown.nLineType || rec_.nLineWidth != shown.nLineWidth;
   if (rec_.nColor != defColor_ || styled) {
-    for (int32_t e : segs_) {
-      cad::Attr a;
-      if (!doc.GetAttr(e, a)) continue;
-      a.color = rec_.nColor;
-      if (styled) a.lineType = rec_.nLineType, a.lineWidth = rec_.nLineWidth;
-      doc.SetAttr(e, a);
-    }
+    if (styled) restyleElements(doc, segs_, rec_.nColor, rec_.nLineType, rec_.nLineWidth);
+    else restyleElements(doc, segs_, rec_.nColor);
     defColor_ = passColor_ = rec_.nColor;
   }
   switch (ret) {
@@ -226,26 +222,10 @@ bool clsCmdPartition::confirmPass(cmd::ViewWindowModel& form, int16_t&, const st
 
 bool clsCmdPartition::finishLength(cmd::ViewWindowModel& form) {
   cad::CadControl& view = form.CBView;
-  cad::Document& doc = view.doc();
-  std::string group;
-  do {
-    engine::Din_GetNewGroupName(engine::kGroupPartition, "", 0, group);
-  } while (doc.GroupElement(group));
-  const int32_t g = doc.SetGroup(segs_, group) ? doc.GroupElement(group) : 0;
-  if (!g || !document::IO_SetLengthData(doc, g, rec_)) {
-    ui::MsgBox("長さ情報を書き込めませんでした。", ui::Buttons::Ok, {}, ui::Icon::Exclamation);
-    diag::Com_ErrorLog("clsCmdPartition EventAction IO_SetLengthData FuncFail");
-    if (g) engine::Com_DeleteGroup(view, group);
-    else dropSegments(form);
-    return true;
-  }
-  cad::Attr a;
-  if (doc.GetAttr(g, a)) {
-    a.layer = int16_t(doc.layerByName(engine::layer::Partition));
-    doc.SetAttr(g, a);
-  }
-  Draw_PartitionLabels(view, group);
-  area::Din_SetLayerOrder(view);
+  const std::string group = makeMeasureGroup(view, kLengthGroup, segs_, [this](cad::Document& doc, int32_t g) {
+    return document::IO_SetLengthData(doc, g, rec_);
+  });
+  if (!group.empty()) Draw_PartitionLabels(view, group);
   segs_.clear();
   view.ReDraw();
   return true;

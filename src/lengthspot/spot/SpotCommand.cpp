@@ -13,6 +13,7 @@
 #include "engine/layers/LayerTable.h"
 #include "engine/layers/UserAreaKeys.h"
 #include "engine/ui/UiPort.h"
+#include "lengthspot/common/MeasureGroup.h"
 #include "lengthspot/length/Lengths.h"
 #include "lengthspot/spot/SpotEditDialog.h"
 #include "lengthspot/spot/SpotMarks.h"
@@ -127,12 +128,7 @@ bool clsCmdSpot::confirm(cmd::ViewWindowModel& form) {
   }
   dlg.GetData(rec_);
   if (rec_.nColor != defColor_) {
-    for (int32_t m : marks_) {
-      cad::Attr a;
-      if (!doc.GetAttr(m, a)) continue;
-      a.color = rec_.nColor;
-      doc.SetAttr(m, a);
-    }
+    restyleElements(doc, marks_, rec_.nColor);
     defColor_ = setColor_ = rec_.nColor;
   }
   if (rec_.nTypeIndex != markIndex_) {
@@ -142,29 +138,13 @@ bool clsCmdSpot::confirm(cmd::ViewWindowModel& form) {
   }
   view.ReDraw();
   switch (ret) {
-    case kRetOk: {
-      std::string group;
-      do {
-        engine::Din_GetNewGroupName(engine::kGroupSpot, "", 0, group);
-      } while (doc.GroupElement(group));
-      const int32_t g = doc.SetGroup(marks_, group) ? doc.GroupElement(group) : 0;
-      if (!g || !document::IO_SetSpotData(doc, g, rec_)) {
-        ui::MsgBox("箇所拾い情報を書き込めませんでした。", ui::Buttons::Ok, {}, ui::Icon::Exclamation);
-        diag::Com_ErrorLog("clsCmdSpot EventAction IO_SetSpotData FuncFail");
-        if (g) engine::Com_DeleteGroup(view, group);
-        else dropMarks(form);
-        return true;
-      }
-      cad::Attr a;
-      if (doc.GetAttr(g, a)) {
-        a.layer = int16_t(doc.layerByName(engine::layer::Spot));
-        doc.SetAttr(g, a);
-      }
-      area::Din_SetLayerOrder(view);
+    case kRetOk:
+      makeMeasureGroup(view, kSpotGroup, marks_, [this](cad::Document& d, int32_t g) {
+        return document::IO_SetSpotData(d, g, rec_);
+      });
       marks_.clear();
       view.ReDraw();
       return true;
-    }
     case kRetAdd:
       phase_ = 0;
       cmd::CmdSetMessage(kPromptSpotStart);
