@@ -222,12 +222,15 @@ TEST_F(LengthCommand, DialogRefusesANumberInUseAndTextsTheRecordCannotHold) {
   ui.queueMessage(ui::Answer::Ok);
   answer("OK", {{"txtName", "배관"}});
   ui.queueMessage(ui::Answer::Ok);
+  answer("OK", {{"txtName", std::string(61, 'a')}});
+  ui.queueMessage(ui::Answer::Ok);
   answer("OK", {{"txtNo", "7"}, {"txtName", "配管"}});
   enter();
   const auto texts = ui.shownTexts();
-  ASSERT_GE(texts.size(), 2u);
-  EXPECT_EQ(texts[texts.size() - 2], "入力された長さ番号は既に使用されています");
-  EXPECT_EQ(texts.back(), "長さ名称に使用できない文字が含まれています。");
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts[texts.size() - 3], "入力された長さ番号は既に使用されています");
+  EXPECT_EQ(texts[texts.size() - 2], "長さ名称に使用できない文字が含まれています。");
+  EXPECT_EQ(texts.back(), "長さ名称は60文字以内で入力してください。");
   const document::LengthRecord r = lengthRecord("_M2");
   EXPECT_EQ(r.nNo, 7);
   EXPECT_EQ(r.cName, "配管");

@@ -14,6 +14,13 @@ namespace {
 constexpr int kFloorChars = 20;
 constexpr int kNameChars = 60;
 
+// Characters of a UTF-8 text.
+int charCount(const std::string& s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 std::string trimmed(const std::string& s) {
   const size_t a = s.find_first_not_of(" \t");
   if (a == std::string::npos) return {};
@@ -65,7 +72,13 @@ int32_t MeasureDialog::numberValue() const {
 
 bool MeasureDialog::checkTexts(ui::UiPort& ui) {
   for (const ui::DialogField& f : fields()) {
-    if (f.kind != ui::FieldKind::Text || cad::isSjisRepresentable(f.value)) continue;
+    if (f.kind != ui::FieldKind::Text) continue;
+    if (f.maxLength > 0 && charCount(f.value) > f.maxLength) {
+      ui.message({f.caption + "は" + std::to_string(f.maxLength) + "文字以内で入力してください。", {}, ui::Buttons::Ok,
+                  ui::Icon::Exclamation});
+      return false;
+    }
+    if (cad::isSjisRepresentable(f.value)) continue;
     ui.message({f.caption + "に使用できない文字が含まれています。", {}, ui::Buttons::Ok, ui::Icon::Exclamation});
     return false;
   }
