@@ -20,7 +20,7 @@ TEST(MeasureDialogs, NumbersAndCountsOutsideTheirRangeAreRefused) {
       {"txtNo", "abc", "OK", false},    {"txtNo", "0", "OK", false},     {"txtNo", "100000", "辺追加", false},
       {"txtNo", "1.5", "OK", false},    {"txtNo", " 12 ", "OK", true},   {"txtNo", "", "キャンセル", true},
       {"txtCount", "-1", "OK", false},  {"txtCount", "x", "箇所削除", false}, {"txtCount", "40000", "OK", false},
-      {"txtCount", "0", "OK", true},
+      {"txtCount", "0", "OK", true},   {"txtLW", "-2", "OK", false},   {"txtLeng", "x", "辺削除", false},
   };
   cad::Document palette;
   for (const Case& c : cases) {

@@ -95,23 +95,31 @@ TEST_F(LengthSpotReplay, LengthsAndSpotSetsSurviveSaveAndReopen) {
   EXPECT_EQ(recs["_SP1"]["nTypeIndex"].toInt(), 4);
   EXPECT_EQ(recs["_SP1"]["cName"].toString(), "照明");
 
-  // Reopened: edit the length's name, delete the spot set.
+  // Reopened: the length renamed, a mark added to the set, the copy deleted.
   const std::string again =
       "open " + drawing() + "\n"
       "toolbar 長さ情報\n"
       "answer dialog frmCmdPartitionEdit button=OK txtName=幅木\n"
       "click 1800 0\n"
-      "toolbar 箇所削除\n"
+      "toolbar 箇所情報\n"
+      "answer dialog frmCmdSpotEdit button=箇所追加\n"
       "click 200 100\n"
+      "click 400 100\n"
+      "answer dialog frmCmdSpotEdit button=OK\n"
+      "enter\n"
+      "toolbar 長さ削除\n"
+      "click 1800 10000\n"
       "answer message ok\n"
       "enter\n"
       "esc\n"
       "save " + drawing() + "\n";
   r = replay(again);
   ASSERT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_NE(r.out.find("message: 指定の長さ定義形状を削除します。宜しいですか？"), std::string::npos) << r.out;
   recs = records();
   EXPECT_EQ(recs["_M1"]["cName"].toString(), "幅木");
-  EXPECT_FALSE(recs.count("_SP1"));
+  EXPECT_FALSE(recs.count("_M3"));
+  EXPECT_EQ(recs["_SP1"]["nCount"].toInt(), 4);
 }
 
 }  // namespace

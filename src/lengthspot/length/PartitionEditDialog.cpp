@@ -1,6 +1,7 @@
 #include "lengthspot/length/PartitionEditDialog.h"
 
 #include "area/edit/RoomDataEditDialog.h"
+#include "engine/ui/UiPort.h"
 
 namespace lengthspot {
 
@@ -35,6 +36,23 @@ void PartitionEditDialog::SetData(const document::LengthRecord& rec, std::functi
   setValue("txtCalc", rec.cFormula);
 }
 
+bool PartitionEditDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
+  if (b.code > kRetCancel) {
+    double v = 0;
+    const char* refused = nullptr;
+    if (!parseNumber(value("txtLW"), v) || v != double(int(v)) || v < 0 || v > 255)
+      refused = "線巾には0から255までの整数を入力してください。";
+    else if (field("txtLeng")->enabled && (!parseNumber(value("txtLeng"), v) || v < 0))
+      refused = "長さには0以上の数値を入力してください。";
+    if (refused) {
+      ui.message({refused, {}, ui::Buttons::Ok, ui::Icon::Exclamation});
+      notifyChanged();
+      return false;
+    }
+  }
+  return MeasureDialog::onButton(b, ui);
+}
+
 void PartitionEditDialog::lockLength() {
   setEnabled("txtLeng", false);
   setEnabled("txtCalc", false);
@@ -52,7 +70,7 @@ bool PartitionEditDialog::GetData(document::LengthRecord& rec) const {
   for (size_t i = 1; i < items.size(); ++i)
     if (items[i] == type) rec.nLineType = int16_t(i - 1);
   double v = 0;
-  if (parseNumber(value("txtLW"), v) && v >= 0 && v <= 255) rec.nLineWidth = int16_t(v);
+  if (parseNumber(value("txtLW"), v)) rec.nLineWidth = int16_t(v);
   if (field("txtLeng")->enabled) {
     if (parseNumber(value("txtLeng"), v)) rec.dTotal = v;
     rec.cFormula = value("txtCalc");

@@ -20,6 +20,7 @@ class PartitionEditDialog : public MeasureDialog {
   bool GetData(document::LengthRecord& rec) const;
   // Length and formula shown read-only (editing an existing length).
   void lockLength();
+  bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
 };
 
 }  // namespace lengthspot
