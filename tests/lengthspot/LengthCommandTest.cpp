@@ -99,9 +99,11 @@ TEST_F(LengthCommand, BadInputIsRefusedAndLeavesNothingBehind) {
   shell->clickRoomTypeOption(0);
   click(0, 0);
   EXPECT_EQ(prompt(), ls::kPromptRectSecond);
-  ui.queueMessage(ui::Answer::Ok);
-  click(0, 3000);
-  EXPECT_EQ(ui.shownTexts().back(), "不正な点が指定されました。再度終点を指定してください。");
+  for (auto [x, y] : {std::pair{0.0, 3000.0}, {0.5, 0.5}}) {
+    ui.queueMessage(ui::Answer::Ok);
+    click(x, y);
+    EXPECT_EQ(ui.shownTexts().back(), "不正な点が指定されました。再度終点を指定してください。");
+  }
   esc();
   esc();
   EXPECT_EQ(manager().CmdDepth(), 0) << "Esc with nothing under way ends the command";

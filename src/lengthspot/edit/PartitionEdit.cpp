@@ -123,6 +123,7 @@ bool clsCmdPartitionEdit::passEvent(cmd::ViewWindowModel& form, int16_t& nEvtID,
   if (nEvtID == cmd::kEvtCancel) return end(form);
   if (phase_ == 2 || (isLeftClick(nEvtID, nButton) && area::Area_PointCount() == 0 && m.roomType().optRect != 1)) {
     phase_ = 2;
+    if (refuseThinRectangle(rectState_, nEvtID, nButton, dX, dY)) return false;
     const int16_t before = rectState_;
     const bool done = area::Area_RectEventAction(view, nEvtID, cValue, dValue, rectState_, nButton, dX, dY, x_, y_);
     if (rectState_ == 0) {

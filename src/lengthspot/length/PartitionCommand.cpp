@@ -1,6 +1,7 @@
 #include "lengthspot/length/PartitionCommand.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "area/commands/Capture.h"
 #include "area/outline/NumberText.h"
@@ -28,6 +29,15 @@ const char* const kPromptRemove = "削除する長さを選択してください
 void info(const char* text) { ui::MsgBox(text, ui::Buttons::Ok, {}, ui::Icon::Information); }
 
 }  // namespace
+
+bool refuseThinRectangle(int16_t rectState, int16_t nEvtID, int16_t nButton, double dX, double dY) {
+  const area::RectCapture& first = area::rectCapture();
+  if (rectState != 1 || !isLeftClick(nEvtID, nButton) || (std::abs(dX - first.x) >= 1 && std::abs(dY - first.y) >= 1))
+    return false;
+  info("不正な点が指定されました。再度終点を指定してください。");
+  cmd::frmVertView().giveFocus(0);
+  return true;
+}
 
 clsCmdPartition::clsCmdPartition()
     : removal_(engine::layer::Partition, PickOptions{{int(cad::ElmType::Line), int(cad::ElmType::Arc)}},
@@ -127,6 +137,7 @@ bool clsCmdPartition::trace(cmd::ViewWindowModel& form, int16_t& nEvtID, std::st
 bool clsCmdPartition::rectangle(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double dValue,
                                 int16_t nButton, double dX, double dY) {
   cad::CadControl& view = form.CBView;
+  if (refuseThinRectangle(rectState_, nEvtID, nButton, dX, dY)) return false;
   const int16_t before = rectState_;
   const bool done = area::Area_RectEventAction(view, nEvtID, cValue, dValue, rectState_, nButton, dX, dY, x_, y_);
   if (nEvtID == cmd::kEvtCancel) return cancel(form, nEvtID, before != 0);

@@ -32,6 +32,10 @@ inline constexpr const char* kQuestionDeleteLength = "長さ情報を削除し�
 // A point list takes at most this many points, its start included.
 inline constexpr int kMaxTracePoints = 201;
 
+// A second rectangle corner less than 1 mm from the first in x or in y is refused with a message
+// (the view gets the focus back); true when the pick was refused.
+bool refuseThinRectangle(int16_t rectState, int16_t nEvtID, int16_t nButton, double dX, double dY);
+
 class clsCmdPartition : public cmd::Command {
  public:
   clsCmdPartition();
