@@ -9,7 +9,12 @@
 
 #include "document/records/PackedRecords.h"
 #include "engine/cmd/Command.h"
+#include "engine/cmd/Shell.h"
+#include "engine/diag/ErrorLog.h"
+#include "engine/ui/UiPort.h"
+#include "lengthspot/common/MeasureGroup.h"
 #include "lengthspot/common/RemovalPass.h"
+#include "lengthspot/length/Lengths.h"
 
 namespace lengthspot {
 
@@ -41,6 +46,25 @@ class MeasureEditCommand : public cmd::Command {
   // An event of the remove pass.
   bool removalEvent(cmd::ViewWindowModel& form, int16_t& nEvtID, const std::string& cValue, int16_t nButton,
                     double dX, double dY);
+  // Runs the dialog on `shown` (the record of group element g as the dialog shows it) and writes
+  // the values read back when they differ from `stored`. 1: done, `out` holds the values; 0: the
+  // dialog was cancelled; -1: the record could not be written (the user has been told).
+  template <class Dialog, class Record>
+  int runRecordDialog(cad::Document& doc, int32_t g, Dialog& dlg, const Record& shown, const Record& stored,
+                      Record& out, const MeasureGroupKind& kind,
+                      bool (*write)(cad::Document&, int32_t, const Record&)) {
+    cmd::CmdSetMessage(kPromptEditDialog);
+    if (fromList_) dlg.hideAddRemove();
+    const char* layer = kind.layer;
+    dlg.SetData(shown, [&doc, g, layer](int32_t n) { return measureNumberInUse(doc, layer, n, g); });
+    ui::port().dialog(dlg);
+    out = shown;
+    if (!dlg.GetData(out)) return 0;
+    if (out == stored || write(doc, g, out)) return 1;
+    ui::MsgBox(kind.failMessage, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
+    diag::Com_ErrorLog(std::string("MeasureEditCommand ") + kind.proc + " FuncFail");
+    return -1;
+  }
   // Ends the command for good (pointer input off, selection cleared, not restarted).
   bool end(cmd::ViewWindowModel& form);
   // After cancel of the dialog: waits for another pick, or ends when the group was set.

@@ -30,7 +30,7 @@ clsCmdPartitionEdit::clsCmdPartitionEdit()
                                      PickOptions{{int(cad::ElmType::Line), int(cad::ElmType::Arc)}, true},
                                      kQuestionDeleteLength, true)) {}
 
-bool clsCmdPartitionEdit::openDialog(cmd::ViewWindowModel& form, int16_t& nEvtID, const std::string& group) {
+bool clsCmdPartitionEdit::openDialog(cmd::ViewWindowModel& form, int16_t&, const std::string& group) {
   cad::CadControl& view = form.CBView;
   cad::Document& doc = view.doc();
   const int32_t g = groupElement(form, group);
@@ -40,23 +40,13 @@ bool clsCmdPartitionEdit::openDialog(cmd::ViewWindowModel& form, int16_t& nEvtID
     return dialogCancelled(form);
   }
   rec_ = rec;
-  cmd::CmdSetMessage(kPromptEditDialog);
   PartitionEditDialog dlg(doc);
   dlg.lockLength();
-  if (fromList_) dlg.hideAddRemove();
-  dlg.SetData(rec, [&doc, g](int32_t n) { return measureNumberInUse(doc, engine::layer::Partition, n, g); });
-  ui::port().dialog(dlg);
-  document::LengthRecord out = rec;
-  if (!dlg.GetData(out)) return dialogCancelled(form);
-
-  if (!(out == rec)) {
-    if (!document::IO_SetLengthData(doc, g, out)) {
-      ui::MsgBox("長さ情報を書き込めませんでした。", ui::Buttons::Ok, {}, ui::Icon::Exclamation);
-      diag::Com_ErrorLog("clsCmdPartitionEdit IO_SetLengthData FuncFail");
-      return end(form);
-    }
-    rec_ = out;
-  }
+  document::LengthRecord out;
+  const int done = runRecordDialog(doc, g, dlg, rec, rec, out, kLengthGroup, &document::IO_SetLengthData);
+  if (done == 0) return dialogCancelled(form);
+  if (done < 0) return end(form);
+  rec_ = out;
   if (out.nColor != rec.nColor || out.nLineType != rec.nLineType || out.nLineWidth != rec.nLineWidth) {
     restyleElements(doc, doc.GroupElements(group).value_or(std::vector<int32_t>{}), out.nColor, out.nLineType,
                     out.nLineWidth);
@@ -79,7 +69,6 @@ bool clsCmdPartitionEdit::openDialog(cmd::ViewWindowModel& form, int16_t& nEvtID
       beginRemoval(Partition_Segments(doc, group_), kPromptRemove);
       return false;
     default:
-      (void)nEvtID;
       return end(form);
   }
 }

@@ -43,25 +43,14 @@ bool clsCmdSpotEdit::openDialog(cmd::ViewWindowModel& form, int16_t&, const std:
   }
   // The dialog always shows the number of marks.
   rec.nCount = int16_t(std::min<size_t>(spotMarks(doc, group).size(), 32767));
-  rec_ = rec;
-  cmd::CmdSetMessage(kPromptEditDialog);
-  SpotEditDialog dlg(doc);
-  dlg.lockCount();
-  if (fromList_) dlg.hideAddRemove();
-  dlg.SetData(rec, [&doc, g](int32_t n) { return measureNumberInUse(doc, engine::layer::Spot, n, g); });
-  ui::port().dialog(dlg);
-  document::SpotRecord out = rec;
-  if (!dlg.GetData(out)) return dialogCancelled(form);
-
   document::SpotRecord stored;
   document::IO_GetSpotData(doc, g, stored);
-  if (!(out == stored)) {
-    if (!document::IO_SetSpotData(doc, g, out)) {
-      ui::MsgBox("箇所拾い情報を書き込めませんでした。", ui::Buttons::Ok, {}, ui::Icon::Exclamation);
-      diag::Com_ErrorLog("clsCmdSpotEdit IO_SetSpotData FuncFail");
-      return end(form);
-    }
-  }
+  SpotEditDialog dlg(doc);
+  dlg.lockCount();
+  document::SpotRecord out;
+  const int done = runRecordDialog(doc, g, dlg, rec, stored, out, kSpotGroup, &document::IO_SetSpotData);
+  if (done == 0) return dialogCancelled(form);
+  if (done < 0) return end(form);
   rec_ = out;
   if (out.nColor != rec.nColor) restyleElements(doc, spotMarks(doc, group), out.nColor);
   if (out.nTypeIndex != rec.nTypeIndex)
