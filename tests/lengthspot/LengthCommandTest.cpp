@@ -42,6 +42,15 @@ TEST_F(LengthCommand, StraightRunAndHalfCircleMakeALabelledNumberedLength) {
   EXPECT_EQ(labels("_M1", L::PartitionNumber), (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(labels("_M1", L::PartitionDim), (std::vector<std::string>{"3.600", "2.400", "3.142"}));
   EXPECT_EQ(plan().DrawElement(plan().GroupElement("_M1"))->attr.layer, plan().layerByName(L::Partition));
+  // The arc's number sits inside it, its dimension outside, both at the top of the half circle.
+  for (int32_t t : members("_M1", ElmType::String)) {
+    if (plan().GetUserAreaInt(t, 0) != 3) continue;
+    const cad::Element* e = plan().DrawElement(t);
+    const double r = std::hypot(e->pts[0].x - 4600, e->pts[0].y - 2400);
+    EXPECT_NEAR(e->pts[0].x, 4600, 1e-6);
+    if (e->attr.layer == plan().layerByName(L::PartitionNumber)) EXPECT_LT(r, 1000);
+    else EXPECT_GT(r, 1000);
+  }
   // The command starts again for the next length, and the whole length is one step to undo.
   EXPECT_EQ(prompt(), ls::kPromptPartitionStart);
   EXPECT_TRUE(plan().Undo());
