@@ -48,8 +48,8 @@ TEST_F(LengthCommand, StraightRunAndHalfCircleMakeALabelledNumberedLength) {
     const cad::Element* e = plan().DrawElement(t);
     const double r = std::hypot(e->pts[0].x - 4600, e->pts[0].y - 2400);
     EXPECT_NEAR(e->pts[0].x, 4600, 1e-6);
-    if (e->attr.layer == plan().layerByName(L::PartitionNumber)) EXPECT_LT(r, 1000);
-    else EXPECT_GT(r, 1000);
+    const bool number = e->attr.layer == plan().layerByName(L::PartitionNumber);
+    EXPECT_EQ(r < 1000, number) << r;
   }
   // The command starts again for the next length, and the whole length is one step to undo.
   EXPECT_EQ(prompt(), ls::kPromptPartitionStart);

@@ -86,14 +86,18 @@ struct LengthSpotFixture : testutil::ShellFixture {
     document::LengthRecord r;
     const int32_t e = plan().GroupElement(g);
     EXPECT_NE(e, 0) << g;
-    if (e) EXPECT_TRUE(document::IO_GetLengthData(plan(), e, r));
+    if (e) {
+      EXPECT_TRUE(document::IO_GetLengthData(plan(), e, r));
+    }
     return r;
   }
   document::SpotRecord spotRecord(const std::string& g) {
     document::SpotRecord r;
     const int32_t e = plan().GroupElement(g);
     EXPECT_NE(e, 0) << g;
-    if (e) EXPECT_TRUE(document::IO_GetSpotData(plan(), e, r));
+    if (e) {
+      EXPECT_TRUE(document::IO_GetSpotData(plan(), e, r));
+    }
     return r;
   }
 };
