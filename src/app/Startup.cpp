@@ -76,24 +76,15 @@ bool queryUnload(cmd::Shell& shell) {
   const ui::Answer a = ui::MsgBox(kSaveQuestion, ui::Buttons::YesNoCancel, {}, ui::Icon::Question);
   if (a == ui::Answer::Cancel) return false;
   if (a == ui::Answer::No) return true;
-  const document::OpenDrawing& od = document::openDrawing();
-  std::string path = od.path();
-  if (od.fileName.empty()) {
-    // A drawing that never had a name is saved where the user chooses.
-    ui::FileRequest r;
-    r.save = true;
-    r.title = "図面保存";
-    r.filter = "図面ファイル (*.FDR *.fdr)";
-    r.directory = od.folder;
-    r.defaultSuffix = "FDR";
-    auto p = ui::port().file(r);
-    if (!p) return false;
-    path = *p;
-  }
+  // A drawing without a folder or a name is saved where the user chooses, never into the working folder.
+  auto path = document::drawingSavePath();
+  if (!path) return false;
   v.CBView.SetDrawLock(true);
   v.CBView.ClearSelect();
   v.CBView.SetDrawLock(false);
-  if (!document::saveDrawingFile(v, path)) return false;
+  if (!document::saveDrawingFile(v, *path)) return false;
+  document::openDrawing().folder = document::folderOf(*path);
+  document::openDrawing().fileName = document::fileNameOf(*path);
   document::writeTakeoffFile(v);
   return true;
 }
