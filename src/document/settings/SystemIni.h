@@ -1,6 +1,4 @@
 #pragma once
-class ProfileFile;
-
 // "System.Ini" of the program folder: the defaults that every new drawing copies into its user
 // area, and the few values read straight from the file.
 #include <optional>
@@ -10,6 +8,8 @@ class ProfileFile;
 #include "cad/Document.h"
 
 namespace document {
+
+class ProfileFile;
 
 enum class IniType { Long, Int, Text };
 
