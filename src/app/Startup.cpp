@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "document/lifecycle/DrawingFiles.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/lifecycle/LifecycleCommands.h"
 #include "document/lifecycle/OpenDrawing.h"
@@ -63,7 +64,7 @@ bool openFromCommandLine(cmd::Shell& shell, const std::vector<std::string>& args
   if (it == args.end()) return false;
   cmd::ViewWindowModel& v = shell.frmVertView;
   std::string why;
-  if (document::openDrawingFile(v, *it, &why)) return true;
+  if (document::openDrawingFile(v, document::matchTypedPath(*it), &why)) return true;
   ui::MsgBox(*it + " ファイルの読み込みに失敗しました" + (why.empty() ? "" : "\n" + why));
   document::IO_InitFileLoad(v);
   return false;
@@ -83,8 +84,6 @@ bool queryUnload(cmd::Shell& shell) {
   v.CBView.ClearSelect();
   v.CBView.SetDrawLock(false);
   if (!document::saveDrawingFile(v, *path)) return false;
-  document::openDrawing().folder = document::folderOf(*path);
-  document::openDrawing().fileName = document::fileNameOf(*path);
   document::writeTakeoffFile(v);
   return true;
 }

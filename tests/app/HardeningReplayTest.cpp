@@ -85,7 +85,7 @@ TEST_F(HardeningReplay, NewDrawingRefusedCalibrationCrossingOutlineAndASaveQuest
                  "click 0 0\n"
                  "click 4000 0\n"
                  "click 0 3000\n"
-                 "click 4000 3000\n"
+                 "click 2000 3000\n"
                  "answer message ok\n"
                  "enter\n"
                  "esc\n"

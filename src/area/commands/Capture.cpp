@@ -271,8 +271,9 @@ bool Area_PointEventAction(cad::CadControl& view, int16_t nEvtID, const std::str
     std::vector<int16_t> of;
     buildOutput(pc, ox, oy, of);
     const cad::Path outline = pathOfPoints(ox, oy, of, int(ox.size()));
-    const bool crossing = pathCrossesItself(outline);
-    if (crossing || std::abs(cad::pathSignedArea(outline)) < 1) {
+    const bool empty = std::abs(cad::pathSignedArea(outline)) < 1;
+    const bool crossing = !empty && pathCrossesItself(outline);
+    if (empty || crossing) {
       pc.edges = traced;
       // A crossing outline would store a wrong area: the user is told and may step back.
       if (crossing)

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "cad/CadControl.h"
+#include "document/lifecycle/DrawingFiles.h"
 #include "document/lifecycle/FileDataDialog.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/lifecycle/OpenDrawing.h"
@@ -40,7 +41,9 @@ std::optional<std::string> chooseExisting(ui::FileRequest req) {
   for (;;) {
     auto path = ui::port().file(req);
     if (!path) return std::nullopt;
-    if (isFile(*path)) return path;
+    // A name typed in another case than the file's still finds it.
+    const std::string found = matchTypedPath(*path);
+    if (isFile(found)) return found;
     ui::MsgBox(*path + " 指定したファイルは存在しません");
   }
 }

@@ -58,18 +58,17 @@ TEST(PathCrossing, CrossingsAreFoundAndVertexTouchesAllowed) {
 
 TEST_F(RoomHardening, ACrossingOutlineIsRefusedWithAMessageAndTheTraceKept) {
   ASSERT_TRUE(shell->clickToolButton("面積－点列"));
-  points({{0, 0}, {4000, 0}, {0, 3000}, {4000, 3000}});
+  // The closing edge crosses the second one: the signed sum of the two lobes is no area of the shape.
+  points({{0, 0}, {4000, 0}, {0, 3000}, {2000, 3000}});
   ui.queueMessage(ui::Answer::Ok);
   enter();
   EXPECT_EQ(ui.shownTexts().back(), kCrossing);
   EXPECT_EQ(plan().GroupElement("_R1"), 0);
   EXPECT_EQ(area::pointCapture().edges.size(), 3u);
-  // Stepping back and tracing on gives a sound room.
+  // Stepping back and closing gives a sound room.
   stepBack();
-  click(4000, 3000);
-  click(0, 3000);
   enter();
-  EXPECT_DOUBLE_EQ(record("_R1").dFloorArea, 12);
+  EXPECT_DOUBLE_EQ(record("_R1").dFloorArea, 6);
 }
 
 TEST_F(RoomHardening, AnEdgeCrossingAnArcIsRefused) {

@@ -188,3 +188,12 @@ TEST_F(LifecycleFixture, HeaderTextsNeverRunIntoTheNextField) {
   EXPECT_EQ(fresh.GetUserAreaStr(ua::FDR_SYSTEM_FILENAME), "");
   EXPECT_EQ(fresh.GetUserAreaInt(ua::FDR_SYSTEM_MODE), 1);
 }
+
+TEST_F(FileNames, ANameTypedInAnotherCaseOpensTheFileAsItLies) {
+  newDrawing("x");
+  ASSERT_TRUE(plan().SaveFile((project / "c.fdr").string()));
+  ui.queueFile((project / "C.FDR").string());
+  shell->manager.CmdStart(2);
+  EXPECT_EQ(openDrawing().fileName, "c.fdr");
+  EXPECT_TRUE(ui.shownTexts().empty());
+}

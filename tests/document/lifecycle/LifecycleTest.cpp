@@ -6,6 +6,7 @@
 #include "document/lifecycle/FileDataDialog.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/scale/Scale.h"
+#include "engine/layers/GroupNames.h"
 #include "engine/layers/UserAreaKeys.h"
 #include "document/lifecycle/LifecycleFixture.h"
 
@@ -229,4 +230,19 @@ TEST_F(LifecycleFixture, OlderLayoutValuesAreCheckedAndTheNamedKeysKept) {
   ASSERT_TRUE(document::IO_ConvertOldLayout(shortOne));
   EXPECT_EQ(shortOne.GetUserAreaLong(ua::kPartitionColor), 19);
   EXPECT_EQ(shortOne.GetUserAreaInt(ua::kRoomNumberTextSize), 250);
+}
+
+TEST_F(LifecycleFixture, OpeningAnotherDrawingSetsOnlyTheLengthAndSpotCountersBack) {
+  cad::Document other;
+  int32_t a = other.AddLine(0, 0, 1, 1), b = other.AddLine(0, 0, 2, 2);
+  ASSERT_TRUE(other.SetGroup({a}, "_R5"));
+  ASSERT_TRUE(other.SetGroup({b}, "_M2"));
+  ASSERT_TRUE(other.SaveFile(work.file("other.FDR")));
+  engine::groupCounters().set(engine::kGroupRoom, 7);
+  engine::groupCounters().set(engine::kGroupPartition, 9);
+  ui.queueFile(work.file("other.FDR"));
+  shell->manager.CmdStart(2);
+  // Rooms go on after the higher number of both drawings; lengths follow the opened drawing.
+  EXPECT_EQ(engine::groupCounters().get(engine::kGroupRoom), 7);
+  EXPECT_EQ(engine::groupCounters().get(engine::kGroupPartition), 2);
 }
