@@ -4,10 +4,12 @@
 
 #include <QImage>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/Replay.h"
 #include "cad/Document.h"
+#include "engine/layers/UserAreaKeys.h"
 #include "common/Samples.h"
 #include "document/settings/Folders.h"
 
@@ -54,17 +56,21 @@ TEST_F(HardeningReplay, ADrawingOpenedInLowerCaseIsSavedBackToItself) {
   cad::Document d;
   d.AddLine(0, 0, 100, 100);
   ASSERT_TRUE(d.SaveFile(work.file("p/c.fdr")));
+  { std::ofstream(work.file("p/TAVDATAc.DAT")) << "old"; }  // the takeoff data file, as another program spelled it
   const std::string dir = work.file("p/");
-  Result r = run("open " + dir + "c.fdr\n"
+  Result r = run("answer message ok\n"  // the bare drawing gets the standard layer names
+                 "open " + dir + "c.fdr\n"
                  "answer dialog frmFileData button=OK 備考=memo\n"
                  "start 11\n"
                  "save " + dir + "C.FDR\n");
   EXPECT_EQ(r.status, app::kReplayOk) << r.err;
   EXPECT_TRUE(has(r.out, "message: 図面保存しました。")) << r.out;
-  EXPECT_EQ(namesIn(work.path() / "p"), std::vector<std::string>{"c.fdr"});
+  EXPECT_EQ(namesIn(work.path() / "p"), (std::vector<std::string>{"TAVDATAc.DAT", "c.fdr"}));
+  std::ifstream takeoff(work.file("p/TAVDATAc.DAT"));
+  EXPECT_NE(std::string(std::istreambuf_iterator<char>(takeoff), {}), "old");
   cad::Document back;
   ASSERT_TRUE(back.LoadFile(work.file("p/c.fdr")));
-  EXPECT_EQ(back.GetUserAreaStr(1708), "memo");
+  EXPECT_EQ(back.GetUserAreaStr(engine::ua::FDR_SYSTEM_MEMO), "memo");
 }
 
 TEST_F(HardeningReplay, NewDrawingRefusedCalibrationCrossingOutlineAndASaveQuestionWithoutAFolder) {
@@ -88,7 +94,8 @@ TEST_F(HardeningReplay, NewDrawingRefusedCalibrationCrossingOutlineAndASaveQuest
                  "click 2000 3000\n"
                  "answer message ok\n"
                  "enter\n"
-                 "esc\n"
+                 "backspace\n"
+                 "enter\n"  // closed without the crossing edge: a room
                  "esc\n"
                  "answer message yes\n"
                  "answer file cancel\n"
@@ -102,6 +109,7 @@ TEST_F(HardeningReplay, NewDrawingRefusedCalibrationCrossingOutlineAndASaveQuest
   EXPECT_TRUE(has(r.out, "status: 3 Ｘ＝1/100　：　Ｙ＝1/100")) << r.out;
   EXPECT_TRUE(has(r.out, "message: 辺が交差しているため面積を求められません。交差しないように点を指定し直してください。"))
       << r.out;
+  EXPECT_TRUE(has(r.out, "message: 現在の図面を保存しますか?")) << r.out;
   EXPECT_FALSE(fs::exists(cwd / "1F.FDR"));
   EXPECT_TRUE(fs::exists(work.path() / "1F.fdr"));
 }

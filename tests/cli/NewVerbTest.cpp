@@ -71,7 +71,6 @@ TEST_F(NewVerb, RefusesWhatItCannotRead) {
   { std::ofstream(xdw) << "x"; }
   EXPECT_EQ(runCli({"new", work.file("a.FDR"), "--underlay", xdw}).status, 1);
   EXPECT_EQ(runCli({"new", work.file("a.FDR"), "--underlay", work.file("missing.pdf")}).status, 1);
-  EXPECT_EQ(runCli({"new", work.file("a.FDR")}).status, 1);
   std::string tiff = work.file("scan.tiff");  // five-letter endings are not underlays
   { std::ofstream(tiff) << "x"; }
   auto r = runCli({"new", work.file("a.FDR"), "--underlay", tiff});

@@ -187,7 +187,9 @@ class PdfPages : public PageSource {
     }
     QImage img = p->renderToImage(rx, ry);
     // A refused allocation comes back empty or smaller than asked: never placed at a wrong size.
-    if (img.isNull() || img.width() + 2 < w || img.height() + 2 < h) {
+    // (Compared side by side regardless of order: a turned page comes back turned.)
+    const double gotLong = std::max(img.width(), img.height()), gotShort = std::min(img.width(), img.height());
+    if (img.isNull() || gotLong + 2 < std::max(w, h) || gotShort + 2 < std::min(w, h)) {
       tooLarge();
       return {};
     }

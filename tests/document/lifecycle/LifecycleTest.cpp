@@ -240,6 +240,7 @@ TEST_F(LifecycleFixture, OpeningAnotherDrawingSetsOnlyTheLengthAndSpotCountersBa
   ASSERT_TRUE(other.SaveFile(work.file("other.FDR")));
   engine::groupCounters().set(engine::kGroupRoom, 7);
   engine::groupCounters().set(engine::kGroupPartition, 9);
+  ui.queueMessage(ui::Answer::Ok);  // the bare drawing gets the standard layer names
   ui.queueFile(work.file("other.FDR"));
   shell->manager.CmdStart(2);
   // Rooms go on after the higher number of both drawings; lengths follow the opened drawing.
