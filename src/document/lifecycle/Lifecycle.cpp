@@ -329,7 +329,6 @@ bool saveDrawingFile(cmd::ViewWindowModel& form, const std::string& path) {
   return ok;
 }
 
-
 std::optional<std::string> chooseDrawingSavePath(ui::FileRequest req) {
   req.save = true;
   for (;;) {
