@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "document/lifecycle/DrawingFiles.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/lifecycle/LifecycleCommands.h"
 #include "document/lifecycle/OpenDrawing.h"
@@ -63,7 +64,7 @@ bool openFromCommandLine(cmd::Shell& shell, const std::vector<std::string>& args
   if (it == args.end()) return false;
   cmd::ViewWindowModel& v = shell.frmVertView;
   std::string why;
-  if (document::openDrawingFile(v, *it, &why)) return true;
+  if (document::openDrawingFile(v, document::matchTypedPath(*it), &why)) return true;
   ui::MsgBox(*it + " ファイルの読み込みに失敗しました" + (why.empty() ? "" : "\n" + why));
   document::IO_InitFileLoad(v);
   return false;
@@ -76,24 +77,13 @@ bool queryUnload(cmd::Shell& shell) {
   const ui::Answer a = ui::MsgBox(kSaveQuestion, ui::Buttons::YesNoCancel, {}, ui::Icon::Question);
   if (a == ui::Answer::Cancel) return false;
   if (a == ui::Answer::No) return true;
-  const document::OpenDrawing& od = document::openDrawing();
-  std::string path = od.path();
-  if (od.fileName.empty()) {
-    // A drawing that never had a name is saved where the user chooses.
-    ui::FileRequest r;
-    r.save = true;
-    r.title = "図面保存";
-    r.filter = "図面ファイル (*.FDR *.fdr)";
-    r.directory = od.folder;
-    r.defaultSuffix = "FDR";
-    auto p = ui::port().file(r);
-    if (!p) return false;
-    path = *p;
-  }
+  // A drawing without a folder or a name is saved where the user chooses, never into the working folder.
+  auto path = document::drawingSavePath();
+  if (!path) return false;
   v.CBView.SetDrawLock(true);
   v.CBView.ClearSelect();
   v.CBView.SetDrawLock(false);
-  if (!document::saveDrawingFile(v, path)) return false;
+  if (!document::saveDrawingFile(v, *path)) return false;
   document::writeTakeoffFile(v);
   return true;
 }

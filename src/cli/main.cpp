@@ -53,8 +53,17 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   std::string name = argv[1];
   std::vector<std::string> args(argv + 2, argv + argc);
-  for (const auto& v : cli::verbs())
-    if (v.name == name) return v.run(args);
+  for (const auto& v : cli::verbs()) {
+    if (v.name != name) continue;
+    // Whatever the input, a verb ends with a message and status 1, never an abort.
+    try {
+      return v.run(args);
+    } catch (const std::exception& e) {
+      return cli::fail(name + ": " + e.what());
+    } catch (...) {
+      return cli::fail(name + ": unexpected failure");
+    }
+  }
   std::cerr << "norv-cli: unknown verb \"" << name << "\"\n";
   usage(std::cerr);
   return 2;

@@ -9,6 +9,7 @@
 #include "area/outline/Outline.h"
 #include "cad/BinaryIO.h"
 #include "cad/TextCodec.h"
+#include "document/lifecycle/DrawingFiles.h"
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/records/RoomRecord.h"
 #include "document/records/TakeoffRecords.h"
@@ -250,7 +251,8 @@ bool Gather_CalcFileOut(cmd::ViewWindowModel& form, const cad::CadControl& view)
   const std::string name = od.drawingName(form.CBView.doc());
   const std::string fileName = takeoffFileName(name);
   std::string error;
-  std::string path = document::withSlash(od.folder) + fileName;
+  // An existing file spelled in another case is rewritten, never doubled.
+  std::string path = fileName.empty() ? std::string() : document::besideDrawing(od.folder, fileName);
   if (fileName.empty()) {
     error = "図面名「" + name + "」はファイル名に使えません。";
     path = document::withSlash(od.folder);

@@ -96,9 +96,14 @@ TEST_F(CaptureFixture, OutlineThatEnclosesNothingIsNotClosed) {
   EXPECT_EQ(engine::beepCount(), beeps + 1);
   ASSERT_EQ(area::pointCapture().edges.size(), 2u);
   EXPECT_EQ(area::pointCapture().edges[1].x[1], 50);  // the trace is left as it was
+  EXPECT_TRUE(ui.shownTexts().empty());
+  // Going on from there keeps the second edge running back over the first: an outline that
+  // overlaps itself is refused too, with a message, and the trace still stays as it was.
   pick(50, 2000);
-  EXPECT_TRUE(send(cmd::kEvtText, "\r"));
-  EXPECT_EQ(x.size(), 5u);
+  ui.queueMessage(ui::Answer::Ok);
+  EXPECT_FALSE(send(cmd::kEvtText, "\r"));
+  EXPECT_EQ(ui.shownTexts().size(), 1u);
+  EXPECT_EQ(area::pointCapture().edges.size(), 3u);
 }
 
 TEST_F(CaptureFixture, ArcGivenUpAfterItsMiddlePointContinuesWithALineFromItsStart) {

@@ -180,7 +180,7 @@ TEST_F(OutlineFixture, ElementFormulaGivesTheExactAreaOfTheRegionArcsIncluded) {
   }
 }
 
-TEST_F(OutlineFixture, ReadsOutlineBackInEdgeOrderAndRefusesGapsAndTwoEdgeOutlines) {
+TEST_F(OutlineFixture, ReadsOutlineBackInEdgeOrderAndRefusesGaps) {
   const double x[2] = {0, 3600}, y[2] = {0, 2400};
   std::vector<int32_t> elms;
   ASSERT_TRUE(area::Area_DrawRect(view, x, y, elms));
@@ -199,14 +199,15 @@ TEST_F(OutlineFixture, ReadsOutlineBackInEdgeOrderAndRefusesGapsAndTwoEdgeOutlin
   EXPECT_EQ(n, 2);
   EXPECT_TRUE(diagnostics.contains("Area_GetLineElm CloseAreaElmNotFound"));
 
-  // One arc and its chord.
+  // One arc and its chord close an outline of two edges.
   doc.SetCurrentGroup("_R2");
   std::vector<double> ax = {0, 1000, 2000, 0}, ay = {0, 1000, 0, 0};
   std::vector<int16_t> af = {1, 1, 0, 0};
   std::vector<int32_t> ae;
   ASSERT_TRUE(area::Area_DrawPoint(view, ax, ay, 4, ae, af));
   EXPECT_EQ(ae.size(), 2u);
-  EXPECT_FALSE(area::Area_GetLineElm(view, "_R2", back, n));
+  EXPECT_TRUE(area::Area_GetLineElm(view, "_R2", back, n));
+  EXPECT_EQ(back, ae);
 
   EXPECT_FALSE(area::Area_GetLineElm(view, "", back, n));
   EXPECT_TRUE(diagnostics.contains("Area_GetLineElm cGroup ArgFail"));

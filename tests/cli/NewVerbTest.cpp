@@ -71,7 +71,6 @@ TEST_F(NewVerb, RefusesWhatItCannotRead) {
   { std::ofstream(xdw) << "x"; }
   EXPECT_EQ(runCli({"new", work.file("a.FDR"), "--underlay", xdw}).status, 1);
   EXPECT_EQ(runCli({"new", work.file("a.FDR"), "--underlay", work.file("missing.pdf")}).status, 1);
-  EXPECT_EQ(runCli({"new", work.file("a.FDR")}).status, 1);
   std::string tiff = work.file("scan.tiff");  // five-letter endings are not underlays
   { std::ofstream(tiff) << "x"; }
   auto r = runCli({"new", work.file("a.FDR"), "--underlay", tiff});
@@ -96,4 +95,62 @@ TEST_F(NewVerb, VectorSample) {
   auto t = runCli({"new", work.file("t.FDR"), "--underlay", textOnly.string()});
   EXPECT_EQ(t.status, 1);
   EXPECT_NE(t.err.find("IO_ImportFile IO_ImportVectorScale FuncFail"), std::string::npos);
+}
+
+TEST_F(NewVerb, WithoutAnUnderlayWritesAnEmptyInitialisedDrawing) {
+  std::string out = work.file("empty.FDR");
+  auto r = runCli({"new", out});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto i = runCli({"info", out, "--ua", "2950:int32", "--ua", "330:int16"});
+  ASSERT_EQ(i.status, 0) << i.err;
+  QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(i.out)).object();
+  EXPECT_EQ(o["header"].toObject()["FDR_SYSTEM_FILENAME"].toString(), "empty");
+  EXPECT_EQ(o["layers"].toArray()[0].toObject()["elements"].toInt(), 0);
+  // The settings of System.Ini are in the drawing (partition colour 19 of the shipped file).
+  EXPECT_EQ(o["ua"].toObject()["2950"].toInt(), 19);
+}
+
+TEST_F(NewVerb, WithoutSystemIniTheDefaultsAreUsedAndSaid) {
+  testutil::TempDir bare;
+  { std::ofstream(bare.file("keep.txt")) << "a program folder that is not empty"; }
+  setenv("NORV_HOME", bare.path().c_str(), 1);
+  std::string out = work.file("d.FDR");
+  auto r = runCli({"new", out});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("System.Ini not found"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the built-in defaults are used"), std::string::npos) << r.err;
+  auto i = runCli({"info", out, "--ua", "340:int16"});
+  ASSERT_EQ(i.status, 0) << i.err;
+  QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(i.out)).object();
+  EXPECT_NE(o["ua"].toObject()["340"].toInt(), 0);  // the text size default, not an empty header
+}
+
+TEST_F(NewVerb, BadInputEndsWithStatusOneAndAMessageNeverAnAbort) {
+  std::string junk = work.file("junk.jpg");
+  { std::ofstream(junk) << "not a picture"; }
+  std::string emptyPdf = work.file("empty.pdf");
+  { std::ofstream(emptyPdf) << ""; }
+  std::string kanji;
+  for (int i = 0; i < 70; ++i) kanji += "図";
+  struct Case { std::vector<std::string> args; const char* says; };
+  const std::vector<Case> cases = {
+      {{"new"}, "usage"},
+      {{"new", work.file("a.FDR"), "--underlay", junk}, "cannot be read"},
+      {{"new", work.file("a.FDR"), "--underlay", emptyPdf}, "cannot be read"},
+      {{"new", work.file("a.FDR"), "--page", "2"}, "--page needs --underlay"},
+      {{"new", work.file("a.FDR"), "--page", "x"}, "--page"},
+      {{"new", work.file(kanji + ".FDR")}, "Shift_JIS"},
+      {{"new", work.file("no/such/dir/a.FDR")}, "cannot save"},
+      {{"info", work.file("none.FDR")}, ""},
+      {{"render", junk, work.file("x.png")}, ""},
+      {{"takeoff", junk}, ""},
+      {{"convert", junk, work.file("x.dxf")}, ""},
+      {{"calc", "1+"}, ""},
+  };
+  for (const Case& c : cases) {
+    auto r = runCli(c.args);
+    EXPECT_EQ(r.status, 1) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "") << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+  }
 }

@@ -300,9 +300,17 @@ bool Area_PointEventAction(cad::CadControl& view, int16_t nEvtID, const std::str
     std::vector<double> ox, oy;
     std::vector<int16_t> of;
     buildOutput(pc, ox, oy, of);
-    if (std::abs(cad::pathSignedArea(pathOfPoints(ox, oy, of, int(ox.size())))) < 1) {
+    const cad::Path outline = pathOfPoints(ox, oy, of, int(ox.size()));
+    const bool empty = std::abs(cad::pathSignedArea(outline)) < 1;
+    const bool crossing = !empty && pathCrossesItself(outline);
+    if (empty || crossing) {
       pc.edges = traced;
-      engine::Com_Beep();
+      // A crossing outline would store a wrong area: the user is told and may step back.
+      if (crossing)
+        ui::MsgBox("辺が交差しているため面積を求められません。交差しないように点を指定し直してください。",
+                   ui::Buttons::Ok, "", ui::Icon::Exclamation);
+      else
+        engine::Com_Beep();
       if (!pc.px.empty()) {
         view.SetFixedPoint(1, pc.px.back(), pc.py.back());
         view.SetRubber(1);

@@ -30,8 +30,7 @@ clsCmdRoomDataSetIn::clsCmdRoomDataSetIn() {
   bInterrupt = false;
   bContinue = true;
   // Formula terms may name fittings of the master file.
-  const std::string& folder = document::openDrawing().folder;
-  if (!folder.empty() && !document::IO_ReadMasterFile(folder))
+  if (!document::loadMasterFile(document::openDrawing().folder))
     diag::Com_ErrorLog("clsCmdRoomDataSetIn IO_ReadMasterFile FuncFail");
 }
 

@@ -5,6 +5,7 @@
 
 #include "area/rooms/Rooms.h"
 #include "engine/layers/ElementAttr.h"
+#include "engine/ui/TextBudget.h"
 #include "engine/ui/UiPort.h"
 
 namespace area {
@@ -78,6 +79,14 @@ bool chooseDialogColor(const cad::Document& palette, int16_t& color, ui::UiPort&
   return colorChooser() && colorChooser()(palette, color, ui);
 }
 
+// The record fields the dialog's texts are stored in.
+static const std::vector<ui::TextBudget>& textBudgets() {
+  static const std::vector<ui::TextBudget> b = {{"txtStair", document::room::kStairBytes},
+                                                {"txtRoomName", document::room::kRoomNameBytes},
+                                                {"txtPlaceName", document::room::kPlaceNameBytes}};
+  return b;
+}
+
 std::string shortNumber(double v) {
   if (v == 0) return "0";
   char buf[64];
@@ -108,6 +117,7 @@ RoomDataEditDialog::RoomDataEditDialog(const cad::Document& palette)
   field("txtPlaceName", "場所", K::Text, false);
   field("txtPart", "部位数", K::Text, false);
   field("cmbKubun", "仕上区分", K::Combo, false);
+  ui::limitTextFields(*this, textBudgets());
   addButton({"cmdColor(0)", "線色", -1, false, false});
   addButton({"cmdColor(2)", "ﾊｯﾁﾝｸﾞ", -1, false, false});
   addButton({"cmdOK", "OK", 1, true, false});
@@ -180,6 +190,8 @@ bool RoomDataEditDialog::checkOk(ui::UiPort& ui) {
     return false;
   }
   if (value("txtRoomName").empty()) setValue("txtRoomName", " ");
+  // Every text must fit its record field before anything is written: the dialog stays open.
+  if (!ui::checkTextBudgets(*this, textBudgets(), ui)) return false;
   if (rec_.nRoomType == 0 && !gather_) {
     const std::string ceiling = trimmed(value("txtCeilingHeight"));
     if (ceiling.empty()) {

@@ -130,8 +130,7 @@ bool recolorRoom(cad::CadControl& plan, const std::string& group, const document
     });
     doc.ZOrder(t, 1);
   }
-  if (!hatches.empty()) doc.Delete(hatches);
-
+  // The old hatch goes only once the new one stands: a room never ends up without its hatch.
   std::vector<int32_t> outline;
   int n = 0;
   if (Area_GetLineElm(plan, group, outline, n)) {
@@ -144,8 +143,12 @@ bool recolorRoom(cad::CadControl& plan, const std::string& group, const document
     const cad::Element* first = doc.DrawElement(outline[0]);
     const cad::Point2 base = first && !first->pts.empty() ? first->pts[0] : cad::Point2{};
     const int32_t hatch = doc.AddHatchElm(base.x, base.y, outline);
-    if (!hatch) diag::Com_ErrorLog("recolorRoom AddHatchElm ReturnZero");
-    else Area_CheckNoHatch(plan, hatch);
+    if (!hatch) {
+      diag::Com_ErrorLog("recolorRoom AddHatchElm ReturnZero");
+    } else {
+      Area_CheckNoHatch(plan, hatch);
+      if (!hatches.empty()) doc.Delete(hatches);
+    }
     doc.PopAttr();
     doc.SetCurrentGroup(oldGroup);
   } else {

@@ -1,4 +1,5 @@
 // Reading an area outline back in edge order and testing points against it.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -53,7 +54,12 @@ bool Area_GetLineElm(const cad::CadControl& view, const std::string& cGroup, std
     elms.push_back(it->second);
   }
   nCount = int(elms.size());
-  if (nCount < 3) {
+  // Two edges close an outline when one of them is an arc (a half disc); lines need three.
+  const bool hasArc = std::any_of(elms.begin(), elms.end(), [&](int32_t m) {
+    const cad::Element* e = doc.DrawElement(m);
+    return e && e->type == cad::ElmType::Arc;
+  });
+  if (nCount < 2 || (nCount == 2 && !hasArc)) {
     diag::Com_ErrorLog("Area_GetLineElm CloseAreaElmNotFound");
     return false;
   }

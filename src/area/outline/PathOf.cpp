@@ -1,5 +1,6 @@
 #include "area/outline/PathOf.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace area {
@@ -11,6 +12,63 @@ double bulgeOf3Points(cad::Point2 p1, cad::Point2 p2, cad::Point2 p3) {
   const double cross = (p3.x - p1.x) * (p2.y - p1.y) - (p3.y - p1.y) * (p2.x - p1.x);
   const double b = std::tan(sweep * cad::kPi / 180 / 4);
   return cross < 0 ? b : -b;  // counter-clockwise from p1 to p3 when p2 lies right of the chord
+}
+
+namespace {
+
+// Sign of the turn a -> b -> c, 0 within the tolerance of the drawing's size.
+int turn(cad::Point2 a, cad::Point2 b, cad::Point2 c, double eps) {
+  const double cr = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  return cr > eps ? 1 : cr < -eps ? -1 : 0;
+}
+
+// Position of p along a -> b (0 at a, 1 at b).
+double along(cad::Point2 a, cad::Point2 b, cad::Point2 p) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  return len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+}
+
+// Two segments cross through both interiors, or lie on one line sharing a stretch of positive length.
+bool segmentsConflict(cad::Point2 a, cad::Point2 b, cad::Point2 c, cad::Point2 d, double eps) {
+  const int t1 = turn(a, b, c, eps), t2 = turn(a, b, d, eps), t3 = turn(c, d, a, eps), t4 = turn(c, d, b, eps);
+  if (t1 && t2 && t3 && t4) return t1 != t2 && t3 != t4;
+  if (t1 == 0 && t2 == 0) {  // collinear: overlapping by more than a point?
+    const double u = along(a, b, c), v = along(a, b, d);
+    const double lo = std::max(0.0, std::min(u, v)), hi = std::min(1.0, std::max(u, v));
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    return (hi - lo) * len > 1e-6 * std::max(1.0, len);
+  }
+  return false;  // a vertex on the other segment: a touch
+}
+
+}  // namespace
+
+bool pathCrossesItself(const cad::Path& p) {
+  std::vector<cad::Point2> pts = cad::flattenPath(p, 2);
+  if (pts.size() < 4) return false;
+  pts.pop_back();  // the repeated start
+  const size_t n = pts.size();
+  double ext = 0;
+  for (const auto& q : pts) ext = std::max({ext, std::abs(q.x), std::abs(q.y)});
+  const double eps = 1e-12 * std::max(1.0, ext * ext);
+  for (size_t i = 0; i < n; ++i) {
+    const cad::Point2 a = pts[i], b = pts[(i + 1) % n];
+    for (size_t j = i + 1; j < n; ++j) {
+      const cad::Point2 c = pts[j], d = pts[(j + 1) % n];
+      const bool adjacent = j == i + 1 || (i == 0 && j == n - 1);
+      if (adjacent) {
+        // Neighbours share a vertex; they conflict only when one runs back over the other.
+        const cad::Point2 shared = j == i + 1 ? b : a;
+        const cad::Point2 p1 = j == i + 1 ? a : b, p2 = j == i + 1 ? d : c;
+        if (turn(p1, shared, p2, eps) == 0 &&
+            (p1.x - shared.x) * (p2.x - shared.x) + (p1.y - shared.y) * (p2.y - shared.y) > 0)
+          return true;
+        continue;
+      }
+      if (segmentsConflict(a, b, c, d, eps)) return true;
+    }
+  }
+  return false;
 }
 
 cad::Path pathOfPoints(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int16_t>& flags,

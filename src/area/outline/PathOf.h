@@ -13,6 +13,11 @@ namespace area {
 cad::Path pathOfPoints(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int16_t>& flags,
                        int n);
 
+// Whether the closed path crosses itself: two edges (arcs included) crossing, or overlapping along
+// a stretch, or an edge running back over the one before it. Edges that only touch at a vertex or a
+// vertex lying on another edge do not count.
+bool pathCrossesItself(const cad::Path& p);
+
 // Bulge (tan of a quarter of the signed sweep) of the arc from p1 through p2 to p3; 0 when the
 // points are collinear.
 double bulgeOf3Points(cad::Point2 p1, cad::Point2 p2, cad::Point2 p3);

@@ -310,7 +310,7 @@ bool Din_AddRoom(cmd::MainWindowModel* main, cad::CadControl& plan, const NewRoo
   doc.PushAttr();
   doc.SetCurrentGroup(room.group);
   // Outline colour; earlier texts and hatches of the group give way to the new ones.
-  std::vector<int32_t> stale;
+  std::vector<int32_t> stale, staleHatches;
   for (int32_t m : doc.GroupElements(room.group).value_or(std::vector<int32_t>{})) {
     const cad::Element* e = doc.DrawElement(m);
     if (!e) continue;
@@ -318,8 +318,10 @@ bool Din_AddRoom(cmd::MainWindowModel* main, cad::CadControl& plan, const NewRoo
       cad::Attr a = e->attr;
       a.color = room.color;
       doc.SetAttr(m, a);
-    } else if (isText(e) || e->type == cad::ElmType::Hatch) {
+    } else if (isText(e)) {
       stale.push_back(m);
+    } else if (e->type == cad::ElmType::Hatch) {
+      staleHatches.push_back(m);
     }
   }
   if (!stale.empty()) doc.Delete(stale);
@@ -330,8 +332,13 @@ bool Din_AddRoom(cmd::MainWindowModel* main, cad::CadControl& plan, const NewRoo
   const cad::Element* first = doc.DrawElement(room.outline[0]);
   const cad::Point2 base = first && !first->pts.empty() ? first->pts[0] : cad::Point2{};
   const int32_t hatch = doc.AddHatchElm(base.x, base.y, room.outline);
-  if (!hatch) diag::Com_ErrorLog("Din_AddRoom AddHatchElm ReturnZero");
-  else Area_CheckNoHatch(plan, hatch);
+  // An earlier hatch gives way only to one that exists.
+  if (!hatch) {
+    diag::Com_ErrorLog("Din_AddRoom AddHatchElm ReturnZero");
+  } else {
+    Area_CheckNoHatch(plan, hatch);
+    if (!staleHatches.empty()) doc.Delete(staleHatches);
+  }
 
   // Name label at the mean of the outline points.
   double mx = 0, my = 0;

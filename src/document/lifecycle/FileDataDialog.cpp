@@ -5,13 +5,16 @@
 #include <sstream>
 
 #include "cad/TextCodec.h"
+#include "document/lifecycle/DrawingFiles.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/lifecycle/OpenDrawing.h"
+#include "document/records/DocumentRecords.h"
 #include "document/settings/Folders.h"
 #include "engine/cmd/Shell.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/UserAreaKeys.h"
+#include "engine/ui/TextBudget.h"
 #include "engine/ui/UiPort.h"
 
 namespace document {
@@ -40,6 +43,8 @@ FileDataDialog::FileDataDialog(cmd::ViewWindowModel& form) : ui::DialogModel("fr
   addField({"imnRoomHeight", "階高", ui::FieldKind::Number, "", {}, "", true, false, 0});
   addField({"optMode(0)", "平面図モード", ui::FieldKind::Option, "1", {}, "mode", true, false, 0});
   addField({"optMode(1)", "立面図モード", ui::FieldKind::Option, "0", {}, "mode", true, false, 0});
+  // The header keeps each text with its terminator inside the field.
+  ui::limitTextFields(*this, {{"txtFileName", ua::kFileNameBytes - 1}, {"txtMemo", ua::kMemoBytes - 1}});
   addButton({"cmdRet", "OK", 1, true, false, true, true});
   addButton({"cmdCancel", "キャンセル", 0, false, true, true, false});
 }
@@ -92,21 +97,24 @@ bool FileDataDialog::SaveData() {
   }
   if (cmd::hasShell()) cmd::frmMain().SetMenuVisible(plan ? 1 : 3);
   std::string name = value("txtFileName");
-  if (!doc.SetUserAreaStr(ua::FDR_SYSTEM_FILENAME, name)) {
+  if (!setHeaderText(doc, ua::FDR_SYSTEM_FILENAME, name)) {
     diag::Com_ErrorLog("frmFileData SaveData SetUserAreaStr(FDR_SYSTEM_FILENAME) MethodFail");
     return false;
   }
-  od.fileName = name + ".FDR";
+  // An opened drawing keeps the file it lies in; a new name takes the spelling of a file of that
+  // name already in the folder (the one the overwrite question was about).
+  const std::string stem = od.fileName.size() > 4 ? od.fileName.substr(0, od.fileName.size() - 4) : std::string();
+  if (stem != name) od.fileName = drawingFileIn(od.folder, name);
   if (!doc.SetUserAreaDouble(ua::FDR_SYSTEM_ROOMHEIGHT, doubleValue("imnRoomHeight", 0))) {
     diag::Com_ErrorLog("frmFileData SaveData SetUserAreaDouble(FDR_SYSTEM_ROOMHEIGHT) MethodFail");
     return false;
   }
-  if (!doc.SetUserAreaStr(ua::FDR_SYSTEM_MEMO, value("txtMemo"))) {
+  if (!setHeaderText(doc, ua::FDR_SYSTEM_MEMO, value("txtMemo"))) {
     diag::Com_ErrorLog("frmFileData SaveData SetUserAreaStr(FDR_SYSTEM_MEMO) MethodFail");
     return false;
   }
-  IO_WriteZumenFile(doc);
-  form_.setCaption(withSlash(od.folder) + name + ".FDR");
+  if (!IO_WriteZumenFile(doc)) diag::Com_ErrorLog("frmFileData SaveData IO_WriteZumenFile FuncFail");
+  form_.setCaption(withSlash(od.folder) + od.fileName);
   return true;
 }
 
@@ -140,9 +148,8 @@ bool FileDataDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
     return false;
   }
   if (nameField && nameField->enabled && !name.empty()) {
-    std::string path = withSlash(openDrawing().folder) + name + ".FDR";
-    std::error_code ec;
-    if (!openDrawing().folder.empty() && std::filesystem::exists(path, ec)) {
+    // Matched without regard to case: "c" finds "C.fdr" as the file it would replace.
+    if (!openDrawing().folder.empty() && fileExists(openDrawing().folder, name + ".FDR")) {
       if (ui.message({"指定したﾌｧｲﾙは存在します。上書きしてもいいですか?", "", ui::Buttons::OkCancel,
                       ui::Icon::None, 0}) != ui::Answer::Ok)
         return false;

@@ -1,5 +1,6 @@
 #include "document/lifecycle/Lifecycle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -7,7 +8,9 @@
 #include "cad/BinaryIO.h"
 #include "cad/CadControl.h"
 #include "cad/TextCodec.h"
+#include "document/lifecycle/DrawingFiles.h"
 #include "document/lifecycle/OpenDrawing.h"
+#include "document/records/DocumentRecords.h"
 #include "document/settings/ControlSetup.h"
 #include "document/settings/Folders.h"
 #include "document/settings/Profile.h"
@@ -63,9 +66,10 @@ bool IO_InitFileLoad(cmd::ViewWindowModel& form) {
   plan.doc().NewDrawing();
   plan.ClearSelect();
   IO_LoadMarkParts(plan);
+  // Only the length and spot counters start again; the others continue, so names given after
+  // opening another drawing follow the higher numbers of both.
   engine::groupCounters().set(engine::kGroupPartition, 0);
   engine::groupCounters().set(engine::kGroupSpot, 0);
-  engine::groupCounters().set(engine::kGroupRoom, 0);
   runHooks(initHooks());
   form.UpdateElmInfo();
   if (!IO_ReadIniFile(plan.doc())) {
@@ -117,15 +121,27 @@ bool IO_LoadFile(cmd::ViewWindowModel& form, const std::string& path, std::strin
 bool IO_WriteZumenFile(const cad::Document& plan) {
   const OpenDrawing& od = openDrawing();
   std::string name = od.drawingName(plan);
+  std::string fileName = od.fileName.empty() ? name + ".FDR" : od.fileName;
   std::string text = od.construction + "\r\n" + name + "\r\n";
   auto sj = cad::utf8ToSjis(text);
-  std::string err;
-  if (!sj || !cad::atomicWriteFile(*findFile(programFolder(), kZumenFile), *sj, err))
+  // A name Shift_JIS cannot hold would leave the list naming the previous drawing: say so.
+  if (!sj || !cad::isSjisRepresentable(od.folder) || !cad::isSjisRepresentable(fileName)) {
     diag::Com_ErrorLog("IO_WriteZumenFile " + std::string(kZumenFile) + " MethodFail");
+    ui::MsgBox("図面名またはフォルダ名に Shift_JIS で表せない文字が含まれているため、" + std::string(kZumenFile) +
+                   " と前回図面の記録を更新できませんでした。\n" + withSlash(od.folder) + fileName,
+               ui::Buttons::Ok, {}, ui::Icon::Exclamation);
+    return false;
+  }
+  std::string err;
+  bool ok = cad::atomicWriteFile(*findFile(programFolder(), kZumenFile), *sj, err);
+  if (!ok) {
+    diag::Com_ErrorLog("IO_WriteZumenFile " + std::string(kZumenFile) + " MethodFail");
+    ui::MsgBox(std::string(kZumenFile) + " を書き込めませんでした。\n" + err, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
+  }
   std::string sys = *findFile(systemFolder(), kSystemFolderIni);
-  profileWriteRaw(sys, kLastSection, kLastFolderKey, od.folder);
-  profileWriteRaw(sys, kLastSection, kLastFileKey, name + ".FDR");
-  return true;
+  ok = profileWriteRaw(sys, kLastSection, kLastFolderKey, od.folder) && ok;
+  ok = profileWriteRaw(sys, kLastSection, kLastFileKey, fileName) && ok;
+  return ok;
 }
 
 bool IO_ReadCmdLine(cmd::ViewWindowModel& form) {
@@ -139,7 +155,8 @@ bool IO_ReadCmdLine(cmd::ViewWindowModel& form) {
     diag::Com_ErrorLog("IO_ReadCmdLine CommandLine FDR_SYSTEM_CONSTRUCTION NotEqual");
     return false;
   }
-  if (cons.empty() && !doc.SetUserAreaStr(ua::FDR_SYSTEM_CONSTRUCTION, folder)) {
+  // The header shows the folder only: a long one is cut at a character boundary to its field.
+  if (cons.empty() && !setHeaderText(doc, ua::FDR_SYSTEM_CONSTRUCTION, cad::fitSjis(folder, ua::kConstructionBytes - 1))) {
     diag::Com_ErrorLog("IO_ReadCmdLine SetUserAreaStr(FDR_SYSTEM_CONSTRUCTION) MethodFail");
     return false;
   }
@@ -164,10 +181,16 @@ bool IO_SetFileNameKey(cad::Document& plan, const std::string& path) {
   size_t start = slash == std::string::npos ? 0 : slash + 1;
   size_t dot = path.find_last_of('.');
   size_t end = dot == std::string::npos || dot < start ? path.size() : dot;
-  return plan.SetUserAreaStr(ua::FDR_SYSTEM_FILENAME, path.substr(start, end - start));
+  // The key only names the drawing for display and as a fallback (the open drawing keeps its own
+  // path): a name longer than its field is cut at a character boundary, never written past it.
+  return setHeaderText(plan, ua::FDR_SYSTEM_FILENAME, cad::fitSjis(path.substr(start, end - start), ua::kFileNameBytes - 1));
 }
 
 namespace {
+
+// Limits of values carried over from an older drawing.
+constexpr double kMinScale = 1e-5, kMaxScale = 1e5;
+constexpr double kMaxRoomHeight = 1e6;
 
 // Colour index of the older layout -> Windows RGB value (red in the low byte).
 int32_t oldColor(int16_t idx) {
@@ -255,7 +278,17 @@ bool IO_ConvertOldLayout(cad::Document& plan) {
   }
   for (int k = 0; k < 4; ++k) setI(330 + 2 * k, dec[k]);
   double s = std::abs(scaleRecip) < 0.0001 ? plan.drawArea().scale : scaleRecip;
-  cad::ByteBlock::setDouble(ua, ua::FDR_SYSTEM_SCALE, s != 0 ? 1.0 / s : 1.0);
+  double scale = s != 0 ? 1.0 / s : 1.0;
+  // Values carried over from an old file are checked: a broken one takes the default.
+  if (!std::isfinite(scale) || std::abs(scale) < kMinScale || std::abs(scale) > kMaxScale) {
+    diag::Com_ErrorLog("IO_ConvertOldLayout FDR_SYSTEM_SCALE OutOfRange");
+    scale = 1.0;
+  }
+  if (!std::isfinite(height) || height < 0 || height > kMaxRoomHeight) {
+    diag::Com_ErrorLog("IO_ConvertOldLayout FDR_SYSTEM_ROOMHEIGHT OutOfRange");
+    height = 0;
+  }
+  cad::ByteBlock::setDouble(ua, ua::FDR_SYSTEM_SCALE, scale);
   cad::ByteBlock::setDouble(ua, ua::FDR_SYSTEM_ROOMHEIGHT, height);
   auto setText = [&](int off, const std::string& t, int bytes) {
     std::string v = t;
@@ -267,7 +300,17 @@ bool IO_ConvertOldLayout(cad::Document& plan) {
   setI(ua::FDR_SYSTEM_MODE, mode);
   setText(ua::FDR_SYSTEM_MEMO, memo, ua::kMemoBytes);
   setL(2798, int32_t(number(95, 0, INT32_MIN, INT32_MAX)));
-  return plan.setUserAreaBytes(std::move(ua));
+  // The old layout ends before the named keys (2900 on): whatever the file holds there stays, and
+  // what it does not reach is taken from "System.Ini" as a new drawing takes it.
+  const std::vector<uint8_t>& old = plan.userArea();
+  if (old.size() > size_t(ua::kDefaultHatchAngle)) {
+    if (ua.size() < old.size()) ua.resize(old.size(), 0);
+    std::copy(old.begin() + ua::kDefaultHatchAngle, old.end(), ua.begin() + ua::kDefaultHatchAngle);
+  }
+  const int covered = int(old.size());
+  if (!plan.setUserAreaBytes(std::move(ua))) return false;
+  readNamedKeysInto(prof, plan, covered);
+  return true;
 }
 
 bool Din_RepairLayerNames(cad::CadControl& view) {
@@ -300,6 +343,49 @@ bool saveDrawingFile(cmd::ViewWindowModel& form, const std::string& path) {
   else
     runHooks(savedHooks());
   return ok;
+}
+
+std::optional<std::string> chooseDrawingSavePath(ui::FileRequest req) {
+  req.save = true;
+  for (;;) {
+    auto chosen = ui::port().file(req);
+    if (!chosen) return std::nullopt;
+    std::string path = *chosen;
+    std::string name = fileNameOf(path);
+    std::string lower = name;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find(".fdr") == std::string::npos) path += ".fdr";
+    if (!cad::isSjisRepresentable(fileNameOf(path))) {
+      ui::MsgBox("ファイル名に使用できない文字が含まれています。\n" + fileNameOf(path), ui::Buttons::Ok, {},
+                 ui::Icon::Exclamation);
+      req.directory = folderOf(path);
+      continue;
+    }
+    std::string target = matchTypedPath(path);
+    // The dialog asked only about the name as typed: a file spelled in another case is the one
+    // that will be replaced, so the user is asked about it unless it is the open drawing itself.
+    const OpenDrawing& od = openDrawing();
+    if (target != path && !(od.fileName.size() && sameFile(target, od.path()))) {
+      if (ui::MsgBox(target + "\n指定したﾌｧｲﾙは存在します。上書きしてもいいですか?", ui::Buttons::OkCancel) !=
+          ui::Answer::Ok) {
+        req.directory = folderOf(path);
+        continue;
+      }
+    }
+    return target;
+  }
+}
+
+std::optional<std::string> drawingSavePath() {
+  OpenDrawing& od = openDrawing();
+  if (!od.folder.empty() && !od.fileName.empty()) return od.path();
+  // Nothing is written into the working folder: without a remembered place the user chooses one.
+  ui::FileRequest req;
+  req.title = "保存先の指定";
+  req.directory = od.folder;
+  req.fileName = od.fileName;
+  req.filter = "図面ファイル(*.fdr) (*.fdr *.FDR)";
+  return chooseDrawingSavePath(req);
 }
 
 }  // namespace document

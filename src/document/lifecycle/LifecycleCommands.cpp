@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "cad/CadControl.h"
+#include "document/lifecycle/DrawingFiles.h"
 #include "document/lifecycle/FileDataDialog.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/lifecycle/OpenDrawing.h"
@@ -40,7 +41,9 @@ std::optional<std::string> chooseExisting(ui::FileRequest req) {
   for (;;) {
     auto path = ui::port().file(req);
     if (!path) return std::nullopt;
-    if (isFile(*path)) return path;
+    // A name typed in another case than the file's still finds it.
+    const std::string found = matchTypedPath(*path);
+    if (isFile(found)) return found;
     ui::MsgBox(*path + " 指定したファイルは存在しません");
   }
 }
@@ -63,13 +66,19 @@ SaveAnswer askToSave(cmd::ViewWindowModel& form, bool withTakeoffFile) {
   ui::Answer a = ui::MsgBox("現在の図面を保存しますか?", ui::Buttons::YesNoCancel);
   if (a == ui::Answer::Cancel) return SaveAnswer::Cancelled;
   if (a != ui::Answer::Yes) return SaveAnswer::NotSaved;
-  if (withTakeoffFile && !writeTakeoffFile(form)) {
-    diag::Com_ErrorLog("clsCmdNew Execute Gather_CalcFileOut FuncFail");
+  auto path = drawingSavePath();
+  if (!path) return SaveAnswer::Cancelled;
+  // A failed save must not go on as if the drawing were safe: the command that asked stops.
+  if (!saveDrawingFile(form, *path)) {
+    diag::Com_ErrorLog("clsCmdNew Execute SaveFile MethodFail");
     return SaveAnswer::Cancelled;
   }
-  // A failed save must not go on as if the drawing were safe: the command that asked stops.
-  if (!saveDrawingFile(form, openDrawing().path())) {
-    diag::Com_ErrorLog("clsCmdNew Execute SaveFile MethodFail");
+  OpenDrawing& od = openDrawing();
+  od.folder = folderOf(*path);
+  od.fileName = fileNameOf(*path);
+  // The takeoff data file goes beside the drawing, so it follows the drawing's save.
+  if (withTakeoffFile && !writeTakeoffFile(form)) {
+    diag::Com_ErrorLog("clsCmdNew Execute Gather_CalcFileOut FuncFail");
     return SaveAnswer::Cancelled;
   }
   return SaveAnswer::Saved;
@@ -203,14 +212,12 @@ bool clsCmdSave::Execute(cmd::ViewWindowModel& form) {
   req.save = true;
   req.title = "保存先の指定";
   req.directory = od.folder;
-  req.fileName = isBlank(name) ? "" : name + ".fdr";
+  // The drawing's own file name as it lies on disk; a new drawing offers its name.
+  req.fileName = !od.fileName.empty() ? od.fileName : isBlank(name) ? "" : name + ".fdr";
   req.filter = "図面ファイル(*.fdr) (*.fdr *.FDR)";
-  auto chosen = ui::port().file(req);
+  auto chosen = chooseDrawingSavePath(req);
   if (!chosen) return true;
   std::string path = *chosen;
-  std::string lower = path;
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (lower.find(".fdr") == std::string::npos) path += ".fdr";
   std::string newFolder = folderOf(path);
   std::string newFile = fileNameOf(path);
   if (!saveDrawingFile(form, path)) {

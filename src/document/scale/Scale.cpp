@@ -32,8 +32,23 @@ std::vector<int32_t> layerElements(const cad::Document& doc, const char* name) {
   return n < 0 ? std::vector<int32_t>{} : doc.LayerElements(n);
 }
 
-// Rounded half up to one decimal, computed on the decimal digits (not the binary value).
-double roundOneDecimal(double s) { return std::floor((s * 100 + 5) / 10) / 10; }
+// Rounded half up to one decimal, computed on the decimal digits (not the binary value): 1.15 is
+// stored as 1.1499999…, so the tenths are first snapped to the nearest millionth.
+double roundOneDecimal(double s) {
+  const double tenths = std::nearbyint(s * 10 * 1e6) / 1e6;
+  return std::floor(tenths + 0.5) / 10;
+}
+
+// The axis a calibration line corrects: 0 horizontal, 1 vertical.
+int scaleAxis(double x1, double y1, double x2, double y2) {
+  double a = cad::GetVectAngle(x2 - x1, y2 - y1);
+  if (a >= 180) a -= 180;
+  if (std::abs(a - 180) < 45) a = 0;
+  return a > std::abs(a - 90) ? 1 : 0;
+}
+
+// Scales beyond these are typing mistakes, not drawings.
+constexpr double kMinScale = 1e-5, kMaxScale = 1e5;
 
 }  // namespace
 
@@ -125,10 +140,7 @@ void Com_DispScale(cmd::ViewWindowModel& form, double dX1, double dY1, double dX
     }
     if (!(f[0] > 0)) f[0] = 1;
     if (!(f[1] > 0)) f[1] = 1;
-    double a = cad::GetVectAngle(dX2 - dX1, dY2 - dY1);
-    if (a >= 180) a -= 180;
-    if (std::abs(a - 180) < 45) a = 0;
-    int axis = a > std::abs(a - 90) ? 1 : 0;
+    int axis = scaleAxis(dX1, dY1, dX2, dY2);
     double S = dTyped / dMeasured * f[axis];
     f[axis] = S;
     double v = roundOneDecimal(S);
@@ -216,6 +228,12 @@ bool Com_ScaleEventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::stri
   cmd::CmdSetMessage("寸法値を入力してください。");
   ScaleDialog dlg;
   dlg.SetData(measured);
+  {
+    const cad::Document& doc = plan.doc();
+    const int axis = scaleAxis(s.x1, s.y1, s.x2, s.y2);
+    const double f = doc.GetUserAreaDouble(axis ? FDR_SYSTEM_SCALE_Y : FDR_SYSTEM_SCALE_X);
+    dlg.setCurrentScale(f > 0 && std::isfinite(f) ? f : 1, doc.drawArea().scale);
+  }
   ui::port().dialog(dlg);
   double typed = 0;
   int16_t ret = dlg.GetData(typed);
@@ -250,7 +268,13 @@ ScaleDialog::ScaleDialog() : ui::DialogModel("dlgScale", "縮尺補正") {
   addButton({"cmdRet(2)", "やり直し", 2, false, false, true, true});
 }
 
+void ScaleDialog::setCurrentScale(double axisFactor, double drawScale) {
+  axisFactor_ = axisFactor;
+  drawScale_ = drawScale;
+}
+
 void ScaleDialog::SetData(double measured) {
+  measured_ = measured;
   std::ostringstream os;
   os.precision(12);
   os << measured;
@@ -270,6 +294,22 @@ bool ScaleDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
   if (!std::isfinite(v) || v == 0) {
     ui.message({"補正値を入力してください。", "", ui::Buttons::Ok, ui::Icon::None, 0});
     return false;
+  }
+  if (v < 0) {
+    ui.message({"寸法値には 0 より大きい数値を入力してください。", "", ui::Buttons::Ok, ui::Icon::Exclamation, 0});
+    return false;
+  }
+  // The shown scale and the drawing's own scale both stay within sensible bounds.
+  if (measured_ > 0) {
+    const double factor = v / measured_;
+    const double shown = factor * axisFactor_;
+    const double drawing = drawScale_ > 0 ? drawScale_ / factor : 1;
+    auto sane = [](double x) { return std::isfinite(x) && x >= kMinScale && x <= kMaxScale; };
+    if (!sane(shown) || !sane(drawing)) {
+      ui.message({"この寸法値では縮尺が 1/100000 から 100000/1 の範囲を超えます。寸法値を確認してください。", "",
+                  ui::Buttons::Ok, ui::Icon::Exclamation, 0});
+      return false;
+    }
   }
   return true;
 }

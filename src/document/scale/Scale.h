@@ -44,9 +44,15 @@ class ScaleDialog : public ui::DialogModel {
  public:
   ScaleDialog();
   void SetData(double measured);
+  // The correction already made along the picked axis and the drawing's scale, so that OK can
+  // refuse a distance that would make the scale absurd.
+  void setCurrentScale(double axisFactor, double drawScale);
   // The button index that closed the dialog; for OK `value` receives the typed distance.
   int16_t GetData(double& value) const;
   bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
+
+ private:
+  double measured_ = 0, axisFactor_ = 1, drawScale_ = 1;
 };
 
 class clsCmdScale : public cmd::Command {

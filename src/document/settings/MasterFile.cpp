@@ -5,6 +5,8 @@
 #include "document/settings/Folders.h"
 #include "document/settings/TextFile.h"
 #include "engine/calc/FittingTable.h"
+#include "engine/diag/ErrorLog.h"
+#include "engine/ui/UiPort.h"
 
 namespace document {
 
@@ -38,6 +40,24 @@ bool IO_ReadMasterFile(const std::string& currentFolder, std::string* error) {
   store() = std::move(lines);
   engine::setProgramFittings(engine::FittingTable::fromMasterLines(store()));
   return true;
+}
+
+bool loadMasterFile(const std::string& currentFolder) {
+  static std::string lastWarned;  // the failure already told, empty after a success
+  std::string error;
+  const std::string folder = currentFolder.empty() ? systemFolder() : currentFolder;
+  if (IO_ReadMasterFile(folder, &error)) {
+    lastWarned.clear();
+    return true;
+  }
+  engine::setProgramFittings(engine::FittingTable::fromMasterLines({}));
+  diag::Com_ErrorLog("IO_ReadMasterFile FuncFail " + error);
+  const std::string text = "マスタファイルが読み込めません: " + (error.empty() ? folder : error);
+  if (text != lastWarned) {
+    lastWarned = text;
+    ui::MsgBox(text, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
+  }
+  return false;
 }
 
 }  // namespace document

@@ -14,4 +14,10 @@ const std::vector<std::string>& masterLines();
 // calculator. False (list empty, `error` set) when neither file can be read.
 bool IO_ReadMasterFile(const std::string& currentFolder, std::string* error = nullptr);
 
+// IO_ReadMasterFile for the commands: a drawing without a folder reads the system folder's file
+// in place. A failure is told to the user ("マスタファイルが読み込めません: …") once until a read
+// succeeds again, and the fittings of an earlier file are forgotten, so a formula never goes on
+// with codes of another project.
+bool loadMasterFile(const std::string& currentFolder);
+
 }  // namespace document

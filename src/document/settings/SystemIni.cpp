@@ -183,9 +183,20 @@ bool readIniFileInto(const std::string& path, cad::Document& plan) {
   auto value = [&](const char* section, const std::string& key) { return p.read(section, key); };
   for (const NumberedKey& k : numberedKeys())
     store(plan, k.offset, k.type, value("System", std::to_string(k.key)), k.def, false, k.bytes);
-  for (const NamedKey& k : namedKeys())
-    store(plan, k.offset, k.type, value("system", k.key), k.type == IniType::Text ? "" : "0", true, k.bytes);
+  readNamedKeysInto(p, plan, 0);
   return true;
+}
+
+void readIniDefaultsInto(cad::Document& plan) {
+  ProfileFile none;
+  for (const NumberedKey& k : numberedKeys()) store(plan, k.offset, k.type, "", k.def, false, k.bytes);
+  readNamedKeysInto(none, plan, 0);
+}
+
+void readNamedKeysInto(const ProfileFile& p, cad::Document& plan, int fromOffset) {
+  for (const NamedKey& k : namedKeys())
+    if (k.offset >= fromOffset)
+      store(plan, k.offset, k.type, p.read("system", k.key), k.type == IniType::Text ? "" : "0", true, k.bytes);
 }
 
 bool IO_ReadIniFile(cad::Document& plan) {

@@ -9,6 +9,8 @@
 
 namespace document {
 
+class ProfileFile;
+
 enum class IniType { Long, Int, Text };
 
 // One numbered key of [System] and its place in the user area.
@@ -43,6 +45,11 @@ std::optional<long long> iniVal(const std::string& text, long long lo, long long
 bool IO_ReadIniFile(cad::Document& plan);
 // The same from a given file (tests, import dialogs).
 bool readIniFileInto(const std::string& path, cad::Document& plan);
+
+// The defaults of every key, as a new drawing takes them when "System.Ini" holds none of them.
+void readIniDefaultsInto(cad::Document& plan);
+// The named keys of [system] whose slot begins at or after `fromOffset`, as a new drawing takes them.
+void readNamedKeysInto(const ProfileFile& p, cad::Document& plan, int fromOffset);
 
 // [Wheel] "UPDOWN" = "1": the wheel's zoom direction is reversed.
 bool wheelReversed();

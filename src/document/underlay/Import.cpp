@@ -3,6 +3,7 @@
 #include "cad/CadControl.h"
 #include "cad/TextCodec.h"
 #include "cad/formats/CadFiles.h"
+#include "document/settings/Profile.h"
 #include "document/settings/SystemIni.h"
 #include "document/underlay/ImageSelect.h"
 #include "document/underlay/PageSource.h"
@@ -61,7 +62,12 @@ Placed placeRaster(cad::Document& doc, const std::string& path, int chosen) {
   int page = pageToPlace(*src, chosen, "指定したファイルには複数のページで構成されています。\r使用するページを指定してください。");
   if (page < 0) return page == -1 ? Placed::Cancelled : Placed::Failed;
   QImage img = src->render(page);
-  if (img.isNull()) return Placed::Cancelled;
+  // A page that cannot be read is a failure the user is told about, never a cancel.
+  if (img.isNull()) {
+    diag::Com_ErrorLog("IO_ImportFile render " + src->error());
+    ui::MsgBox("このファイルは読み込めません。", ui::Buttons::Ok, "エラー");
+    return Placed::Failed;
+  }
   return recordUnderlayPage(doc, doc.AddImage(0, 0, kSheetWidth, kSheetHeight, img), page, src->pageCount())
              ? Placed::Yes
              : Placed::Failed;
@@ -71,7 +77,13 @@ PdfSettings pdfSettings() {
   PdfSettings s;
   s.dpi1 = pdfDpi(1);
   s.dpi2 = pdfDpi(2);
-  s.bitColor = std::atoi(pdfBitColor().c_str());
+  std::string bits = pdfBitColor();
+  if (bits.empty()) {
+    // A missing depth means 16 colours, and the setting is written so that it can be found.
+    bits = "4";
+    if (!profileWrite(systemIniPath(), "PDF", "BITCOLOR", bits)) diag::Com_ErrorLog("IO_ImportPdf BITCOLOR WriteFail");
+  }
+  s.bitColor = std::atoi(bits.c_str());
   return s;
 }
 
@@ -88,7 +100,7 @@ Placed placePdf(cad::Document& doc, const std::string& path, int chosen) {
   ui::port().progressUpdate(90);
   QImage img = src->render(page);
   if (img.isNull()) {
-    ui::MsgBox("このファイルは読み込めません。", ui::Buttons::Ok, "PDF読み込みエラー");
+    ui::MsgBox(src->error().empty() ? "このファイルは読み込めません。" : src->error(), ui::Buttons::Ok, "PDF読み込みエラー");
     return Placed::Failed;
   }
   QSizeF mm = src->placedSize(img);

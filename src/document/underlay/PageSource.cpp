@@ -2,10 +2,12 @@
 
 #include <poppler-qt6.h>
 
+#include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 namespace document {
 
@@ -62,13 +64,49 @@ QImage reduceColorDepth(const QImage& img, int bits) {
 
 namespace {
 
+uint32_t le32(const QByteArray& b, int off) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(b[off + i]);
+  return v;
+}
+
+// The image readers fill a cut-off picture with grey and call it read: a BMP shorter than its
+// pixel data or a JPEG without its end marker is refused here instead.
+bool looksComplete(const std::string& path, UnderlayKind kind) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const qint64 size = f.size();
+  if (kind == UnderlayKind::Jpg) {
+    if (size < 4) return false;
+    // Writers may pad after the end marker; look for it in the last bytes.
+    f.seek(std::max<qint64>(0, size - 64));
+    QByteArray tail = f.readAll();
+    return tail.contains(QByteArray("\xFF\xD9", 2));
+  }
+  if (kind == UnderlayKind::Bmp) {
+    QByteArray h = f.read(54);
+    if (h.size() < 30 || h[0] != 'B' || h[1] != 'M') return h.size() >= 2;  // left to the reader
+    const uint32_t offBits = le32(h, 10);
+    const uint32_t infoSize = le32(h, 14);
+    if (infoSize < 40 || h.size() < 54) return qint64(offBits) <= size;
+    const int32_t width = int32_t(le32(h, 18));
+    const int32_t height = int32_t(le32(h, 22));
+    const int bits = uint8_t(h[28]) | (uint8_t(h[29]) << 8);
+    const uint32_t compression = le32(h, 30);
+    if (compression != 0 || width <= 0 || bits <= 0) return qint64(offBits) <= size;  // compressed: sizes vary
+    const qint64 stride = ((qint64(width) * bits + 31) / 32) * 4;
+    return qint64(offBits) + stride * std::llabs(height) <= size;
+  }
+  return true;
+}
+
 class RasterPages : public PageSource {
  public:
   explicit RasterPages(std::string path) : path_(std::move(path)) {}
 
   bool open(std::string& error) {
     QImageReader r(QString::fromStdString(path_));
-    if (!r.canRead()) {
+    if (!r.canRead() || !looksComplete(path_, underlayKind(path_))) {
       error = "このファイルは読み込めません。";
       return false;
     }
@@ -129,12 +167,30 @@ class PdfPages : public PageSource {
   QImage render(int page) override {
     auto p = doc_->page(page);
     if (!p) {
-      error_ = "page " + std::to_string(page + 1) + " cannot be read";
+      error_ = "このファイルは読み込めません。";
       return {};
     }
-    QImage img = p->renderToImage(std::round(s_.dpi1), std::round(s_.dpi2));
-    if (img.isNull()) {
-      error_ = "page " + std::to_string(page + 1) + " cannot be rendered";
+    const double rx = std::round(s_.dpi1), ry = std::round(s_.dpi2);
+    const QSizeF pt = p->pageSizeF();  // points
+    const double w = std::ceil(pt.width() * rx / 72.0 - 1e-6), h = std::ceil(pt.height() * ry / 72.0 - 1e-6);
+    auto tooLarge = [&] {
+      char mm[64];
+      std::snprintf(mm, sizeof mm, "%.0f × %.0f mm", pt.width() / 72.0 * 25.4, pt.height() / 72.0 * 25.4);
+      error_ = "PDF のページ (" + std::string(mm) + ") を " + std::to_string(int(rx)) + " × " + std::to_string(int(ry)) +
+               " dpi で画像にできません (" + std::to_string(qint64(w)) + " × " + std::to_string(qint64(h)) +
+               " ピクセル)。\n「PDF解像度設定」で解像度を下げてから読み込んでください。";
+    };
+    // The renderer needs four bytes a pixel: a page beyond the budget is refused before it is asked.
+    if (!(w > 0 && h > 0) || w * h > kMaxPagePixels) {
+      tooLarge();
+      return {};
+    }
+    QImage img = p->renderToImage(rx, ry);
+    // A refused allocation comes back empty or smaller than asked: never placed at a wrong size.
+    // (Compared side by side regardless of order: a turned page comes back turned.)
+    const double gotLong = std::max(img.width(), img.height()), gotShort = std::min(img.width(), img.height());
+    if (img.isNull() || gotLong + 2 < std::max(w, h) || gotShort + 2 < std::min(w, h)) {
+      tooLarge();
       return {};
     }
     return reduceColorDepth(img, s_.bitColor);

@@ -41,6 +41,9 @@ std::unique_ptr<PageSource> openPageSource(const std::string& path, const PdfSet
 // Reduces a rendered page to the configured colour depth.
 QImage reduceColorDepth(const QImage& img, int bits);
 
+// The most pixels a PDF page is rendered to (one gibibyte at four bytes a pixel).
+constexpr double kMaxPagePixels = 268435456;
+
 // The standard sheet that raster pages are fitted into (A1 landscape, millimetres).
 constexpr double kSheetWidth = 841, kSheetHeight = 594;
 

@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "cad/TextCodec.h"
 #include "document/lifecycle/FileDataDialog.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/scale/Scale.h"
+#include "engine/layers/GroupNames.h"
 #include "engine/layers/UserAreaKeys.h"
 #include "document/lifecycle/LifecycleFixture.h"
 
@@ -184,4 +186,64 @@ TEST_F(LifecycleFixture, OlderLayoutIsConverted) {
     EXPECT_EQ(d.GetUserAreaStr(ua::FDR_SYSTEM_FILENAME), "2F");
     EXPECT_EQ(d.GetUserAreaInt(ua::FDR_SYSTEM_MODE), 1);
   }
+}
+
+TEST_F(LifecycleFixture, OlderLayoutValuesAreCheckedAndTheNamedKeysKept) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case { double oldScale, oldHeight, scale, height; bool diagnosed; };
+  for (const Case& c : std::vector<Case>{{100, 2800, 0.01, 2800, false},
+                                         {nan, 2800, 1, 2800, true},
+                                         {inf, 2800, 1, 2800, true},
+                                         {1e9, inf, 1, 0, true},
+                                         {100, -5, 0.01, 0, true},
+                                         {100, nan, 0.01, 0, true}}) {
+    diagnostics.clear();
+    cad::Document d;
+    std::vector<uint8_t> old;
+    cad::ByteBlock::setDouble(old, 34, c.oldScale);
+    cad::ByteBlock::setDouble(old, 130, c.oldHeight);
+    d.setUserAreaBytes(old);
+    ui.queueMessage(ui::Answer::Ok);
+    ASSERT_TRUE(document::IO_ConvertOldLayout(d));
+    EXPECT_NEAR(d.GetUserAreaDouble(ua::FDR_SYSTEM_SCALE), c.scale, 1e-12) << c.oldScale;
+    EXPECT_EQ(d.GetUserAreaDouble(ua::FDR_SYSTEM_ROOMHEIGHT), c.height) << c.oldHeight;
+    const bool diagnosed = diagnostics.contains("IO_ConvertOldLayout FDR_SYSTEM_SCALE OutOfRange") ||
+                           diagnostics.contains("IO_ConvertOldLayout FDR_SYSTEM_ROOMHEIGHT OutOfRange");
+    EXPECT_EQ(diagnosed, c.diagnosed) << c.oldScale << " " << c.oldHeight;
+  }
+  // A file that reaches the named keys keeps them; one that does not gets those of System.Ini.
+  cad::Document reaching;
+  std::vector<uint8_t> old;
+  cad::ByteBlock::setDouble(old, 34, 100);
+  cad::ByteBlock::setLong(old, ua::kPartitionColor, 77);
+  cad::ByteBlock::setInt(old, ua::kLengthDimTextSize, 333);
+  reaching.setUserAreaBytes(old);
+  ui.queueMessage(ui::Answer::Ok);
+  ASSERT_TRUE(document::IO_ConvertOldLayout(reaching));
+  EXPECT_EQ(reaching.GetUserAreaLong(ua::kPartitionColor), 77);
+  EXPECT_EQ(reaching.GetUserAreaInt(ua::kLengthDimTextSize), 333);
+  cad::Document shortOne;
+  std::vector<uint8_t> small;
+  cad::ByteBlock::setDouble(small, 34, 100);
+  shortOne.setUserAreaBytes(small);
+  ui.queueMessage(ui::Answer::Ok);
+  ASSERT_TRUE(document::IO_ConvertOldLayout(shortOne));
+  EXPECT_EQ(shortOne.GetUserAreaLong(ua::kPartitionColor), 19);
+  EXPECT_EQ(shortOne.GetUserAreaInt(ua::kRoomNumberTextSize), 250);
+}
+
+TEST_F(LifecycleFixture, OpeningAnotherDrawingSetsOnlyTheLengthAndSpotCountersBack) {
+  cad::Document other;
+  int32_t a = other.AddLine(0, 0, 1, 1), b = other.AddLine(0, 0, 2, 2);
+  ASSERT_TRUE(other.SetGroup({a}, "_R5"));
+  ASSERT_TRUE(other.SetGroup({b}, "_M2"));
+  ASSERT_TRUE(other.SaveFile(work.file("other.FDR")));
+  engine::groupCounters().set(engine::kGroupRoom, 7);
+  engine::groupCounters().set(engine::kGroupPartition, 9);
+  ui.queueMessage(ui::Answer::Ok);  // the bare drawing gets the standard layer names
+  ui.queueFile(work.file("other.FDR"));
+  shell->manager.CmdStart(2);
+  // Rooms go on after the higher number of both drawings; lengths follow the opened drawing.
+  EXPECT_EQ(engine::groupCounters().get(engine::kGroupRoom), 7);
+  EXPECT_EQ(engine::groupCounters().get(engine::kGroupPartition), 2);
 }

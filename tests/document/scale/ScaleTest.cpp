@@ -111,6 +111,41 @@ TEST_F(LifecycleFixture, EnterWithoutCalibrationSetsAProvisionalScale) {
 
 TEST(ScaleText, RoundsHalfUpToOneDecimalInShortestForm) {
   struct Case { double v; const char* text; };
-  for (const Case& c : std::vector<Case>{{100, "100"}, {33.33, "33.3"}, {33.35, "33.4"}, {1.05, "1.1"}, {2, "2"}})
+  for (const Case& c : std::vector<Case>{{100, "100"}, {33.33, "33.3"}, {33.35, "33.4"}, {1.05, "1.1"}, {1.15, "1.2"}, {2.25, "2.3"}, {2, "2"}})
     EXPECT_EQ(document::scaleText(c.v), c.text) << c.v;
+}
+
+TEST_F(LifecycleFixture, TheScaleDialogRefusesDistancesThatMakeNoSenseAndStaysOpen) {
+  struct Case { const char* typed; double measured, axisFactor; const char* message; };
+  const char* absurd = "この寸法値では縮尺が 1/100000 から 100000/1 の範囲を超えます。寸法値を確認してください。";
+  for (const Case& c : std::vector<Case>{{"-5", 10, 1, "寸法値には 0 より大きい数値を入力してください。"},
+                                         {"1e9", 1, 1, absurd},
+                                         {"0.000001", 1000, 1, absurd},
+                                         {"50", 1, 3000, absurd}}) {
+    document::ScaleDialog dlg;
+    dlg.begin();
+    dlg.SetData(c.measured);
+    dlg.setCurrentScale(c.axisFactor, 1);
+    ui.queueMessage(ui::Answer::Ok);
+    dlg.edit("imnValue(1)", c.typed, ui);
+    EXPECT_FALSE(dlg.press("OK", ui)) << c.typed;
+    EXPECT_EQ(ui.shownTexts().back(), c.message) << c.typed;
+  }
+  // In the command: the refused value changes nothing, the corrected one is taken.
+  newDrawing("1F", false);
+  const double before = readWidth(plan());
+  ui.queueDialog({"dlgScale", "OK", {{"imnValue(1)", "-1000"}}});
+  ui.queueMessage(ui::Answer::Ok);
+  ui.queueDialog({"dlgScale", "OK", {{"imnValue(1)", "1150"}}});
+  click(0, 0);
+  click(1000, 0);
+  EXPECT_NEAR(readWidth(plan()), before * 1.15, 1e-6);
+  EXPECT_EQ(shell->frmMain.panel(3).text, "Ｘ＝1/115　：　Ｙ＝1/100");
+  EXPECT_FALSE(ui.hasPendingAnswers());
+}
+
+TEST_F(LifecycleFixture, TheScaleStatusRoundsInDecimal) {
+  document::setFirstCalibration();
+  document::Com_DispScale(form(), 0, 0, 1000, 0, 1000, 1150);
+  EXPECT_EQ(shell->frmMain.panel(3).text, "Ｘ＝1/1.2　：　Ｙ＝1/1.2");
 }

@@ -212,3 +212,63 @@ TEST_F(ImportFixture, CancellingThePdfResolutionDialogLeavesTheSettingsAlone) {
   EXPECT_EQ(document::pdfDpi(1), 150);
   EXPECT_EQ(document::pdfDpi(2), 200);
 }
+
+TEST_F(ImportFixture, APdfPageTooLargeToRenderIsRefusedWithItsSize) {
+  std::string path = work.file("long.pdf");
+  {
+    QPdfWriter w(QString::fromStdString(path));
+    w.setPageSize(QPageSize(QSizeF(5000, 1000), QPageSize::Millimeter));
+    QPainter p(&w);
+    p.drawText(100, 100, "x");
+  }
+  ui.queueMessage(ui::Answer::Ok);
+  EXPECT_FALSE(document::IO_ImportFile(form(), path));
+  EXPECT_TRUE(onLayer("Read").empty());
+  ASSERT_EQ(ui.shownMessages().size(), 1u);
+  const ui::MessageRequest& m = ui.shownMessages()[0];
+  EXPECT_EQ(m.title, "PDF読み込みエラー");
+  EXPECT_NE(m.text.find("5000 × 1000 mm"), std::string::npos) << m.text;
+  EXPECT_NE(m.text.find("300 × 300 dpi"), std::string::npos) << m.text;
+  EXPECT_NE(m.text.find("「PDF解像度設定」で解像度を下げて"), std::string::npos) << m.text;
+}
+
+TEST_F(ImportFixture, BrokenPicturesAreRefusedAndNothingIsPlaced) {
+  QImage img(400, 300, QImage::Format_RGB32);
+  img.fill(Qt::darkCyan);
+  struct Case { const char* name; const char* format; bool truncate; };
+  for (const Case& c : std::vector<Case>{{"cut.bmp", "BMP", true},
+                                         {"cut.tif", "TIFF", true},
+                                         {"cut.jpg", "JPEG", true},
+                                         {"junk.tif", nullptr, false},
+                                         {"junk.bmp", nullptr, false}}) {
+    std::string path = work.file(c.name);
+    if (c.format) {
+      ASSERT_TRUE(img.save(QString::fromStdString(path), c.format)) << c.name;
+      if (c.truncate) std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    } else {
+      std::ofstream(path) << "BM this is not a picture at all";
+    }
+    const size_t shown = ui.shownMessages().size();
+    ui.queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(document::IO_ImportFile(form(), path)) << c.name;
+    EXPECT_TRUE(onLayer("Read").empty()) << c.name;
+    ASSERT_EQ(ui.shownMessages().size(), shown + 1) << c.name;
+    EXPECT_EQ(ui.shownMessages().back().text, "このファイルは読み込めません。") << c.name;
+  }
+}
+
+TEST_F(ImportFixture, AMissingColourDepthMeansSixteenColoursAndIsWrittenBack) {
+  std::string ini = readProfile();
+  size_t at = ini.find("BITCOLOR=4");
+  ASSERT_NE(at, std::string::npos);
+  ini.erase(at, ini.find('\n', at) + 1 - at);
+  { std::ofstream(document::systemIniPath(), std::ios::binary) << ini; }
+  ASSERT_EQ(document::pdfBitColor(), "");
+  ASSERT_TRUE(document::IO_ImportFile(form(), writePdf("one.pdf", 1)));
+  EXPECT_EQ(document::pdfBitColor(), "4");
+  auto read = onLayer("Read");
+  ASSERT_EQ(read.size(), 1u);
+  const QImage& placed = plan().image(plan().DrawElement(read[0])->kind)->image();
+  EXPECT_EQ(placed.format(), QImage::Format_Indexed8);
+  EXPECT_LE(placed.colorCount(), 16);
+}

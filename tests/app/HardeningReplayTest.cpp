@@ -1,0 +1,115 @@
+// Hostile input through whole commands, as replay scripts: names that differ in case, a save
+// question with nowhere remembered to save, refused calibration values and a crossing outline.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Replay.h"
+#include "cad/Document.h"
+#include "engine/layers/UserAreaKeys.h"
+#include "common/Samples.h"
+#include "document/settings/Folders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct HardeningReplay : ::testing::Test {
+  testutil::TempDir home, work;
+  void SetUp() override {
+    setenv("NORV_HOME", home.path().c_str(), 1);
+    setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
+    unsetenv("NORV_SYSTEM");
+    ASSERT_TRUE(document::prepareFolders());
+  }
+  void TearDown() override {
+    unsetenv("NORV_HOME");
+    unsetenv("NORV_DATA");
+  }
+  struct Result {
+    int status;
+    std::string out, err;
+  };
+  Result run(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    int st = app::runReplay(in, out, err);
+    return {st, out.str(), err.str()};
+  }
+  std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
+
+}  // namespace
+
+TEST_F(HardeningReplay, ADrawingOpenedInLowerCaseIsSavedBackToItself) {
+  fs::create_directories(work.path() / "p");
+  cad::Document d;
+  d.AddLine(0, 0, 100, 100);
+  ASSERT_TRUE(d.SaveFile(work.file("p/c.fdr")));
+  { std::ofstream(work.file("p/TAVDATAc.DAT")) << "old"; }  // the takeoff data file, as another program spelled it
+  const std::string dir = work.file("p/");
+  Result r = run("answer message ok\n"  // the bare drawing gets the standard layer names
+                 "open " + dir + "c.fdr\n"
+                 "answer dialog frmFileData button=OK 備考=memo\n"
+                 "start 11\n"
+                 "save " + dir + "C.FDR\n");
+  EXPECT_EQ(r.status, app::kReplayOk) << r.err;
+  EXPECT_TRUE(has(r.out, "message: 図面保存しました。")) << r.out;
+  EXPECT_EQ(namesIn(work.path() / "p"), (std::vector<std::string>{"TAVDATAc.DAT", "c.fdr"}));
+  std::ifstream takeoff(work.file("p/TAVDATAc.DAT"));
+  EXPECT_NE(std::string(std::istreambuf_iterator<char>(takeoff), {}), "old");
+  cad::Document back;
+  ASSERT_TRUE(back.LoadFile(work.file("p/c.fdr")));
+  EXPECT_EQ(back.GetUserAreaStr(engine::ua::FDR_SYSTEM_MEMO), "memo");
+}
+
+TEST_F(HardeningReplay, NewDrawingRefusedCalibrationCrossingOutlineAndASaveQuestionWithoutAFolder) {
+  QImage img(200, 100, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  ASSERT_TRUE(img.save(QString::fromStdString(work.file("under.bmp")), "BMP"));
+  const fs::path cwd = fs::current_path();
+  Result r = run("answer file " + work.file("under.bmp") + "\n"
+                 "answer dialog frmFileData button=OK txtFileName=1F\n"
+                 "start 1\n"
+                 "answer dialog dlgScale button=OK imnValue(1)=-5\n"
+                 "answer message ok\n"
+                 "answer dialog dlgScale button=OK imnValue(1)=1000\n"
+                 "click 0 0\n"
+                 "click 10 0\n"
+                 "enter\n"
+                 "toolbar 面積－点列\n"
+                 "click 0 0\n"
+                 "click 4000 0\n"
+                 "click 0 3000\n"
+                 "click 2000 3000\n"
+                 "answer message ok\n"
+                 "enter\n"
+                 "backspace\n"
+                 "enter\n"  // closed without the crossing edge: a room
+                 "esc\n"
+                 "answer message yes\n"
+                 "answer file cancel\n"
+                 "start 2\n"
+                 "answer message yes\n"
+                 "answer file " + work.file("1F") + "\n"
+                 "answer file cancel\n"
+                 "start 2\n");
+  EXPECT_EQ(r.status, app::kReplayOk) << r.err << r.out;
+  EXPECT_TRUE(has(r.out, "message: 寸法値には 0 より大きい数値を入力してください。")) << r.out;
+  EXPECT_TRUE(has(r.out, "status: 3 Ｘ＝1/100　：　Ｙ＝1/100")) << r.out;
+  EXPECT_TRUE(has(r.out, "message: 辺が交差しているため面積を求められません。交差しないように点を指定し直してください。"))
+      << r.out;
+  EXPECT_TRUE(has(r.out, "message: 現在の図面を保存しますか?")) << r.out;
+  EXPECT_FALSE(fs::exists(cwd / "1F.FDR"));
+  EXPECT_TRUE(fs::exists(work.path() / "1F.fdr"));
+}
