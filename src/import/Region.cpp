@@ -1,7 +1,9 @@
 #include "import/Region.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "cad/Geometry.h"
 
@@ -16,6 +18,7 @@ namespace {
 constexpr double kProbeReach = 100000;  // half length of the start-line probes
 constexpr int kMaxCrossings = 10;       // intersection points asked for per pair of lines
 constexpr double kForwardTurn = -0.1;   // turn measures above this count as forward turns
+constexpr int kMaxStartLines = 8;       // loose lines passed over before a trace gives up
 
 double manhattan(Point2 a, Point2 b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
 
@@ -29,7 +32,8 @@ bool isLine(const CadControl& cb, int32_t elm) {
 // window passes through the window's part within m of the seed, so the search looks at growing
 // parts of the window and stops as soon as the best line found is nearer than the part's reach:
 // the answer is the one of the whole window, found without visiting every line the window meets.
-bool probe(CadControl& cb, double x, double y, bool vertical, int32_t& best, double& bestDist) {
+bool probe(CadControl& cb, double x, double y, bool vertical, const std::vector<int32_t>& skip, int32_t& best,
+           double& bestDist) {
   best = 0;
   bestDist = std::numeric_limits<double>::infinity();
   const cad::Document& doc = cb.doc();
@@ -43,7 +47,8 @@ bool probe(CadControl& cb, double x, double y, bool vertical, int32_t& best, dou
     doc.queryBox(part, found);
     for (int32_t elm : found) {
       const cad::Element* e = doc.DrawElement(elm);
-      if (!e || e->type != ElmType::Line || !e->visible) continue;
+      if (!e || e->type != ElmType::Line || !e->visible || std::find(skip.begin(), skip.end(), elm) != skip.end())
+        continue;
       const cad::Layer& layer = doc.layer(e->attr.layer);
       if (!layer.visible || !layer.selectable || !cb.touchesWindow(*e, window)) continue;
       double fx = 0, fy = 0;
@@ -62,6 +67,17 @@ bool probe(CadControl& cb, double x, double y, bool vertical, int32_t& best, dou
   return best != 0;
 }
 
+// Whether p lies on the segment from a to b (within the junction tolerance).
+bool onSegment(Point2 p, Point2 a, Point2 b) {
+  auto f = cad::GetOnPoint(a.x, a.y, b.x, b.y, p.x, p.y);
+  return f.status == 0 && manhattan(f.foot, p) < kRegionJunctionTol;
+}
+
+bool onLine(const CadControl& cb, int32_t line, Point2 p) {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  return cb.doc().GetLineData(line, x1, y1, x2, y2) && onSegment(p, {x1, y1}, {x2, y2});
+}
+
 struct Candidate {
   int32_t line = 0;
   Point2 p;
@@ -71,12 +87,12 @@ struct Candidate {
 
 }  // namespace
 
-bool Region_FindStartLine(CadControl& cb, double x, double y, int32_t& elm) {
+bool Region_FindStartLine(CadControl& cb, double x, double y, int32_t& elm, const std::vector<int32_t>& skip) {
   elm = 0;
   int32_t v = 0, h = 0;
   double dv = 0, dh = 0;
-  bool hasV = probe(cb, x, y, true, v, dv);
-  bool hasH = probe(cb, x, y, false, h, dh);
+  bool hasV = probe(cb, x, y, true, skip, v, dv);
+  bool hasH = probe(cb, x, y, false, skip, h, dh);
   if (hasV && !(hasH && dh < dv)) elm = v;
   else if (hasH) elm = h;
   return elm != 0;
@@ -90,18 +106,70 @@ bool Region_StepInfo(CadControl& cb, int32_t line, double x, double y, double px
   return true;
 }
 
+namespace {
+
+// The directions along a line away from a junction on it: towards the second end when the
+// junction is at the first end, towards the first end when it is at the second, both otherwise.
+int awayEnds(Point2 p, Point2 a, Point2 b, Point2 ends[2]) {
+  if (manhattan(p, a) <= kRegionEndTol) {
+    ends[0] = b;
+    return 1;
+  }
+  if (manhattan(p, b) <= kRegionEndTol) {
+    ends[0] = a;
+    return 1;
+  }
+  ends[0] = a;
+  ends[1] = b;
+  return 2;
+}
+
+// The largest turn from `dir` onto the line at p, over the directions away from p that lead to
+// another junction; nullopt when none does (the line is a dead end from p). A piece of line that
+// only pokes out past p (a wall stub, a jamb line running into the room) is thus never taken.
+std::optional<double> leadingTurn(CadControl& cb, Point2 dir, Point2 p, int32_t line) {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!cb.doc().GetLineData(line, x1, y1, x2, y2)) return std::nullopt;
+  Point2 ends[2];
+  const int count = awayEnds(p, {x1, y1}, {x2, y2}, ends);
+  cb.SelectCrossElements(line);
+  const std::vector<int32_t> touching = cb.SelectElements();
+  cb.ClearSelect();
+  bool leads[2] = {false, false};
+  std::vector<Point2> crossings;
+  for (int32_t k : touching) {
+    if (!isLine(cb, k)) continue;
+    cb.GetIntersectPoint(line, k, kMaxCrossings, crossings);
+    for (const Point2& q : crossings) {
+      if (manhattan(q, p) < kRegionJunctionTol) continue;
+      for (int h = 0; h < count; ++h)
+        leads[h] = leads[h] || (q.x - p.x) * (ends[h].x - p.x) + (q.y - p.y) * (ends[h].y - p.y) > 0;
+    }
+  }
+  std::optional<double> best;
+  for (int h = 0; h < count; ++h)
+    if (leads[h]) {
+      const double t = cad::GetTwoVectAngle(dir.x, dir.y, ends[h].x - p.x, ends[h].y - p.y);
+      best = best ? std::max(*best, t) : t;
+    }
+  return best;
+}
+
+}  // namespace
+
 double Region_TurnAngle(CadControl& cb, Point2 dir, double px, double py, int32_t line) {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   if (!cb.doc().GetLineData(line, x1, y1, x2, y2)) return -180;
-  auto towards = [&](double ex, double ey) { return cad::GetTwoVectAngle(dir.x, dir.y, ex - px, ey - py); };
-  const Point2 p{px, py};
-  if (manhattan(p, {x1, y1}) <= kRegionEndTol) return towards(x2, y2);
-  if (manhattan(p, {x2, y2}) <= kRegionEndTol) return towards(x1, y1);
-  return std::max(towards(x1, y1), towards(x2, y2));
+  Point2 ends[2];
+  const int count = awayEnds({px, py}, {x1, y1}, {x2, y2}, ends);
+  double t = -180;
+  for (int h = 0; h < count; ++h)
+    t = std::max(t, cad::GetTwoVectAngle(dir.x, dir.y, ends[h].x - px, ends[h].y - py));
+  return t;
 }
 
 bool Region_NextStep(CadControl& cb, const std::vector<Point2>& visited, int32_t line, double x, double y,
-                     Point2 dir, int32_t& next, std::vector<Point2>& pts) {
+                     Point2 dir, int32_t& next, std::vector<Point2>& pts, const std::vector<int32_t>& deadEnds) {
   next = 0;
   pts.clear();
   cb.ClearSelect();
@@ -110,10 +178,10 @@ bool Region_NextStep(CadControl& cb, const std::vector<Point2>& visited, int32_t
   const std::vector<int32_t> touching = cb.SelectElements();
   Candidate best[2];
   bool has[2] = {false, false};
-  bool forwardSeen = false;
+  bool forwardSeen[2] = {false, false};
   std::vector<Point2> crossings;
   for (int32_t k : touching) {
-    if (!isLine(cb, k)) continue;
+    if (!isLine(cb, k) || std::find(deadEnds.begin(), deadEnds.end(), k) != deadEnds.end()) continue;
     cb.GetIntersectPoint(line, k, kMaxCrossings, crossings);
     for (const Point2& p : crossings) {
       bool used = false;
@@ -122,21 +190,25 @@ bool Region_NextStep(CadControl& cb, const std::vector<Point2>& visited, int32_t
       Candidate c{k, p, 0, 0};
       int side = 0;
       if (!Region_StepInfo(cb, line, x, y, p.x, p.y, dir, c.dist, side)) continue;
-      c.turn = Region_TurnAngle(cb, {p.x - x, p.y - y}, p.x, p.y, k);
+      const std::optional<double> turn = leadingTurn(cb, {p.x - x, p.y - y}, p, k);
+      if (!turn) continue;
+      c.turn = *turn;
       Candidate& b = best[side];
-      // The nearest junction wins; junctions within the tolerance of each other (one crossing
-      // reported by several lines) are told apart by the sharper left turn.
+      // Ahead on either side: the nearest junction with a left turn or a straight way on wins
+      // (junctions within the tolerance of each other, one crossing reported by several lines,
+      // are told apart by the sharper left turn). Side 1 is the way back along the line, or the
+      // way on after a right turn onto it; its junctions are weighed by the same rule.
       const bool nearer = has[side] && c.dist < b.dist - kRegionJunctionTol;
       const bool level = has[side] && std::abs(c.dist - b.dist) <= kRegionJunctionTol;
       bool take = false;
-      if (side == 1) {
-        take = !has[1] || nearer || (level && c.turn > b.turn);
-      } else if (c.turn > kForwardTurn) {
-        take = !has[0] || !forwardSeen || nearer || (level && c.turn > b.turn);
-        forwardSeen = true;
-      } else if (!forwardSeen) {
-        // Only right turns so far: the mildest one.
-        take = !has[0] || c.turn > b.turn;
+      if (c.turn > kForwardTurn) {
+        take = !has[side] || !forwardSeen[side] || nearer || (level && c.turn > b.turn);
+        forwardSeen[side] = true;
+      } else if (!forwardSeen[side]) {
+        // Only right turns so far. Going straight on beats turning right, so the turn is taken
+        // where the line stops meeting others: at the farthest junction, the mildest turn there.
+        const bool farther = has[side] && c.dist > b.dist + kRegionJunctionTol;
+        take = !has[side] || farther || (level && c.turn > b.turn);
       }
       if (take) {
         b = c;
@@ -152,10 +224,13 @@ bool Region_NextStep(CadControl& cb, const std::vector<Point2>& visited, int32_t
   return true;
 }
 
-RegionTrace Region_TraceDetail(CadControl& cb, double x, double y, int maxSteps) {
+namespace {
+
+RegionTrace traceFrom(CadControl& cb, double x, double y, int maxSteps, std::vector<int32_t>& loose) {
   RegionTrace r;
   int32_t start = 0;
-  if (!std::isfinite(x) || !std::isfinite(y) || !Region_FindStartLine(cb, x, y, start)) return r;
+  if (!Region_FindStartLine(cb, x, y, start, loose)) return r;
+  loose.push_back(start);
   double fx = 0, fy = 0;
   cb.GetOnPointElm(start, x, y, fx, fy);
   Point2 dir{fx - x, fy - y};
@@ -163,34 +238,83 @@ RegionTrace Region_TraceDetail(CadControl& cb, double x, double y, int maxSteps)
     r.status = RegionStatus::SeedOnLine;
     return r;
   }
+  // The walk so far, one entry per step, so that a dead end can be taken back.
+  struct State {
+    int32_t line;
+    Point2 cur, dir;
+  };
+  std::vector<State> trail{{start, {fx, fy}, dir}};
   std::vector<Point2> visited{{fx, fy}};
-  int32_t line = start;
-  Point2 cur{fx, fy};
+  std::vector<int32_t> deadEnds;
   std::vector<Point2>& out = r.outline;
   std::vector<Point2> step;
   r.status = RegionStatus::Unclosed;
-  for (int j = 0; j < maxSteps; ++j) {
+  const int maxTries = 4 * std::max(maxSteps, 1);
+  for (int tries = 0; int(trail.size()) <= maxSteps; ++tries) {
+    const State s = trail.back();
     int32_t next = 0;
-    if (!Region_NextStep(cb, visited, line, cur.x, cur.y, dir, next, step)) {
-      r.status = RegionStatus::Gap;
-      r.outline.clear();
-      return r;
+    if (tries >= maxTries ||
+        !Region_NextStep(cb, visited, s.line, s.cur.x, s.cur.y, s.dir, next, step, deadEnds)) {
+      // Everything ahead is visited: a walk round a start line that leads nowhere closes where
+      // it meets its first junction again.
+      if (trail.size() >= 3 && out.size() >= 2 && onLine(cb, s.line, out[1])) {
+        out.push_back(out[1]);
+        out.erase(out.begin());
+        r.status = RegionStatus::Closed;
+        return r;
+      }
+      if (trail.size() == 1 || tries >= maxTries) {
+        r.status = RegionStatus::Gap;
+        r.outline.clear();
+        return r;
+      }
+      // The line of the last step leads nowhere: back to where it was taken, without it.
+      deadEnds.push_back(s.line);
+      trail.pop_back();
+      visited.pop_back();
+      out.pop_back();
+      if (out.size() == 1) out.clear();
+      continue;
     }
-    r.steps = j + 1;
+    const int j = int(trail.size()) - 1;
     out.insert(out.end(), step.begin() + (out.empty() ? 0 : 1), step.end());
+    r.steps = j + 1;
     if (next == start && j >= 2) {
       r.status = RegionStatus::Closed;
       break;
     }
-    line = next;
+    // A walk that started on a line leading nowhere (a stub inside the room) cannot come back to
+    // it; it has gone round when it passes its first junction again.
+    if (j >= 2 && onSegment(out[1], step[0], step[1])) {
+      out.back() = out[1];
+      out.erase(out.begin());
+      r.status = RegionStatus::Closed;
+      return r;
+    }
     const Point2& last = out.back();
     const Point2& before = out[out.size() - 2];
-    dir = {last.x - before.x, last.y - before.y};
-    cur = last;
-    visited.push_back(cur);
+    trail.push_back({next, last, {last.x - before.x, last.y - before.y}});
+    visited.push_back(last);
   }
   // The outline starts and ends at the same junction.
   if (!out.empty()) out.front() = out.back();
+  return r;
+}
+
+}  // namespace
+
+RegionTrace Region_TraceDetail(CadControl& cb, double x, double y, int maxSteps) {
+  RegionTrace r;
+  if (!std::isfinite(x) || !std::isfinite(y)) return r;
+  // A start line that leads nowhere (a loose line in the room, touching nothing) is passed over
+  // for the next nearest one.
+  std::vector<int32_t> loose;
+  r = traceFrom(cb, x, y, maxSteps, loose);
+  for (int attempt = 1; attempt < kMaxStartLines && r.status == RegionStatus::Gap && r.steps == 0; ++attempt) {
+    RegionTrace again = traceFrom(cb, x, y, maxSteps, loose);
+    if (again.status == RegionStatus::NoLine) break;
+    r = std::move(again);
+  }
   return r;
 }
 

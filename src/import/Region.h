@@ -22,7 +22,9 @@ constexpr int kRegionMaxSteps = 101;         // the walk gives up after this man
 
 // The start line: the nearest line (by the sum of absolute differences to the seed's foot point)
 // found by a vertical and then a horizontal probe through the seed; the vertical one wins ties.
-bool Region_FindStartLine(cad::CadControl& cb, double x, double y, int32_t& elm);
+// Lines in `skip` are not taken.
+bool Region_FindStartLine(cad::CadControl& cb, double x, double y, int32_t& elm,
+                          const std::vector<int32_t>& skip = {});
 
 // Distance from (x, y) to the junction (px, py) on the current line, and the junction's side of
 // the direction of travel: 0 to the left (or straight ahead), 1 to the right.
@@ -31,13 +33,16 @@ bool Region_StepInfo(cad::CadControl& cb, int32_t line, double x, double y, doub
 
 // Turn measure of the candidate line at the junction (px, py): the signed angle (degrees,
 // counter-clockwise positive) from the arriving direction to the candidate's direction away from
-// the junction; for a line that goes on both sides, the larger of the two.
+// the junction; for a line that goes on both sides, the larger of the two. The walk itself counts
+// only the directions that lead to another junction and passes over lines that lead nowhere.
 double Region_TurnAngle(cad::CadControl& cb, cad::Point2 dir, double px, double py, int32_t line);
 
 // One step of the walk from (x, y) on `line` in direction `dir`: the junction to go to and the
 // line to continue on. `pts` receives the step's points (the start point, then the junction).
+// Lines in `deadEnds` are not taken.
 bool Region_NextStep(cad::CadControl& cb, const std::vector<cad::Point2>& visited, int32_t line, double x,
-                     double y, cad::Point2 dir, int32_t& next, std::vector<cad::Point2>& pts);
+                     double y, cad::Point2 dir, int32_t& next, std::vector<cad::Point2>& pts,
+                     const std::vector<int32_t>& deadEnds = {});
 
 // Why a trace gave no region.
 enum class RegionStatus {
@@ -45,7 +50,7 @@ enum class RegionStatus {
   Unclosed,     // the walk ran out of steps; the outline is what it reached
   NoLine,       // no line above, below, left or right of the seed
   SeedOnLine,   // the seed lies on a line: the side to walk on is undefined
-  Gap,          // a step found no junction to go on to (an opening in the lines)
+  Gap,          // the walk found no junction to go on to (an opening in the lines)
 };
 
 struct RegionTrace {
@@ -55,6 +60,11 @@ struct RegionTrace {
 };
 
 // The walk with its outcome. The outline is kept for Closed and Unclosed.
+//
+// A line that leads nowhere (a wall stub or a line that ends inside the room, whose only junction
+// is the one the walk came in by) is a dead end: the walk steps back, leaves that line out and
+// chooses again, so that such lines do not hide the room around them. Every line is left out at
+// most once, so the walk stays bounded.
 RegionTrace Region_TraceDetail(cad::CadControl& cb, double x, double y, int maxSteps = kRegionMaxSteps);
 
 // The main entry: true with the outline (n points, first and last equal) when a region was

@@ -12,6 +12,9 @@ using cad::Point2;
 
 namespace {
 
+// Auxiliary (construction) lines guide the drafter and are never printed: they bound no room.
+constexpr int16_t kAuxiliaryLineType = 9;
+
 // Collinear lines share a key: the direction (to 1e-4 degree) and the distance of the carrying
 // line from the origin (to the gap tolerance).
 struct LineKey {
@@ -109,7 +112,8 @@ RegionLinesInfo Region_LoadLines(const cad::Document& src, const std::vector<std
   }
   std::vector<Segment> segs;
   for (const auto& [no, e] : src.elements()) {
-    if (e.type != cad::ElmType::Line || e.pts.size() < 2 || !e.visible) continue;
+    if (e.type != cad::ElmType::Line || e.pts.size() < 2 || !e.visible || e.attr.lineType == kAuxiliaryLineType)
+      continue;
     if (e.attr.layer < 0 || e.attr.layer >= cad::kLayerCount || !wanted[size_t(e.attr.layer)]) continue;
     if (layers.empty() && !src.layer(e.attr.layer).visible) continue;
     segs.push_back({e.pts[0], e.pts[1]});

@@ -19,7 +19,8 @@ struct RegionLinesInfo {
   int joined = 0;      // duplicates and collinear pieces joined into a neighbour
 };
 
-// Replaces the contents of `scratch` with the visible line elements of `src` on visible layers
+// Replaces the contents of `scratch` with the visible line elements of `src` on visible layers,
+// auxiliary (construction) lines left out
 // (on the named layers only, when `layers` is not empty; names compare without regard to case).
 // Lines shorter than the gap tolerance are dropped; duplicates and collinear pieces that overlap
 // or touch become one line; every line is lengthened at both ends by half the gap tolerance, so

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "cad/Geometry.h"
+#include "cad/formats/CadFiles.h"
+#include "common/Samples.h"
 #include "import/Region.h"
 #include "import/RegionLines.h"
 
@@ -113,6 +115,27 @@ TEST(Region, ReflexCornerWhoseWallsRunOnIntoTheRoom) {
   EXPECT_NEAR(cad::polyArea(t.outline), 6000.0 * 2000 + 3000.0 * 3000, 1e-3);
 }
 
+TEST(Region, LinesThatLeadNowhereDoNotHideTheRoom) {
+  // Inside the room: a jamb line crossing the bottom wall into the room, a stub from the left wall,
+  // a loose line touching nothing, and outside a line that only touches the right wall.
+  const auto segs = kRoom + std::vector<Segment>{{{2000, -100}, {2000, 50}},
+                                                 {{0, 1500}, {800, 1500}},
+                                                 {{2500, 2000}, {2500, 2600}},
+                                                 {{4000, 1000}, {4500, 1000}}};
+  struct Seed {
+    const char* what;
+    Point2 p;
+  };
+  for (const Seed& s : {Seed{"nearest line is the loose one", {2600, 2300}}, Seed{"nearest line is the stub", {400, 1600}},
+                        Seed{"nearest line is the jamb", {2100, 900}}}) {
+    SCOPED_TRACE(s.what);
+    auto t = trace(segs, s.p.x, s.p.y);
+    ASSERT_EQ(t.status, RegionStatus::Closed);
+    EXPECT_TRUE(cad::PointInPoly(s.p.x, s.p.y, t.outline));
+    EXPECT_NEAR(cad::polyArea(t.outline), 4000.0 * 3000, 1e-3);
+  }
+}
+
 TEST(Region, LooseInputGivesARegionOrAClearNo) {
   struct Case {
     const char* what;
@@ -184,4 +207,50 @@ TEST(RegionLines, DuplicatesAndCollinearPiecesBecomeOneLine) {
   EXPECT_EQ(info.joined, 3);
   EXPECT_EQ(info.kept, 2);
   EXPECT_EQ(cb.doc().elementCount(), 2u);
+}
+
+// Rooms of the sample floor plans, traced from a point beside the room name. The expected areas
+// are those of the faces around the same points in an independent polygonization of the plans'
+// lines (auxiliary lines left out, line ends joined within the same tolerance).
+TEST(RegionSamples, RoomsOfTheFloorPlans) {
+  struct Room {
+    double x, y, m2;  // m2 < 0: no region is expected
+  };
+  struct Plan {
+    const char* file;
+    std::vector<Room> rooms;
+  };
+  const std::vector<Plan> plans = {
+      {"jww/jwcad600_wooden_house_plan.jww",
+       {{11057.2, 6168.0, 8.020003}, {17185.6, 6148.8, 1.620002}, {17683.6, 8427.8, 0.679997},
+        {15787.6, 9672.6, 2.390357}, {17683.6, 9366.2, 1.699995}, {13872.5, 9347.1, 1.264542},
+        {12302.1, 9691.8, 1.359999}, {14561.9, 8447.0, 5.13}}},
+      {"jww/jwcad600_apartment_typical_floor_plan.jww",
+       {{11131.8, 12977.0, 0.355}, {11770.5, 17217.5, 2.307604}, {14299.8, 17217.5, 2.307604},
+        {10954.4, 15478.7, 4.407051}, {17609.3, 17590.6, 4.386163}, {20078.3, 15151.7, 2.585},
+        {10864.7, 10906.2, 3.822675}}},
+      {"jww/jwcad600_office_typical_floor_plan.jww",
+       {{19740.0, 11922.6, 4.3348}, {23885.7, 9872.9, 8.9176}, {25725.4, 15606.9, 3.507875},
+        // The open office: 171 junctions round, more than the walk may take.
+        {13473.8, 12928.7, -1}}},
+  };
+  for (const Plan& plan : plans) {
+    SCOPED_TRACE(plan.file);
+    NORV_REQUIRE_SAMPLE(path, plan.file);
+    cad::Document doc;
+    cad::formats::CadFiles files(doc);
+    ASSERT_TRUE(files.LoadCadFile(path.string())) << files.lastError();
+    cad::CadControl cb;
+    importer::Region_LoadLines(doc, {}, cb);
+    for (const Room& room : plan.rooms) {
+      SCOPED_TRACE(testing::Message() << room.x << "," << room.y);
+      auto r = importer::Region_Find(cb, room.x, room.y);
+      if (room.m2 < 0) {
+        EXPECT_FALSE(r.ok);
+        continue;
+      }
+      ASSERT_TRUE(r.ok) << r.reason;
+      EXPECT_NEAR(r.area / 1e6, room.m2, 1e-4);
+    }
+  }
 }
