@@ -124,6 +124,39 @@ int awayEnds(Point2 p, Point2 a, Point2 b, Point2 ends[2]) {
   return 2;
 }
 
+// Calls visit(k, q) for the lines k crossing `line` at points q on its part from `from` towards
+// `to`, looking in windows of growing length from `from` through the spatial index, and stops
+// after the first window for which done(reach) holds: a search for the nearest junction on a long
+// wall looks at the lines near its start, not at every line the wall crosses.
+template <class Visit, class Done>
+void crossingsAlong(CadControl& cb, int32_t line, Point2 from, Point2 to, Visit&& visit, Done&& done) {
+  const double len = std::hypot(to.x - from.x, to.y - from.y);
+  if (!(len > 0)) return;
+  const cad::Document& doc = cb.doc();
+  std::vector<int32_t> found, seen;
+  std::vector<Point2> crossings;
+  for (double reach = 500;; reach *= 8) {
+    const double f = std::min(reach / len, 1.0);
+    const Point2 end{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+    cad::Box window;
+    window.add(from);
+    window.add(end);
+    found.clear();
+    doc.queryBox(window.inflated(kRegionEndTol), found);
+    std::sort(found.begin(), found.end());
+    for (int32_t k : found) {
+      if (k == line || !isLine(cb, k) || std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
+      seen.push_back(k);
+      cb.GetIntersectPoint(line, k, kMaxCrossings, crossings);
+      for (const Point2& q : crossings) {
+        const double along = ((q.x - from.x) * (to.x - from.x) + (q.y - from.y) * (to.y - from.y)) / len;
+        if (along >= -kRegionEndTol && along <= len + kRegionEndTol) visit(k, q);
+      }
+    }
+    if (f >= 1 || done(reach)) return;
+  }
+}
+
 // The largest turn from `dir` onto the line at p, over the directions away from p that lead to
 // another junction; nullopt when none does (the line is a dead end from p). A piece of line that
 // only pokes out past p (a wall stub, a jamb line running into the room) is thus never taken.
@@ -132,26 +165,17 @@ std::optional<double> leadingTurn(CadControl& cb, Point2 dir, Point2 p, int32_t 
   if (!cb.doc().GetLineData(line, x1, y1, x2, y2)) return std::nullopt;
   Point2 ends[2];
   const int count = awayEnds(p, {x1, y1}, {x2, y2}, ends);
-  cb.SelectCrossElements(line);
-  const std::vector<int32_t> touching = cb.SelectElements();
-  cb.ClearSelect();
-  bool leads[2] = {false, false};
-  std::vector<Point2> crossings;
-  for (int32_t k : touching) {
-    if (!isLine(cb, k)) continue;
-    cb.GetIntersectPoint(line, k, kMaxCrossings, crossings);
-    for (const Point2& q : crossings) {
-      if (manhattan(q, p) < kRegionJunctionTol) continue;
-      for (int h = 0; h < count; ++h)
-        leads[h] = leads[h] || (q.x - p.x) * (ends[h].x - p.x) + (q.y - p.y) * (ends[h].y - p.y) > 0;
-    }
-  }
   std::optional<double> best;
-  for (int h = 0; h < count; ++h)
-    if (leads[h]) {
+  for (int h = 0; h < count; ++h) {
+    bool leads = false;
+    crossingsAlong(
+        cb, line, p, ends[h], [&](int32_t, Point2 q) { leads = leads || manhattan(q, p) >= kRegionJunctionTol; },
+        [&](double) { return leads; });
+    if (leads) {
       const double t = cad::GetTwoVectAngle(dir.x, dir.y, ends[h].x - p.x, ends[h].y - p.y);
       best = best ? std::max(*best, t) : t;
     }
+  }
   return best;
 }
 
@@ -172,51 +196,56 @@ bool Region_NextStep(CadControl& cb, const std::vector<Point2>& visited, int32_t
                      Point2 dir, int32_t& next, std::vector<Point2>& pts, const std::vector<int32_t>& deadEnds) {
   next = 0;
   pts.clear();
-  cb.ClearSelect();
-  cb.SelectCrossElements(line);
-  // Copied: the helpers below may use the selection.
-  const std::vector<int32_t> touching = cb.SelectElements();
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!isLine(cb, line) || !cb.doc().GetLineData(line, x1, y1, x2, y2)) return false;
+  const Point2 c{x, y};
   Candidate best[2];
   bool has[2] = {false, false};
   bool forwardSeen[2] = {false, false};
-  std::vector<Point2> crossings;
-  for (int32_t k : touching) {
-    if (!isLine(cb, k) || std::find(deadEnds.begin(), deadEnds.end(), k) != deadEnds.end()) continue;
-    cb.GetIntersectPoint(line, k, kMaxCrossings, crossings);
-    for (const Point2& p : crossings) {
-      bool used = false;
-      for (const Point2& v : visited) used = used || manhattan(p, v) < kRegionJunctionTol;
-      if (used) continue;
-      Candidate c{k, p, 0, 0};
-      int side = 0;
-      if (!Region_StepInfo(cb, line, x, y, p.x, p.y, dir, c.dist, side)) continue;
-      const std::optional<double> turn = leadingTurn(cb, {p.x - x, p.y - y}, p, k);
-      if (!turn) continue;
-      c.turn = *turn;
-      Candidate& b = best[side];
-      // Ahead on either side: the nearest junction with a left turn or a straight way on wins
-      // (junctions within the tolerance of each other, one crossing reported by several lines,
-      // are told apart by the sharper left turn). Side 1 is the way back along the line, or the
-      // way on after a right turn onto it; its junctions are weighed by the same rule.
-      const bool nearer = has[side] && c.dist < b.dist - kRegionJunctionTol;
-      const bool level = has[side] && std::abs(c.dist - b.dist) <= kRegionJunctionTol;
-      bool take = false;
-      if (c.turn > kForwardTurn) {
-        take = !has[side] || !forwardSeen[side] || nearer || (level && c.turn > b.turn);
-        forwardSeen[side] = true;
-      } else if (!forwardSeen[side]) {
-        // Only right turns so far. Going straight on beats turning right, so the turn is taken
-        // where the line stops meeting others: at the farthest junction, the mildest turn there.
-        const bool farther = has[side] && c.dist > b.dist + kRegionJunctionTol;
-        take = !has[side] || farther || (level && c.turn > b.turn);
-      }
-      if (take) {
-        b = c;
-        has[side] = true;
-      }
+  auto consider = [&](int32_t k, Point2 p) {
+    if (std::find(deadEnds.begin(), deadEnds.end(), k) != deadEnds.end()) return;
+    for (const Point2& v : visited)
+      if (manhattan(p, v) < kRegionJunctionTol) return;
+    Candidate cand{k, p, 0, 0};
+    int side = 0;
+    if (!Region_StepInfo(cb, line, x, y, p.x, p.y, dir, cand.dist, side)) return;
+    const std::optional<double> turn = leadingTurn(cb, {p.x - x, p.y - y}, p, k);
+    if (!turn) return;
+    cand.turn = *turn;
+    Candidate& b = best[side];
+    // Ahead on either side: the nearest junction with a left turn or a straight way on wins
+    // (junctions within the tolerance of each other, one crossing reported by several lines,
+    // are told apart by the sharper left turn). Side 1 is the way back along the line, or the
+    // way on after a right turn onto it; its junctions are weighed by the same rule.
+    const bool nearer = has[side] && cand.dist < b.dist - kRegionJunctionTol;
+    const bool level = has[side] && std::abs(cand.dist - b.dist) <= kRegionJunctionTol;
+    bool take = false;
+    if (cand.turn > kForwardTurn) {
+      take = !has[side] || !forwardSeen[side] || nearer || (level && cand.turn > b.turn);
+      forwardSeen[side] = true;
+    } else if (!forwardSeen[side]) {
+      // Only right turns so far. Going straight on beats turning right, so the turn is taken
+      // where the line stops meeting others: at the farthest junction, the mildest turn there.
+      const bool farther = has[side] && cand.dist > b.dist + kRegionJunctionTol;
+      take = !has[side] || farther || (level && cand.turn > b.turn);
+    }
+    if (take) {
+      b = cand;
+      has[side] = true;
+    }
+  };
+  // The line's two parts from the current point, each on one side of the direction of travel;
+  // side 0 is looked at first and side 1 only when side 0 offers nothing.
+  for (int side = 0; side < 2 && !has[0]; ++side) {
+    for (Point2 end : {Point2{x1, y1}, Point2{x2, y2}}) {
+      if (manhattan(end, c) < 1e-9) continue;
+      if ((dir.x * (end.y - y) - dir.y * (end.x - x) >= 0 ? 0 : 1) != side) continue;
+      // Once a junction with a left turn is found, junctions farther than it (and the tolerance)
+      // cannot win.
+      crossingsAlong(cb, line, c, end, consider,
+                     [&](double reach) { return forwardSeen[side] && best[side].dist + kRegionJunctionTol < reach; });
     }
   }
-  cb.ClearSelect();
   const int chosen = has[0] ? 0 : has[1] ? 1 : -1;
   if (chosen < 0) return false;
   next = best[chosen].line;
