@@ -1,6 +1,7 @@
 // Overlapping rooms: nested rooms lose the inner one, crossing rooms become one room around both,
 // rooms that only touch stay as they are; the overlap command settles a whole plan.
 #include <algorithm>
+#include <cmath>
 
 #include "area/AreaFixture.h"
 #include "area/outline/NumberText.h"
@@ -162,4 +163,38 @@ TEST_F(Overlap, UnlistedCommandNumbersSettleEveryOverlapOfThePlan) {
   EXPECT_NEAR(area, 22e6 + 2000.0 * 1500 - 1000.0 * 500, 1e-3);
   // A second run finds nothing to do.
   EXPECT_EQ(area::Area_ResolveAllOverlaps(view()), 0);
+}
+
+TEST_F(Overlap, AnArcEdgeStaysAnArcInTheJoinedRoom) {
+  room(1, 0, 0, 4000, 3000);
+  // Room 2: an arc of the circle round (5000, 0) with radius 2500 from (3000, 1500) over the top
+  // to (7000, 1500), down to y = 500, back along y = 500 and up to the start.
+  const double a1 = std::atan2(1500.0, 2000.0) * 180 / cad::kPi, a2 = 180 - a1;
+  plan().SetCurrentGroup("_R2");
+  std::vector<int32_t> edges = {plan().AddArc2(5000, 0, 2500, a1, a2), plan().AddLine(7000, 1500, 7000, 500),
+                                plan().AddLine(7000, 500, 3000, 500), plan().AddLine(3000, 500, 3000, 1500)};
+  plan().SetCurrentGroup("");
+  ASSERT_TRUE(document::IO_SetLineElmData(plan(), edges));
+  document::RoomRecord rec = testroom::record(2, "1F", "室2", 0);
+  rec.nElmNum = 4;
+  ASSERT_TRUE(document::IO_SetRoomData(plan(), plan().GroupElement("_R2"), rec));
+
+  ASSERT_TRUE(area::Area_ResolveOverlap(view(), "_R1", "_R2"));
+  const std::string kept = exists("_R1") ? "_R1" : "_R2";
+  int n = 0;
+  ASSERT_TRUE(area::Area_GetLineElm(view(), kept, edges, n));
+  EXPECT_EQ(std::count_if(edges.begin(), edges.end(),
+                          [&](int32_t e) { return plan().DrawElement(e)->type == cad::ElmType::Arc; }),
+            1);
+  // The room to the left of x = 4000 plus the part of room 2 to its right, integrated here.
+  double outside = 0;
+  const int steps = 30000;
+  for (int k = 0; k < steps; ++k) {
+    const double x = 4000 + (k + 0.5) * 3000.0 / steps;
+    outside += (std::sqrt(2500.0 * 2500 - (x - 5000) * (x - 5000)) - 500) * 3000.0 / steps;
+  }
+  double got = 0, perimeter = 0;
+  ASSERT_TRUE(view().GetAreaSizeElm(edges, got, perimeter));
+  EXPECT_NEAR(got, 12e6 + outside, 5);
+  EXPECT_NEAR(record(kept).dFloorArea, (12e6 + outside) / 1e6, 0.006);
 }
