@@ -198,3 +198,15 @@ TEST_F(Overlap, AnArcEdgeStaysAnArcInTheJoinedRoom) {
   EXPECT_NEAR(got, 12e6 + outside, 5);
   EXPECT_NEAR(record(kept).dFloorArea, (12e6 + outside) / 1e6, 0.006);
 }
+
+TEST_F(Overlap, RoomsCrossingFourTimesBecomeTheirUnion) {
+  room(1, 0, 1000, 6000, 2000);
+  room(2, 2000, 0, 3000, 3000);
+  ASSERT_TRUE(area::Area_ResolveOverlap(view(), "_R1", "_R2"));
+  ASSERT_TRUE(exists("_R1"));
+  EXPECT_FALSE(exists("_R2"));
+  const auto got = corners("_R1");
+  EXPECT_EQ(got.size(), 12u);
+  EXPECT_DOUBLE_EQ(record("_R1").dFloorArea, 8);
+  EXPECT_DOUBLE_EQ(record("_R1").dRoomLength, 18);
+}

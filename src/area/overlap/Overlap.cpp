@@ -224,6 +224,25 @@ int32_t nameLabel(const cad::Document& doc, const std::string& group) {
   return 0;
 }
 
+// The outer ring of a polygon as straight pieces, clockwise like every room outline, without the
+// corners where the ring goes straight on.
+Outline outlineOf(const BPolygon& poly) {
+  std::vector<Point2> ring;
+  for (const BPoint& p : poly.outer()) ring.push_back({p.x(), p.y()});
+  if (ring.size() > 1 && same(ring.front(), ring.back())) ring.pop_back();
+  std::vector<Point2> kept;
+  const size_t n = ring.size();
+  for (size_t k = 0; k < n; ++k) {
+    const Point2 a = ring[(k + n - 1) % n], b = ring[k], c = ring[(k + 1) % n];
+    const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    if (std::abs(cross) > 1e-9 * (std::hypot(b.x - a.x, b.y - a.y) * std::hypot(c.x - b.x, c.y - b.y)))
+      kept.push_back(b);
+  }
+  Outline o;
+  for (size_t k = 0; k < kept.size(); ++k) o.add(straight(kept[k], kept[(k + 1) % kept.size()]));
+  return o;
+}
+
 // Replaces the outline of `keep` by the pieces, deletes `drop`, and writes the room anew.
 bool rewriteRoom(cad::CadControl& view, const Room& keep, const Room& drop, const Outline& outline) {
   cad::Document& doc = view.doc();
@@ -307,103 +326,127 @@ OverlapOutcome resolve(cad::CadControl& view, const std::string& nameA, const st
   const double shared = overlapArea(A.poly, B.poly);
   if (!(shared > kAreaRelTol * std::min(bg::area(A.poly), bg::area(B.poly)))) return none;
 
-  // A vertex of A outside B; the walk along A leaves it forwards and comes back to it backwards.
-  size_t i = n;
-  for (size_t k = 0; k < n && i == n; ++k)
-    if (!inside(B, A.v[k]) && !onOutline(view, B, A.v[k])) i = k;
-  if (i == n) return none;
-  std::optional<Point2> P0, P1;
-  size_t e0 = 0, e1 = 0;
-  for (size_t s = 1; s <= n && !P0; ++s) {
-    e0 = (i + s) % n;
-    P0 = crossingOn(view, A.edges[e0], xs, A.startOf(e0));
-  }
-  for (size_t s = 0; s < n && !P1; ++s) {
-    e1 = (i + n - s) % n;
-    P1 = crossingOn(view, A.edges[e1], xs, A.endOf(e1));
-  }
-  if (!P0 || !P1) return none;
-
-  const Element& E0 = *doc.DrawElement(A.edges[e0]);
-  const Element& E1 = *doc.DrawElement(A.edges[e1]);
-  auto e0t = trimmed(E0, A.endOf(e0), *P0);
-  auto e1t = trimmed(E1, A.startOf(e1), *P1);
-  auto f0 = edgeOf(view, B, *P0);
-  auto f1 = edgeOf(view, B, *P1);
-  if (!e0t || !e1t || !f0 || !f1) return none;
-  const Element& F0 = *doc.DrawElement(B.edges[*f0]);
-  const Element& F1 = *doc.DrawElement(B.edges[*f1]);
-  auto f0plus = trimmed(F0, B.startOf(*f0), *P0);
-  auto f0minus = trimmed(F0, B.endOf(*f0), *P0);
-  auto f1plus = trimmed(F1, B.endOf(*f1), *P1);
-  auto f1minus = trimmed(F1, B.startOf(*f1), *P1);
-  if (!f0plus || !f0minus || !f1plus || !f1minus) return none;
-  const bool sameEdge = *f0 == *f1;
-  bool s = false;
-  if (sameEdge && F0.type == ElmType::Line) {
-    const Point2 kept = f0plus->pts[same(F0.pts[0], B.startOf(*f0)) ? 1 : 0];
-    s = (kept.x - P0->x) * (P1->x - P0->x) + (kept.y - P0->y) * (P1->y - P0->y) > 0;
-  }
-
-  // Two candidate outlines: A's part outside B joined by B walked forwards or backwards.
-  Outline c1, c2;
-  for (Outline* c : {&c1, &c2}) {
-    for (size_t k = (i + 1) % n; k != e0; k = (k + 1) % n) c->addEdge(doc, A.edges[k]);
-    c->add(*e0t);
-  }
-  if (sameEdge && s) {
-    c1.add(straight(*P0, *P1));
-  } else {
-    c1.add(*f0plus);
-    for (size_t k = (*f0 + 1) % m, count = 0; (k != *f1 || (sameEdge && count == 0)) && count < m;
-         k = (k + 1) % m, ++count) {
-      if (sameEdge && k == *f0) break;
-      c1.addEdge(doc, B.edges[k]);
-    }
-    c1.add(*f1plus);
-  }
-  if (sameEdge && !s) {
-    if (F0.type == ElmType::Line) c2.add(straight(*P0, *P1));
-  } else {
-    c2.add(*f0minus);
-    for (size_t k = (*f0 + m - 1) % m, count = 0; (k != *f1 || (sameEdge && count == 0)) && count < m;
-         k = (k + m - 1) % m, ++count) {
-      if (sameEdge && k == *f0) break;
-      c2.addEdge(doc, B.edges[k]);
-    }
-    c2.add(*f1minus);
-  }
-  for (Outline* c : {&c1, &c2}) {
-    c->add(*e1t);
-    // The edges after e1 up to and including edge i (none when e1 is edge i).
-    for (size_t k = e1; k != i;) {
-      k = (k + 1) % n;
-      c->addEdge(doc, A.edges[k]);
-    }
-  }
-
-  // The larger candidate stays (room A with candidate 1, otherwise room B with candidate 2).
-  auto areaOf = [](const Outline& c) {
-    auto path = cad::chainElements(c.ptrs());
-    return path ? std::abs(cad::pathSignedArea(*path)) : 0.0;
+  // The joined outline: A's part outside B and a part of B, walked along the two outlines so that
+  // arcs stay arcs.
+  struct Joined {
+    Outline outline;
+    bool keepA;
   };
-  const double a1 = areaOf(c1), a2 = areaOf(c2);
-  const bool keepA = a1 > a2;
-  const Outline& chosen = keepA ? c1 : c2;
+  auto walk = [&]() -> std::optional<Joined> {
+    // A vertex of A outside B; the walk along A leaves it forwards and comes back to it backwards.
+    size_t i = n;
+    for (size_t k = 0; k < n && i == n; ++k)
+      if (!inside(B, A.v[k]) && !onOutline(view, B, A.v[k])) i = k;
+    if (i == n) return std::nullopt;
+    std::optional<Point2> P0, P1;
+    size_t e0 = 0, e1 = 0;
+    for (size_t s = 1; s <= n && !P0; ++s) {
+      e0 = (i + s) % n;
+      P0 = crossingOn(view, A.edges[e0], xs, A.startOf(e0));
+    }
+    for (size_t s = 0; s < n && !P1; ++s) {
+      e1 = (i + n - s) % n;
+      P1 = crossingOn(view, A.edges[e1], xs, A.endOf(e1));
+    }
+    if (!P0 || !P1) return std::nullopt;
 
-  // The joined outline must be the union of the two rooms; outlines that cross more than the
-  // walk can follow are left as they are.
+    const Element& E0 = *doc.DrawElement(A.edges[e0]);
+    const Element& E1 = *doc.DrawElement(A.edges[e1]);
+    auto e0t = trimmed(E0, A.endOf(e0), *P0);
+    auto e1t = trimmed(E1, A.startOf(e1), *P1);
+    auto f0 = edgeOf(view, B, *P0);
+    auto f1 = edgeOf(view, B, *P1);
+    if (!e0t || !e1t || !f0 || !f1) return std::nullopt;
+    const Element& F0 = *doc.DrawElement(B.edges[*f0]);
+    const Element& F1 = *doc.DrawElement(B.edges[*f1]);
+    auto f0plus = trimmed(F0, B.startOf(*f0), *P0);
+    auto f0minus = trimmed(F0, B.endOf(*f0), *P0);
+    auto f1plus = trimmed(F1, B.endOf(*f1), *P1);
+    auto f1minus = trimmed(F1, B.startOf(*f1), *P1);
+    if (!f0plus || !f0minus || !f1plus || !f1minus) return std::nullopt;
+    const bool sameEdge = *f0 == *f1;
+    bool s = false;
+    if (sameEdge && F0.type == ElmType::Line) {
+      const Point2 kept = f0plus->pts[same(F0.pts[0], B.startOf(*f0)) ? 1 : 0];
+      s = (kept.x - P0->x) * (P1->x - P0->x) + (kept.y - P0->y) * (P1->y - P0->y) > 0;
+    }
+
+    // Two candidate outlines: A's part outside B joined by B walked forwards or backwards.
+    Outline c1, c2;
+    for (Outline* c : {&c1, &c2}) {
+      for (size_t k = (i + 1) % n; k != e0; k = (k + 1) % n) c->addEdge(doc, A.edges[k]);
+      c->add(*e0t);
+    }
+    if (sameEdge && s) {
+      c1.add(straight(*P0, *P1));
+    } else {
+      c1.add(*f0plus);
+      for (size_t k = (*f0 + 1) % m, count = 0; (k != *f1 || (sameEdge && count == 0)) && count < m;
+           k = (k + 1) % m, ++count) {
+        if (sameEdge && k == *f0) break;
+        c1.addEdge(doc, B.edges[k]);
+      }
+      c1.add(*f1plus);
+    }
+    if (sameEdge && !s) {
+      if (F0.type == ElmType::Line) c2.add(straight(*P0, *P1));
+    } else {
+      c2.add(*f0minus);
+      for (size_t k = (*f0 + m - 1) % m, count = 0; (k != *f1 || (sameEdge && count == 0)) && count < m;
+           k = (k + m - 1) % m, ++count) {
+        if (sameEdge && k == *f0) break;
+        c2.addEdge(doc, B.edges[k]);
+      }
+      c2.add(*f1minus);
+    }
+    for (Outline* c : {&c1, &c2}) {
+      c->add(*e1t);
+      // The edges after e1 up to and including edge i (none when e1 is edge i).
+      for (size_t k = e1; k != i;) {
+        k = (k + 1) % n;
+        c->addEdge(doc, A.edges[k]);
+      }
+    }
+
+    // The larger candidate stays (room A with candidate 1, otherwise room B with candidate 2).
+    auto areaOf = [](const Outline& c) {
+      auto path = cad::chainElements(c.ptrs());
+      return path ? std::abs(cad::pathSignedArea(*path)) : 0.0;
+    };
+    const double a1 = areaOf(c1), a2 = areaOf(c2);
+    if (a1 > a2) return Joined{std::move(c1), true};
+    return Joined{std::move(c2), false};
+  };
+  std::optional<Joined> join = walk();
+
+  // It must be the union of the two rooms. Outlines that cross more often than the walk can
+  // follow are joined along the union itself when they are straight-edged; rooms with arcs are
+  // then left as they are.
   BMulti joined;
   bg::union_(A.poly, B.poly, joined);
-  auto flat = flattened(chosen.ptrs());
-  if (joined.size() != 1 || !flat ||
-      std::abs(bg::area(polygonOf(*flat)) - bg::area(joined)) > kAreaRelTol * bg::area(joined)) {
+  const double unionArea = bg::area(joined);
+  auto matches = [&](const Outline& o) {
+    auto flat = flattened(o.ptrs());
+    return flat && std::abs(bg::area(polygonOf(*flat)) - unionArea) <= kAreaRelTol * unionArea;
+  };
+  if (joined.size() != 1 || !joined[0].inners().empty()) {
     diag::Com_ErrorLog("Area_ResolveOverlap Union NotEqual");
     return none;
   }
-  const Room& K = keepA ? A : B;
-  const Room& D = keepA ? B : A;
-  if (!rewriteRoom(view, K, D, chosen)) return none;
+  if (!join || !matches(join->outline)) {
+    auto allLines = [&](const Room& r) {
+      return std::all_of(r.edges.begin(), r.edges.end(),
+                         [&](int32_t e) { return doc.DrawElement(e)->type == ElmType::Line; });
+    };
+    if (!allLines(A) || !allLines(B)) {
+      diag::Com_ErrorLog("Area_ResolveOverlap Union NotEqual");
+      return none;
+    }
+    join = Joined{outlineOf(joined[0]), true};
+  }
+  const Room& K = join->keepA ? A : B;
+  const Room& D = join->keepA ? B : A;
+  if (!rewriteRoom(view, K, D, join->outline)) return none;
   return {OverlapChange::Joined, K.name, D.name};
 }
 
