@@ -18,7 +18,7 @@ namespace {
 constexpr double kProbeReach = 100000;  // half length of the start-line probes
 constexpr int kMaxCrossings = 10;       // intersection points asked for per pair of lines
 constexpr double kForwardTurn = -0.1;   // turn measures above this count as forward turns
-constexpr int kMaxStartLines = 8;       // loose lines passed over before a trace gives up
+constexpr int kMaxStartLines = 8;       // start lines tried before a trace gives up
 
 double manhattan(Point2 a, Point2 b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
 
@@ -255,6 +255,10 @@ bool Region_NextStep(CadControl& cb, const std::vector<Point2>& visited, int32_t
 
 namespace {
 
+bool encloses(const RegionTrace& t, double x, double y) {
+  return t.status == RegionStatus::Closed && t.outline.size() >= 4 && cad::PointInPoly(x, y, t.outline);
+}
+
 RegionTrace traceFrom(CadControl& cb, double x, double y, int maxSteps, std::vector<int32_t>& loose) {
   RegionTrace r;
   int32_t start = 0;
@@ -333,18 +337,18 @@ RegionTrace traceFrom(CadControl& cb, double x, double y, int maxSteps, std::vec
 }  // namespace
 
 RegionTrace Region_TraceDetail(CadControl& cb, double x, double y, int maxSteps) {
-  RegionTrace r;
-  if (!std::isfinite(x) || !std::isfinite(y)) return r;
-  // A start line that leads nowhere (a loose line in the room, touching nothing) is passed over
-  // for the next nearest one.
-  std::vector<int32_t> loose;
-  r = traceFrom(cb, x, y, maxSteps, loose);
-  for (int attempt = 1; attempt < kMaxStartLines && r.status == RegionStatus::Gap && r.steps == 0; ++attempt) {
-    RegionTrace again = traceFrom(cb, x, y, maxSteps, loose);
+  if (!std::isfinite(x) || !std::isfinite(y)) return {};
+  // A start line that leads nowhere, or only round something else (a loose line or a fitting in
+  // the room), is passed over for the next nearest one.
+  std::vector<int32_t> tried;
+  RegionTrace first = traceFrom(cb, x, y, maxSteps, tried);
+  for (int attempt = 1; attempt < kMaxStartLines && !encloses(first, x, y); ++attempt) {
+    if (first.status == RegionStatus::NoLine || first.status == RegionStatus::SeedOnLine) break;
+    RegionTrace again = traceFrom(cb, x, y, maxSteps, tried);
     if (again.status == RegionStatus::NoLine) break;
-    r = std::move(again);
+    if (encloses(again, x, y)) return again;
   }
-  return r;
+  return first;
 }
 
 bool Region_Trace(CadControl& cb, double x, double y, int& n, std::vector<double>& xs, std::vector<double>& ys) {
