@@ -82,8 +82,11 @@ TEST_F(Overlap, RoomsThatOnlyTouchOrLieApartStayAsTheyAre) {
   room(2, 4000, 0, 6000, 3000);  // shares an edge
   room(3, 4000, 3000, 5000, 4000);  // touches a corner
   room(4, 8000, 0, 9000, 1000);  // apart
+  // A crossed outline over room 1: it has no inside to compare.
+  testroom::addRoom(view(), "_R5", {{1000, 1000}, {3000, 2000}, {3000, 1000}, {1000, 2000}},
+                    testroom::record(5, "1F", "室5", 0));
   const uint64_t changes = plan().changeCount();
-  for (const char* b : {"_R2", "_R3", "_R4"}) {
+  for (const char* b : {"_R2", "_R3", "_R4", "_R5"}) {
     EXPECT_FALSE(area::Area_ResolveOverlap(view(), "_R1", b)) << b;
     EXPECT_FALSE(area::Area_ResolveOverlap(view(), b, "_R1")) << b;
   }

@@ -11,6 +11,7 @@
 #include <boost/geometry/algorithms/correct.hpp>
 #include <boost/geometry/algorithms/covered_by.hpp>
 #include <boost/geometry/algorithms/intersection.hpp>
+#include <boost/geometry/algorithms/is_valid.hpp>
 #include <boost/geometry/algorithms/union.hpp>
 #include <boost/geometry/algorithms/within.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
@@ -97,6 +98,11 @@ bool readRoom(cad::CadControl& view, const std::string& name, Room& r) {
     return false;
   }
   r.poly = polygonOf(*flat);
+  // A crossed or degenerate outline has no inside to compare.
+  if (!bg::is_valid(r.poly)) {
+    diag::Com_ErrorLog("Area_ResolveOverlap " + name + " TypeFail");
+    return false;
+  }
   return true;
 }
 
@@ -476,11 +482,17 @@ cad::Box outlineBox(const cad::CadControl& view, const std::string& name) {
 }  // namespace
 
 OverlapOutcome resolveOverlap(cad::CadControl& view, const std::string& cGroupA, const std::string& cGroupB) {
-  return resolve(view, cGroupA, cGroupB);
+  try {
+    return resolve(view, cGroupA, cGroupB);
+  } catch (const bg::exception& e) {
+    // The polygon operations refused the outlines before anything was drawn.
+    diag::Com_ErrorLog(std::string("Area_ResolveOverlap ") + e.what() + " FuncFail");
+    return {};
+  }
 }
 
 bool Area_ResolveOverlap(cad::CadControl& view, const std::string& cGroupA, const std::string& cGroupB) {
-  return resolve(view, cGroupA, cGroupB).change != OverlapChange::None;
+  return resolveOverlap(view, cGroupA, cGroupB).change != OverlapChange::None;
 }
 
 int Area_ResolveAllOverlaps(cad::CadControl& view) {
@@ -512,7 +524,7 @@ int Area_ResolveAllOverlaps(cad::CadControl& view) {
         const std::string& b = names[l];
         auto key = std::make_tuple(a, generation[a], b, generation[b]);
         if (settled.count(key)) continue;
-        OverlapOutcome r = resolve(view, a, b);
+        OverlapOutcome r = resolveOverlap(view, a, b);
         if (r.change != OverlapChange::None) {
           change = r;
           break;
