@@ -4,9 +4,10 @@
 // junction keeping the seed on its left and taking the sharpest left turn at each junction, and
 // ends when it comes back to the start line. Only line elements take part.
 //
-// The tracer works in a scratch control (RegionLines.h fills one from any drawing). Candidate
-// lines and junctions come from the control's window and cross selections, which go through the
-// engine's spatial index, so a step costs the same in a plan of ten lines or of a hundred thousand.
+// The tracer works in a scratch control (RegionLines.h fills one from any drawing). Start lines
+// and junctions come from window queries of the engine's spatial index, looking outwards from the
+// seed or the current junction in growing windows, so a step costs about the same in a plan of ten
+// lines or of a hundred thousand.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,10 +57,13 @@ enum class RegionStatus {
 struct RegionTrace {
   RegionStatus status = RegionStatus::NoLine;
   std::vector<cad::Point2> outline;  // closed: the first and last points are equal
-  int steps = 0;
+  int steps = 0;  // junctions of the walk when it ended
 };
 
-// The walk with its outcome. The outline is kept for Closed and Unclosed.
+// The walk with its outcome. The outline is kept for Closed and Unclosed. When the walk from the
+// nearest line does not close round the seed (that line is loose, or belongs to a fitting beside
+// the seed), the next nearest lines are tried, a few at most; the first outline round the seed
+// wins, otherwise the outcome of the first walk is given.
 //
 // A line that leads nowhere (a wall stub or a line that ends inside the room, whose only junction
 // is the one the walk came in by) is a dead end: the walk steps back, leaves that line out and
