@@ -14,6 +14,7 @@ namespace {
 
 // Auxiliary (construction) lines guide the drafter and are never printed: they bound no room.
 constexpr int16_t kAuxiliaryLineType = 9;
+constexpr double kMaxCoord = 1e12;
 
 // Collinear lines share a key: the direction (to 1e-4 degree) and the distance of the carrying
 // line from the origin (to the gap tolerance).
@@ -58,8 +59,9 @@ RegionLinesInfo Region_LoadSegments(const std::vector<Segment>& segs, cad::CadCo
   std::unordered_map<LineKey, std::vector<Piece>, LineKeyHash> byLine;
   std::vector<LineKey> order;  // first-seen order keeps the result independent of hashing
   for (Segment s : segs) {
-    if (!std::isfinite(s.a.x) || !std::isfinite(s.a.y) || !std::isfinite(s.b.x) || !std::isfinite(s.b.y) ||
-        std::abs(s.a.x - s.b.x) + std::abs(s.a.y - s.b.y) < kRegionGapTol) {
+    // Coordinates beyond any drawing (or not numbers) would overflow the arithmetic below.
+    auto sane = [](Point2 p) { return std::abs(p.x) <= kMaxCoord && std::abs(p.y) <= kMaxCoord; };
+    if (!sane(s.a) || !sane(s.b) || std::abs(s.a.x - s.b.x) + std::abs(s.a.y - s.b.y) < kRegionGapTol) {
       ++info.dropped;
       continue;
     }

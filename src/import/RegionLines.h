@@ -15,16 +15,16 @@ constexpr double kRegionGapTol = 0.01;
 struct RegionLinesInfo {
   int lines = 0;       // line elements taken from the drawing
   int kept = 0;        // lines in the scratch control
-  int dropped = 0;     // zero-length or not finite
+  int dropped = 0;     // zero-length, not finite or out of range
   int joined = 0;      // duplicates and collinear pieces joined into a neighbour
 };
 
-// Replaces the contents of `scratch` with the visible line elements of `src` on visible layers,
-// auxiliary (construction) lines left out
-// (on the named layers only, when `layers` is not empty; names compare without regard to case).
-// Lines shorter than the gap tolerance are dropped; duplicates and collinear pieces that overlap
-// or touch become one line; every line is lengthened at both ends by half the gap tolerance, so
-// that ends meeting within the tolerance cross. Unknown layer names are listed in `unknown`.
+// Replaces the contents of `scratch` with the visible line elements of `src` on visible layers
+// (on the named layers only, when `layers` is not empty; names compare without regard to case),
+// auxiliary (construction) lines left out. Lines shorter than the gap tolerance or with
+// coordinates beyond 10^12 are dropped; duplicates and collinear pieces that overlap or touch
+// become one line; every line is lengthened at both ends by half the gap tolerance, so that ends
+// meeting within the tolerance cross. Unknown layer names are listed in `unknown`.
 RegionLinesInfo Region_LoadLines(const cad::Document& src, const std::vector<std::string>& layers,
                                  cad::CadControl& scratch, std::vector<std::string>* unknown = nullptr);
 

@@ -200,10 +200,10 @@ TEST(RegionLines, DuplicatesAndCollinearPiecesBecomeOneLine) {
   cad::CadControl cb;
   auto info = importer::Region_LoadSegments(
       {{{0, 0}, {1000, 0}}, {{1000, 0}, {0, 0}}, {{500, 0}, {2000, 0}}, {{2000.004, 0}, {3000, 0}}, {{5, 5}, {5, 5}},
-       {{0, 10}, {1000, 10}}, {{0, 0}, {0, std::nan("")}}},
+       {{0, 10}, {1000, 10}}, {{0, 0}, {0, std::nan("")}}, {{-1e308, 0}, {1e308, 1}}},
       cb);
-  EXPECT_EQ(info.lines, 7);
-  EXPECT_EQ(info.dropped, 2);
+  EXPECT_EQ(info.lines, 8);
+  EXPECT_EQ(info.dropped, 3);
   EXPECT_EQ(info.joined, 3);
   EXPECT_EQ(info.kept, 2);
   EXPECT_EQ(cb.doc().elementCount(), 2u);
