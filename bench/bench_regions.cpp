@@ -12,8 +12,8 @@ namespace {
 constexpr int kCols = 80, kRows = 50;
 constexpr double kW = 4000, kH = 3000, kPitchX = 4200, kPitchY = 3200, kOver = 100, kSplit = 1600;
 
-std::vector<importer::Segment> plan() {
-  std::vector<importer::Segment> s;
+std::vector<import::Segment> plan() {
+  std::vector<import::Segment> s;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) {
       const double x = c * kPitchX, y = r * kPitchY;
@@ -41,7 +41,7 @@ void BM_LoadPlanLines(benchmark::State& state) {
   const auto segs = plan();
   for (auto _ : state) {
     cad::CadControl cb;
-    benchmark::DoNotOptimize(importer::Region_LoadSegments(segs, cb));
+    benchmark::DoNotOptimize(import::Region_LoadSegments(segs, cb));
   }
   state.counters["lines"] = double(segs.size());
 }
@@ -50,12 +50,12 @@ BENCHMARK(BM_LoadPlanLines)->Unit(benchmark::kMillisecond);
 void BM_TraceEveryRoom(benchmark::State& state) {
   const auto segs = plan();
   cad::CadControl cb;
-  importer::Region_LoadSegments(segs, cb);
+  import::Region_LoadSegments(segs, cb);
   const auto ps = seeds();
   int found = 0;
   for (auto _ : state) {
     found = 0;
-    for (const cad::Point2& p : ps) found += importer::Region_Find(cb, p.x, p.y).ok;
+    for (const cad::Point2& p : ps) found += import::Region_Find(cb, p.x, p.y).ok;
   }
   if (found != int(ps.size())) state.SkipWithError("a room was not traced");
   state.counters["lines"] = double(segs.size());

@@ -98,7 +98,7 @@ int runRegions(const std::vector<std::string>& args) {
 
   std::vector<std::string> unknown;
   cad::CadControl scratch;
-  importer::RegionLinesInfo info = importer::Region_LoadLines(doc, layers, scratch, &unknown);
+  import::RegionLinesInfo info = import::Region_LoadLines(doc, layers, scratch, &unknown);
   if (!unknown.empty()) {
     std::string names;
     for (const auto& n : unknown) names += (names.empty() ? "" : ", ") + n;
@@ -108,7 +108,7 @@ int runRegions(const std::vector<std::string>& args) {
   std::cout << "{\"lines\": " << info.lines << ", \"regions\": [";
   for (size_t i = 0; i < seeds.size(); ++i) {
     const cad::Point2& s = seeds[i];
-    importer::RegionResult r = importer::Region_Find(scratch, s.x, s.y);
+    import::RegionResult r = import::Region_Find(scratch, s.x, s.y);
     std::cout << (i ? "," : "") << "\n  {\"seed\": [" << num(s.x) << ", " << num(s.y) << "], ";
     if (!r.ok) {
       std::cout << "\"outline\": null, \"area\": null, \"reason\": " << jsonText(r.reason) << "}";

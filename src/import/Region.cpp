@@ -7,7 +7,7 @@
 
 #include "cad/Geometry.h"
 
-namespace importer {
+namespace import {
 
 using cad::CadControl;
 using cad::ElmType;
@@ -398,4 +398,4 @@ RegionResult Region_Find(CadControl& cb, double x, double y) {
   return r;
 }
 
-}  // namespace importer
+}  // namespace import

@@ -14,7 +14,7 @@
 
 #include "cad/CadControl.h"
 
-namespace importer {
+namespace import {
 
 // Tolerances of the walk, as sums of absolute coordinate differences (drawing units).
 constexpr double kRegionJunctionTol = 0.05;  // a junction this near a visited one is not used again
@@ -85,4 +85,4 @@ struct RegionResult {
 };
 RegionResult Region_Find(cad::CadControl& cb, double x, double y);
 
-}  // namespace importer
+}  // namespace import

@@ -6,7 +6,7 @@
 
 #include "cad/Geometry.h"
 
-namespace importer {
+namespace import {
 
 using cad::Point2;
 
@@ -123,4 +123,4 @@ RegionLinesInfo Region_LoadLines(const cad::Document& src, const std::vector<std
   return Region_LoadSegments(segs, scratch);
 }
 
-}  // namespace importer
+}  // namespace import

@@ -7,7 +7,7 @@
 #include "cad/CadControl.h"
 #include "cad/Document.h"
 
-namespace importer {
+namespace import {
 
 // Line ends that miss each other by less than this still meet (drawing units).
 constexpr double kRegionGapTol = 0.01;
@@ -34,4 +34,4 @@ struct Segment {
 };
 RegionLinesInfo Region_LoadSegments(const std::vector<Segment>& segs, cad::CadControl& scratch);
 
-}  // namespace importer
+}  // namespace import

@@ -10,8 +10,8 @@
 #include "import/RegionLines.h"
 
 using cad::Point2;
-using importer::RegionStatus;
-using importer::Segment;
+using import::RegionStatus;
+using import::Segment;
 
 namespace {
 
@@ -36,8 +36,8 @@ struct Traced {
 
 Traced trace(const std::vector<Segment>& segs, double x, double y) {
   cad::CadControl cb;
-  importer::Region_LoadSegments(segs, cb);
-  auto t = importer::Region_TraceDetail(cb, x, y);
+  import::Region_LoadSegments(segs, cb);
+  auto t = import::Region_TraceDetail(cb, x, y);
   return {t.status, t.outline};
 }
 
@@ -59,10 +59,10 @@ TEST(Region, WorkedExampleGivesTheCornersInWalkingOrder) {
   expectOutline(t.outline, {{4000, 3000}, {0, 3000}, {0, 0}, {4000, 0}, {4000, 3000}});
 
   cad::CadControl cb;
-  importer::Region_LoadSegments(kRoom, cb);
+  import::Region_LoadSegments(kRoom, cb);
   int n = 0;
   std::vector<double> xs, ys;
-  ASSERT_TRUE(importer::Region_Trace(cb, 2000, 2990, n, xs, ys));
+  ASSERT_TRUE(import::Region_Trace(cb, 2000, 2990, n, xs, ys));
   EXPECT_EQ(n, 5);
   EXPECT_NEAR(xs[2], 0, 1e-6);
   EXPECT_NEAR(ys[2], 0, 1e-6);
@@ -80,15 +80,15 @@ TEST(Region, WallsThatRunPastTheCornersMeetAtTheirCrossings) {
 
 TEST(Region, VerticalProbeWinsATie) {
   cad::CadControl cb;
-  importer::Region_LoadSegments(kRoom, cb);
+  import::Region_LoadSegments(kRoom, cb);
   int32_t elm = 0;
-  ASSERT_TRUE(importer::Region_FindStartLine(cb, 10, 10, elm));
+  ASSERT_TRUE(import::Region_FindStartLine(cb, 10, 10, elm));
   double x1, y1, x2, y2;
   ASSERT_TRUE(cb.doc().GetLineData(elm, x1, y1, x2, y2));
   EXPECT_NEAR(y1, 0, 1e-9);
   EXPECT_NEAR(y2, 0, 1e-9);
   // A strictly nearer vertical wall wins over the horizontal probe's line.
-  ASSERT_TRUE(importer::Region_FindStartLine(cb, 5, 10, elm));
+  ASSERT_TRUE(import::Region_FindStartLine(cb, 5, 10, elm));
   ASSERT_TRUE(cb.doc().GetLineData(elm, x1, y1, x2, y2));
   EXPECT_NEAR(x1, 0, 1e-9);
   EXPECT_NEAR(x2, 0, 1e-9);
@@ -183,22 +183,22 @@ TEST(Region, TheWalkIsBoundedAndAnUnclosedOutlineIsNoRegion) {
     segs.push_back({{5000 * std::cos(a), 5000 * std::sin(a)}, {5000 * std::cos(b), 5000 * std::sin(b)}});
   }
   cad::CadControl cb;
-  importer::Region_LoadSegments(segs, cb);
-  auto t = importer::Region_TraceDetail(cb, 0, 100);
+  import::Region_LoadSegments(segs, cb);
+  auto t = import::Region_TraceDetail(cb, 0, 100);
   EXPECT_EQ(t.status, RegionStatus::Unclosed);
-  EXPECT_EQ(t.steps, importer::kRegionMaxSteps);
-  auto r = importer::Region_Find(cb, 0, 100);
+  EXPECT_EQ(t.steps, import::kRegionMaxSteps);
+  auto r = import::Region_Find(cb, 0, 100);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.reason.find("does not close"), std::string::npos);
   // Allowed enough steps, the same walk closes around the seed.
-  auto full = importer::Region_TraceDetail(cb, 0, 100, 200);
+  auto full = import::Region_TraceDetail(cb, 0, 100, 200);
   EXPECT_EQ(full.status, RegionStatus::Closed);
   EXPECT_TRUE(cad::PointInPoly(0, 100, full.outline));
 }
 
 TEST(RegionLines, DuplicatesAndCollinearPiecesBecomeOneLine) {
   cad::CadControl cb;
-  auto info = importer::Region_LoadSegments(
+  auto info = import::Region_LoadSegments(
       {{{0, 0}, {1000, 0}}, {{1000, 0}, {0, 0}}, {{500, 0}, {2000, 0}}, {{2000.004, 0}, {3000, 0}}, {{5, 5}, {5, 5}},
        {{0, 10}, {1000, 10}}, {{0, 0}, {0, std::nan("")}}, {{-1e308, 0}, {1e308, 1}}},
       cb);
@@ -241,10 +241,10 @@ TEST(RegionSamples, RoomsOfTheFloorPlans) {
     cad::formats::CadFiles files(doc);
     ASSERT_TRUE(files.LoadCadFile(path.string())) << files.lastError();
     cad::CadControl cb;
-    importer::Region_LoadLines(doc, {}, cb);
+    import::Region_LoadLines(doc, {}, cb);
     for (const Room& room : plan.rooms) {
       SCOPED_TRACE(testing::Message() << room.x << "," << room.y);
-      auto r = importer::Region_Find(cb, room.x, room.y);
+      auto r = import::Region_Find(cb, room.x, room.y);
       if (room.m2 < 0) {
         EXPECT_FALSE(r.ok);
         continue;
