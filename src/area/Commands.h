@@ -1,7 +1,7 @@
 #pragma once
 // Registration of the area subsystem: tracing rooms (12), room information (15), room deletion
-// (17), room copy (63), area increase and decrease (16), and the overlap settling that every unlisted command number starts;
-// a new or opened drawing starts its room numbering afresh.
+// (17), room copy (63), area increase and decrease (16), and the overlap settling that every
+// unlisted command number starts; a new or opened drawing starts its room numbering afresh.
 #include "area/commands/RoomDataSetIn.h"
 #include "area/edit/RoomEditCommands.h"
 #include "area/plusminus/CmdPlusMinus.h"
