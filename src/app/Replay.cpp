@@ -172,10 +172,17 @@ class Replayer {
       shell_.manager.CmdEvent(cmd::kEvtText, w[1], 0, 0, button, 0, 0);
     } else if (s == "toolbar") {
       need(2, "toolbar CAPTION");
-      if (!shell_.clickToolButton(w[1])) throw StopReplay("no visible, enabled toolbar button " + w[1]);
+      if (!shell_.clickToolButton(w[1]) && !shell_.clickViewButton(w[1]))
+        throw StopReplay("no visible, enabled toolbar button " + w[1]);
     } else if (s == "menu") {
       need(2, "menu CAPTION");
       if (!shell_.clickMenu(w[1])) throw StopReplay("no visible, enabled menu item " + w[1]);
+    } else if (s == "check") {
+      need(3, "check NAME|CAPTION 1|0");
+      const long v = integer(w[2], "check state");
+      if (v != 0 && v != 1) throw StopReplay("a check state is 1 or 0, not " + w[2]);
+      std::string why;
+      if (!shell_.setCheck(w[1], v == 1, &why)) throw StopReplay(why);
     } else if (s == "answer") {
       need(3, "answer message|file|folder|color|dialog ...");
       answer(w);

@@ -42,6 +42,24 @@ class AskingCommand : public cmd::Command {
   }
 };
 
+// Takes the angle constraint and reports every event it receives, until Esc.
+class EventLogCommand : public cmd::Command {
+ public:
+  bool Execute(cmd::ViewWindowModel&) override {
+    cmd::CmdAngleAllow(true);
+    cmd::CmdSetPointerInput(1);
+    return false;
+  }
+  bool EventAction(cmd::ViewWindowModel&, int16_t& e, std::string& c, double&, int32_t&, int16_t& b, double& x,
+                   double& y) override {
+    char at[64];
+    std::snprintf(at, sizeof at, " %.1f,%.1f", x, y);
+    if (e != 2) diag::Com_ErrorLog("event " + std::to_string(e) + " " + c + " " + std::to_string(b) + (e == 1 ? at : ""));
+    if (e == 999) cmd::CmdAngleAllow(false);
+    return e == 999;
+  }
+};
+
 struct ReplayTest : ::testing::Test {
   testutil::TempDir home;
   void SetUp() override {
@@ -55,11 +73,16 @@ struct ReplayTest : ::testing::Test {
     int status;
     std::string out, err;
   };
+  bool showInputFrame = false;
   Result run(const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out, err;
     app::ReplayOptions o;
-    o.setup = [](cmd::Shell& s) { s.table.add<AskingCommand>(700); };
+    o.setup = [this](cmd::Shell& s) {
+      s.table.add<AskingCommand>(700);
+      s.table.add<EventLogCommand>(701);
+      if (showInputFrame) s.frmMain.setRoomTypeVisible(true);
+    };
     int st = app::runReplay(in, out, err, o);
     return {st, out.str(), err.str()};
   }
@@ -135,6 +158,59 @@ TEST_F(ReplayTest, DrivesTheRegisteredCommandsAndTheirDialogs) {
   EXPECT_EQ(r.out, "message: 解像度は 1 から 1200 までの数値を入力してください。\n");
   EXPECT_EQ(document::pdfDpi(1), 200);
   EXPECT_EQ(document::pdfDpi(2), 200);
+}
+
+TEST_F(ReplayTest, ShiftStepsConstrainClicksAsOnScreen) {
+  Result r = run(
+      "start 701\n"
+      "click 0 0\n"
+      "key 16 shift\n"      // 90 degrees from the last click
+      "click 1000 30\n"
+      "key 16 shift\n"      // 45 degrees
+      "click 2000 900\n"
+      "key 16 shift\n"      // off
+      "click 2000 900\n"
+      "esc\n");
+  EXPECT_EQ(r.status, app::kReplayOk) << r.err;
+  EXPECT_EQ(r.out,
+            "diag: event 1  1 0.0,0.0\n"
+            "diag: event 1  1 1000.0,0.0\n"
+            "diag: event 1  1 1950.0,950.0\n"
+            "diag: event 1  1 2000.0,900.0\n"
+            "diag: event 999  0\n");
+}
+
+TEST_F(ReplayTest, CheckTicksTheInputFrameAsAClickDoes) {
+  showInputFrame = true;
+  Result r = run(
+      "start 701\n"
+      "check 点列 1\n"
+      "check 円弧 1\n"
+      "check chkArc 1\n"        // already ticked: no click
+      "check 色自動 1\n"        // no command event
+      "check optRect(0) 1\n"
+      "esc\n");
+  EXPECT_EQ(r.status, app::kReplayOk) << r.err;
+  EXPECT_EQ(r.out,
+            "diag: event 3 d 1\n"
+            "diag: event 3 _arc_ck_ 0\n"
+            "diag: event 3 d 0\n"
+            "diag: event 999  0\n");
+
+  struct Case { const char* script; const char* err; };
+  const Case refused[] = {
+      {"check 矩形 0\n", "script:1: an option button is cleared by choosing another one\n"},
+      {"check 円弧 1\n", "script:1: 円弧 is disabled\n"},  // only while 点列 is chosen
+      {"check 色自動 2\n", "script:1: a check state is 1 or 0, not 2\n"},
+      {"check 何か 1\n", "script:1: no check box or option button 何か\n"},
+  };
+  for (const Case& c : refused) {
+    Result f = run(c.script);
+    EXPECT_EQ(f.status, app::kReplayStopped) << c.script;
+    EXPECT_EQ(f.err, c.err) << c.script;
+  }
+  showInputFrame = false;
+  EXPECT_EQ(run("check 色自動 1\n").err, "script:1: the frame 入力の方法 is hidden\n");
 }
 
 TEST(ReplaySplit, WordsQuotesAndComments) {

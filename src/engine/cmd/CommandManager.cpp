@@ -18,6 +18,12 @@ void Manager::setIdle() {
   view_.CBEnable();
 }
 
+// "元に戻す(&U)" offers exactly what Ctrl+Z takes back: it is enabled while the active view's
+// document holds an undo step and disabled once nothing is left (after an undo, a new drawing or a
+// load). Every command passes through here when it starts, takes an event or is ended, so an
+// editing command needs nothing of its own to enable it.
+void Manager::syncUndo() { main_.setMenuEnabled(kUndoMenu, view_.activeControl().doc().canUndo()); }
+
 void Manager::release(int slot) {
   cmds_[size_t(slot)].reset();
   numbers_[size_t(slot)] = 0;
@@ -39,7 +45,9 @@ int Manager::CmdStart(int16_t nCmdNo) {
   depth_ = int16_t(slot + 1);
   view_.CB.doc().BeginCmd();
   view_.CBView.doc().BeginCmd();
-  if (!c->Execute(view_)) return 0;
+  const bool done = c->Execute(view_);
+  syncUndo();
+  if (!done) return 0;
   // Finished inside Execute: drop it from the top (the stack may have changed meanwhile).
   if (depth_ > 0) {
     release(depth_ - 1);
@@ -62,6 +70,7 @@ bool Manager::CmdEvent(int16_t nEvtID, const std::string& cValue, double dValue,
   double dv = dValue, x = dX, y = dY;
   int32_t nv = nValue;
   const bool finished = c->EventAction(view_, evt, text, dv, nv, button, x, y);
+  syncUndo();
 
   if (nEvtID == kEvtButtonDown && nButton == 1 && !angleManual_) baseX_ = x, baseY_ = y;
   if ((nButton != 2 && nButton != 3 && nEvtID != kEvtButtonUp) || (nButton == 2 && mouseR() == 0)) {
@@ -107,6 +116,7 @@ void Manager::CmdEndAll() {
   }
   for (int i = 0; i <= kMaxDepth; ++i) release(i);
   depth_ = 0;
+  syncUndo();
 }
 
 void Manager::CmdCancel() { CmdEvent(kEvtCancel, "", 0, 0, 0, 0, 0); }

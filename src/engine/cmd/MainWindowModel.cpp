@@ -23,6 +23,7 @@ MainWindowModel::MainWindowModel() : message_(kIdleMessage) {
   buildMenus();
   panels_[2].widthTwips = 700;
   panels_[3].widthTwips = 3000;
+  panels_[kScalePanel].widthTwips = 3000;
 }
 
 void MainWindowModel::buildToolbar() {
@@ -289,7 +290,7 @@ void MainWindowModel::SetMenuVisible(int nFlg) {
   // "元に戻す(&U)" shows disabled in the drawing states until an edit enables it.
   if (s == 1 || s == 3)
     for (auto& m : menus_)
-      if (m.key == "元に戻す(&U)") m.enabled = false;
+      if (m.key == kUndoMenu) m.enabled = false;
   menuState_ = s;
   menusChanged();
 }
@@ -331,13 +332,15 @@ void MainWindowModel::SetEnable() {
 }
 
 void MainWindowModel::setPanelText(int n, const std::string& text) {
-  if (n < 1 || n > 3 || panels_[n].text == text) return;
+  if (n < 1 || n > kStatusPanels || panels_[n].text == text) return;
   panels_[n].text = text;
   statusChanged(n, text);
 }
 
 void MainWindowModel::setPanelWidth(int n, int twips) {
+  if (panels_[n].widthTwips == twips) return;
   panels_[n].widthTwips = twips;
+  panelResized(n);
 }
 
 void MainWindowModel::DispCoord(double dX, double dY) {
@@ -357,8 +360,8 @@ void MainWindowModel::SetDistCoord(double dX, double dY) {
 
 void MainWindowModel::ResetDist() {
   distOn_ = false;
-  setPanelText(2, "");
   setPanelWidth(2, 700);
+  setPanelText(2, "");
 }
 
 void MainWindowModel::DispRect(double dX, double dY) {
@@ -374,8 +377,8 @@ void MainWindowModel::SetRectCoord(double dX, double dY) {
 
 void MainWindowModel::ResetRect() {
   rectOn_ = false;
-  setPanelText(2, "");
   setPanelWidth(2, 700);
+  setPanelText(2, "");
 }
 
 std::string formatCoord(double v) {
