@@ -295,6 +295,28 @@ void MainWindowModel::SetMenuVisible(int nFlg) {
   menusChanged();
 }
 
+void MainWindowModel::Din_SetModeButtons(int nMode) {
+  if (nMode < 0 || nMode > 2) return;
+  // Per mode: the cmdButton numbers shown, then those hidden; the others keep their state. Plan
+  // mode also shows 8, 9 and 11 again, which the development view hides, so that leaving it does
+  // not lose "面積増減", "面積コピー" and "開く".
+  struct Mode {
+    std::vector<int> shown, hidden;
+  };
+  static const Mode modes[3] = {
+      {{1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19}, {0, 6, 7}},
+      {{15, 16, 17}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19}},
+      {{1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19}, {0, 6, 7}},
+  };
+  auto set = [this](const std::vector<int>& numbers, bool visible) {
+    for (int n : numbers)
+      if (ToolButton* b = toolButton("cmdButton(" + std::to_string(n) + ")")) b->visible = visible;
+  };
+  set(modes[nMode].shown, true);
+  set(modes[nMode].hidden, false);
+  menusChanged();
+}
+
 void MainWindowModel::selectRoomTypeOption(int index) {
   roomType_.optRect = index == 1 ? 1 : 0;
   roomType_.chkArcEnabled = roomType_.optRect != 0;

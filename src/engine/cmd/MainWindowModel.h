@@ -93,6 +93,9 @@ class MainWindowModel {
   // 3 elevation drawing.
   void SetMenuVisible(int nFlg);
   int menuState() const { return menuState_; }
+  // The toolbar buttons cmdButton(n) of a drawing mode: 0 plan drawing, 1 elevation (development)
+  // mode, 2 elevation drawing.
+  void Din_SetModeButtons(int nMode);
   Signal<> menusChanged;  // visibility, enabled or check state of menu items or toolbar buttons
 
   // ---- "入力の方法" frame ------------------------------------------------------------------------
