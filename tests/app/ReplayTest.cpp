@@ -11,6 +11,7 @@
 #include "engine/diag/ErrorLog.h"
 #include "engine/ui/DialogModel.h"
 #include "engine/ui/UiPort.h"
+#include "engine/ui/WindowModel.h"
 
 namespace {
 
@@ -60,6 +61,39 @@ class EventLogCommand : public cmd::Command {
   }
 };
 
+// A modeless list: rows to choose, a name cell to edit, a button that asks before deleting the
+// chosen row, and a close button.
+class ListWindow : public ui::WindowModel {
+ public:
+  ListWindow() : ui::WindowModel("frmList", "計測リスト") {
+    addField({"txtFilter", "絞込み", ui::FieldKind::Text});
+    addButton({"cmdDelete", "削除", 1});
+    addButton({"cmdClose", "閉じる", 2, false, true});
+  }
+  std::vector<std::string> rows = {"A", "B", "C"};
+  int chosen = 0;
+  std::vector<std::string> tables() const override { return {"spList"}; }
+  bool selectRow(const std::string& t, int row, ui::UiPort&) override {
+    if (t != "spList" || row < 1 || row > int(rows.size())) return false;
+    chosen = row;
+    return true;
+  }
+  bool editCell(const std::string& t, int col, int row, const std::string& text, ui::UiPort&) override {
+    if (t != "spList" || col != 1 || row < 1 || row > int(rows.size())) return false;
+    rows[size_t(row) - 1] = text;
+    return true;
+  }
+  bool onButton(const ui::DialogButton& b, ui::UiPort& port) override {
+    if (b.name != "cmdDelete") return true;
+    if (!chosen) return false;
+    ui::MessageRequest ask;
+    ask.text = rows[size_t(chosen) - 1] + " を削除しますか?";
+    ask.buttons = ui::Buttons::YesNo;
+    if (port.message(ask) == ui::Answer::Yes) rows.erase(rows.begin() + chosen - 1), chosen = 0;
+    return false;  // the list stays open
+  }
+};
+
 struct ReplayTest : ::testing::Test {
   testutil::TempDir home;
   void SetUp() override {
@@ -74,6 +108,7 @@ struct ReplayTest : ::testing::Test {
     std::string out, err;
   };
   bool showInputFrame = false;
+  ListWindow list;
   Result run(const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out, err;
@@ -82,6 +117,7 @@ struct ReplayTest : ::testing::Test {
       s.table.add<AskingCommand>(700);
       s.table.add<EventLogCommand>(701);
       if (showInputFrame) s.frmMain.setRoomTypeVisible(true);
+      s.openWindow(list);
     };
     int st = app::runReplay(in, out, err, o);
     return {st, out.str(), err.str()};
@@ -211,6 +247,34 @@ TEST_F(ReplayTest, CheckTicksTheInputFrameAsAClickDoes) {
   }
   showInputFrame = false;
   EXPECT_EQ(run("check 色自動 1\n").err, "script:1: the frame 入力の方法 is hidden\n");
+}
+
+TEST_F(ReplayTest, StatementsActOnAnOpenWindow) {
+  Result r = run(
+      "window 計測リスト cell 1 2 \"B 室\"\n"
+      "window frmList select 3\n"
+      "answer message yes\n"
+      "window frmList button 削除\n"
+      "window frmList set 絞込み=会議\n"
+      "window frmList close\n");
+  EXPECT_EQ(r.status, app::kReplayOk) << r.err;
+  EXPECT_EQ(r.out, "message: C を削除しますか?\n");
+  EXPECT_EQ(list.rows, (std::vector<std::string>{"A", "B 室"}));
+  EXPECT_EQ(list.value("txtFilter"), "会議");
+
+  struct Case { const char* script; const char* err; };
+  const Case refused[] = {
+      {"window frmList select 9\n", "script:1: the window frmList refused select\n"},
+      {"window frmList cell 1 x A\n", "script:1: bad row \"x\"\n"},
+      {"window frmList button 印刷\n", "script:1: no visible, enabled button 印刷 in frmList\n"},
+      {"window frmList close\nwindow frmList select 1\n", "script:2: no open window frmList\n"},
+      {"window frmList wave\n", "script:1: a window statement is button, set, select, click, dblclick, cell or close, not wave\n"},
+  };
+  for (const Case& c : refused) {
+    Result f = run(c.script);
+    EXPECT_EQ(f.status, app::kReplayStopped) << c.script;
+    EXPECT_EQ(f.err, c.err) << c.script;
+  }
 }
 
 TEST(ReplaySplit, WordsQuotesAndComments) {

@@ -1,7 +1,10 @@
 #include "engine/cmd/Shell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include "engine/ui/WindowModel.h"
 
 namespace cmd {
 
@@ -67,6 +70,20 @@ void Shell::runAction(const UiAction& a, const std::string& menuKey) {
     case UiAction::Submenu:
       break;
   }
+}
+
+void Shell::openWindow(ui::WindowModel& w) {
+  if (std::find(windows_.begin(), windows_.end(), &w) == windows_.end()) windows_.push_back(&w);
+}
+
+void Shell::closeWindow(ui::WindowModel& w) { windows_.erase(std::remove(windows_.begin(), windows_.end(), &w), windows_.end()); }
+
+ui::WindowModel* Shell::window(std::string_view key) const {
+  for (ui::WindowModel* w : windows_)
+    if (w->name() == key) return w;
+  for (ui::WindowModel* w : windows_)
+    if (!w->caption().empty() && ui::plainCaption(w->caption()) == ui::plainCaption(key)) return w;
+  return nullptr;
 }
 
 bool Shell::clickToolButton(std::string_view key) {

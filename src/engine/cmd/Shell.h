@@ -13,6 +13,10 @@
 #include "engine/cmd/ViewEvents.h"
 #include "engine/cmd/ViewWindowModel.h"
 
+namespace ui {
+class WindowModel;
+}
+
 namespace cmd {
 
 class Shell {
@@ -57,6 +61,13 @@ class Shell {
   // when the control is unknown, hidden or disabled, or an option button is to be cleared.
   bool setCheck(std::string_view nameOrCaption, bool on, std::string* why = nullptr);
 
+  // The modeless windows that are open, in the order they opened; a window adds itself when it
+  // opens (again: nothing changes) and removes itself when it closes.
+  void openWindow(ui::WindowModel& w);
+  void closeWindow(ui::WindowModel& w);
+  ui::WindowModel* window(std::string_view nameOrCaption) const;
+  const std::vector<ui::WindowModel*>& windows() const { return windows_; }
+
   // Hooks the application fills from higher layers.
   std::function<bool()> wheelReversed;       // System.Ini [Wheel] "UPDOWN" = "1", read at every step
   std::function<void()> deleteEmptyTexts;    // toolbar "異常文字削除"
@@ -64,6 +75,7 @@ class Shell {
 
  private:
   Shell* prev_;
+  std::vector<ui::WindowModel*> windows_;
 };
 
 // The current shell (a Shell must exist).
