@@ -107,6 +107,18 @@ struct ReplayTest : ::testing::Test {
     int status;
     std::string out, err;
   };
+  // Each script stops at a statement with that message.
+  struct Refusal {
+    const char* script;
+    const char* err;
+  };
+  void expectStopped(std::initializer_list<Refusal> cases) {
+    for (const Refusal& c : cases) {
+      Result f = run(c.script);
+      EXPECT_EQ(f.status, app::kReplayStopped) << c.script;
+      EXPECT_EQ(f.err, c.err) << c.script;
+    }
+  }
   bool showInputFrame = false;
   ListWindow list;
   Result run(const std::string& script) {
@@ -233,18 +245,12 @@ TEST_F(ReplayTest, CheckTicksTheInputFrameAsAClickDoes) {
             "diag: event 3 d 0\n"
             "diag: event 999  0\n");
 
-  struct Case { const char* script; const char* err; };
-  const Case refused[] = {
+  expectStopped({
       {"check 矩形 0\n", "script:1: an option button is cleared by choosing another one\n"},
       {"check 円弧 1\n", "script:1: 円弧 is disabled\n"},  // only while 点列 is chosen
       {"check 色自動 2\n", "script:1: a check state is 1 or 0, not 2\n"},
       {"check 何か 1\n", "script:1: no check box or option button 何か\n"},
-  };
-  for (const Case& c : refused) {
-    Result f = run(c.script);
-    EXPECT_EQ(f.status, app::kReplayStopped) << c.script;
-    EXPECT_EQ(f.err, c.err) << c.script;
-  }
+  });
   showInputFrame = false;
   EXPECT_EQ(run("check 色自動 1\n").err, "script:1: the frame 入力の方法 is hidden\n");
 }
@@ -262,19 +268,13 @@ TEST_F(ReplayTest, StatementsActOnAnOpenWindow) {
   EXPECT_EQ(list.rows, (std::vector<std::string>{"A", "B 室"}));
   EXPECT_EQ(list.value("txtFilter"), "会議");
 
-  struct Case { const char* script; const char* err; };
-  const Case refused[] = {
+  expectStopped({
       {"window frmList select 9\n", "script:1: the window frmList refused select\n"},
       {"window frmList cell 1 x A\n", "script:1: bad row \"x\"\n"},
       {"window frmList button 印刷\n", "script:1: no visible, enabled button 印刷 in frmList\n"},
       {"window frmList close\nwindow frmList select 1\n", "script:2: no open window frmList\n"},
       {"window frmList wave\n", "script:1: a window statement is button, set, select, click, dblclick, cell or close, not wave\n"},
-  };
-  for (const Case& c : refused) {
-    Result f = run(c.script);
-    EXPECT_EQ(f.status, app::kReplayStopped) << c.script;
-    EXPECT_EQ(f.err, c.err) << c.script;
-  }
+  });
 }
 
 TEST(ReplaySplit, WordsQuotesAndComments) {
