@@ -1,5 +1,8 @@
 #include "app/widgets/DialogViews.h"
 
+#include "area/edit/widgets/DialogPlacement.h"
+#include "engine/ui/widgets/QtUiPort.h"
+
 // Each NORV_<LIB>_DIALOG_VIEWS names the header that declares <lib>::RegisterDialogViews()
 // (found by src/app/CMakeLists.txt).
 #ifdef NORV_DOCUMENT_DIALOG_VIEWS
@@ -60,6 +63,13 @@ void registerAllDialogViews() {
 #ifdef NORV_SETTINGS_DIALOG_VIEWS
   settings::RegisterDialogViews();
 #endif
+}
+
+void keepDialogPlaces(ui::QtUiPort& port) {
+  port.setPlacement([](QWidget* view, const ui::DialogModel& m, bool restore) {
+    if (restore) area::restoreFormPosition(view, m.caption(), m.name());
+    else area::saveFormPosition(view, m.caption(), m.name());
+  });
 }
 
 }  // namespace app
