@@ -1,5 +1,7 @@
 #include "app/widgets/DialogViews.h"
 
+#include <QWidget>
+
 #include "area/edit/widgets/DialogPlacement.h"
 #include "engine/ui/widgets/QtUiPort.h"
 
@@ -67,8 +69,9 @@ void registerAllDialogViews() {
 
 void keepDialogPlaces(ui::QtUiPort& port) {
   port.setPlacement([](QWidget* view, const ui::DialogModel& m, bool restore) {
-    if (restore) area::restoreFormPosition(view, m.caption(), m.name());
-    else area::saveFormPosition(view, m.caption(), m.name());
+    // A view that placed itself (beside the dialog that opened it) keeps that place.
+    if (restore && !view->testAttribute(Qt::WA_Moved)) area::restoreFormPosition(view, m.caption(), m.name());
+    else if (!restore) area::saveFormPosition(view, m.caption(), m.name());
   });
 }
 
