@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/ViewCommands.h"
+#include "engine/cmd/CommandManager.h"
 
 #ifdef NORV_HAS_DOCUMENT_COMMANDS
 #include "document/Commands.h"
@@ -32,7 +33,21 @@
 
 namespace app {
 
+bool clsCmdUnavailable::Execute(cmd::ViewWindowModel&) {
+  cmd::CmdSetMessage(kUnavailableMessage);
+  cmd::CmdSetPointerInput(1);
+  return false;
+}
+
+bool clsCmdUnavailable::EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&,
+                                    double&, double&) {
+  cmd::CmdSetPointerInput(0);
+  return true;
+}
+
 void registerAllCommands(cmd::CommandTable& table) {
+  table.setFallback([] { return std::make_unique<clsCmdUnavailable>(); });
+  for (int16_t n : {44, 45, 56}) table.add<clsCmdUnavailable>(n);
   registerViewCommands(table);
 #ifdef NORV_HAS_DOCUMENT_COMMANDS
   document::RegisterCommands(table);

@@ -12,6 +12,7 @@
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/ui/ScriptedUi.h"
+#include "engine/ui/WindowModel.h"
 
 namespace app {
 
@@ -189,10 +190,20 @@ class Replayer {
       }
     } else if (s == "toolbar") {
       need(2, "toolbar CAPTION");
-      if (!shell_.clickToolButton(w[1])) throw StopReplay("no visible, enabled toolbar button " + w[1]);
+      if (!shell_.clickToolButton(w[1]) && !shell_.clickViewButton(w[1]))
+        throw StopReplay("no visible, enabled toolbar button " + w[1]);
     } else if (s == "menu") {
       need(2, "menu CAPTION");
       if (!shell_.clickMenu(w[1])) throw StopReplay("no visible, enabled menu item " + w[1]);
+    } else if (s == "check") {
+      need(3, "check NAME|CAPTION 1|0");
+      const long v = integer(w[2], "check state");
+      if (v != 0 && v != 1) throw StopReplay("a check state is 1 or 0, not " + w[2]);
+      std::string why;
+      if (!shell_.setCheck(w[1], v == 1, &why)) throw StopReplay(why);
+    } else if (s == "window") {
+      need(3, "window NAME button|set|select|click|dblclick|cell|close ...");
+      windowStatement(w);
     } else if (s == "answer") {
       need(3, "answer message|file|files|folder|color|dialog ...");
       answer(w);
@@ -229,6 +240,52 @@ class Replayer {
     } else {
       throw StopReplay("unknown statement \"" + s + "\"");
     }
+  }
+
+  // A statement on an open modeless window: press a button, edit fields, choose a row, click or
+  // edit a cell, or close it.
+  void windowStatement(const std::vector<std::string>& w) {
+    ui::WindowModel* win = shell_.window(w[1]);
+    if (!win) throw StopReplay("no open window " + w[1]);
+    const std::string& act = w[2];
+    auto table = [&](size_t at) {
+      if (w.size() > at) return w[at];
+      const std::vector<std::string> t = win->tables();
+      if (t.empty()) throw StopReplay("the window " + w[1] + " shows no table");
+      return t.front();
+    };
+    auto cellArgs = [&](const char* usage, size_t count) {
+      if (w.size() < count) throw StopReplay(std::string("usage: window NAME ") + usage);
+      return std::pair<int, int>(int(integer(w[3], "column")), int(integer(w[4], "row")));
+    };
+    bool ok = true;
+    if (act == "button") {
+      if (w.size() < 4) throw StopReplay("usage: window NAME button CAPTION");
+      const ui::DialogButton* b = win->button(w[3]);
+      if (!b || !b->visible || !b->enabled) throw StopReplay("no visible, enabled button " + w[3] + " in " + w[1]);
+      if (win->press(w[3], ui_)) shell_.closeWindow(*win);
+    } else if (act == "set") {
+      for (size_t i = 3; i < w.size(); ++i) {
+        const size_t eq = w[i].find('=');
+        if (eq == std::string::npos || eq == 0) throw StopReplay("window fields are NAME=VALUE, not " + w[i]);
+        if (!win->edit(w[i].substr(0, eq), w[i].substr(eq + 1), ui_))
+          throw StopReplay("no visible, enabled field " + w[i].substr(0, eq) + " in " + w[1]);
+      }
+    } else if (act == "select") {
+      if (w.size() < 4) throw StopReplay("usage: window NAME select ROW [TABLE]");
+      ok = win->selectRow(table(4), int(integer(w[3], "row")), ui_);
+    } else if (act == "click" || act == "dblclick") {
+      const auto [col, row] = cellArgs("click|dblclick COL ROW [TABLE]", 5);
+      ok = act == "click" ? win->clickCell(table(5), col, row, ui_) : win->doubleClickCell(table(5), col, row, ui_);
+    } else if (act == "cell") {
+      const auto [col, row] = cellArgs("cell COL ROW TEXT [TABLE]", 6);
+      ok = win->editCell(table(6), col, row, w[5], ui_);
+    } else if (act == "close") {
+      if (win->cancel(ui_)) shell_.closeWindow(*win);
+    } else {
+      throw StopReplay("a window statement is button, set, select, click, dblclick, cell or close, not " + act);
+    }
+    if (!ok) throw StopReplay("the window " + w[1] + " refused " + act);
   }
 
   void answer(const std::vector<std::string>& w) {

@@ -11,6 +11,7 @@
 #include "engine/diag/ErrorLog.h"
 #include "engine/ui/DialogModel.h"
 #include "engine/ui/UiPort.h"
+#include "engine/ui/WindowModel.h"
 
 namespace {
 
@@ -42,6 +43,57 @@ class AskingCommand : public cmd::Command {
   }
 };
 
+// Takes the angle constraint and reports every event it receives, until Esc.
+class EventLogCommand : public cmd::Command {
+ public:
+  bool Execute(cmd::ViewWindowModel&) override {
+    cmd::CmdAngleAllow(true);
+    cmd::CmdSetPointerInput(1);
+    return false;
+  }
+  bool EventAction(cmd::ViewWindowModel&, int16_t& e, std::string& c, double&, int32_t&, int16_t& b, double& x,
+                   double& y) override {
+    char at[64];
+    std::snprintf(at, sizeof at, " %.1f,%.1f", x, y);
+    if (e != 2) diag::Com_ErrorLog("event " + std::to_string(e) + " " + c + " " + std::to_string(b) + (e == 1 ? at : ""));
+    if (e == 999) cmd::CmdAngleAllow(false);
+    return e == 999;
+  }
+};
+
+// A modeless list: rows to choose, a name cell to edit, a button that asks before deleting the
+// chosen row, and a close button.
+class ListWindow : public ui::WindowModel {
+ public:
+  ListWindow() : ui::WindowModel("frmList", "計測リスト") {
+    addField({"txtFilter", "絞込み", ui::FieldKind::Text});
+    addButton({"cmdDelete", "削除", 1});
+    addButton({"cmdClose", "閉じる", 2, false, true});
+  }
+  std::vector<std::string> rows = {"A", "B", "C"};
+  int chosen = 0;
+  std::vector<std::string> tables() const override { return {"spList"}; }
+  bool selectRow(const std::string& t, int row, ui::UiPort&) override {
+    if (t != "spList" || row < 1 || row > int(rows.size())) return false;
+    chosen = row;
+    return true;
+  }
+  bool editCell(const std::string& t, int col, int row, const std::string& text, ui::UiPort&) override {
+    if (t != "spList" || col != 1 || row < 1 || row > int(rows.size())) return false;
+    rows[size_t(row) - 1] = text;
+    return true;
+  }
+  bool onButton(const ui::DialogButton& b, ui::UiPort& port) override {
+    if (b.name != "cmdDelete") return true;
+    if (!chosen) return false;
+    ui::MessageRequest ask;
+    ask.text = rows[size_t(chosen) - 1] + " を削除しますか?";
+    ask.buttons = ui::Buttons::YesNo;
+    if (port.message(ask) == ui::Answer::Yes) rows.erase(rows.begin() + chosen - 1), chosen = 0;
+    return false;  // the list stays open
+  }
+};
+
 struct ReplayTest : ::testing::Test {
   testutil::TempDir home;
   void SetUp() override {
@@ -55,11 +107,30 @@ struct ReplayTest : ::testing::Test {
     int status;
     std::string out, err;
   };
+  // Each script stops at a statement with that message.
+  struct Refusal {
+    const char* script;
+    const char* err;
+  };
+  void expectStopped(std::initializer_list<Refusal> cases) {
+    for (const Refusal& c : cases) {
+      Result f = run(c.script);
+      EXPECT_EQ(f.status, app::kReplayStopped) << c.script;
+      EXPECT_EQ(f.err, c.err) << c.script;
+    }
+  }
+  bool showInputFrame = false;
+  ListWindow list;
   Result run(const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out, err;
     app::ReplayOptions o;
-    o.setup = [](cmd::Shell& s) { s.table.add<AskingCommand>(700); };
+    o.setup = [this](cmd::Shell& s) {
+      s.table.add<AskingCommand>(700);
+      s.table.add<EventLogCommand>(701);
+      if (showInputFrame) s.frmMain.setRoomTypeVisible(true);
+      s.openWindow(list);
+    };
     int st = app::runReplay(in, out, err, o);
     return {st, out.str(), err.str()};
   }
@@ -135,6 +206,75 @@ TEST_F(ReplayTest, DrivesTheRegisteredCommandsAndTheirDialogs) {
   EXPECT_EQ(r.out, "message: 解像度は 1 から 1200 までの数値を入力してください。\n");
   EXPECT_EQ(document::pdfDpi(1), 200);
   EXPECT_EQ(document::pdfDpi(2), 200);
+}
+
+TEST_F(ReplayTest, ShiftStepsConstrainClicksAsOnScreen) {
+  Result r = run(
+      "start 701\n"
+      "click 0 0\n"
+      "key 16 shift\n"      // 90 degrees from the last click
+      "click 1000 30\n"
+      "key 16 shift\n"      // 45 degrees
+      "click 2000 900\n"
+      "key 16 shift\n"      // off
+      "click 2000 900\n"
+      "esc\n");
+  EXPECT_EQ(r.status, app::kReplayOk) << r.err;
+  EXPECT_EQ(r.out,
+            "diag: event 1  1 0.0,0.0\n"
+            "diag: event 1  1 1000.0,0.0\n"
+            "diag: event 1  1 1950.0,950.0\n"
+            "diag: event 1  1 2000.0,900.0\n"
+            "diag: event 999  0\n");
+}
+
+TEST_F(ReplayTest, CheckTicksTheInputFrameAsAClickDoes) {
+  showInputFrame = true;
+  Result r = run(
+      "start 701\n"
+      "check 点列 1\n"
+      "check 円弧 1\n"
+      "check chkArc 1\n"        // already ticked: no click
+      "check 色自動 1\n"        // no command event
+      "check optRect(0) 1\n"
+      "esc\n");
+  EXPECT_EQ(r.status, app::kReplayOk) << r.err;
+  EXPECT_EQ(r.out,
+            "diag: event 3 d 1\n"
+            "diag: event 3 _arc_ck_ 0\n"
+            "diag: event 3 d 0\n"
+            "diag: event 999  0\n");
+
+  expectStopped({
+      {"check 矩形 0\n", "script:1: an option button is cleared by choosing another one\n"},
+      {"check 円弧 1\n", "script:1: 円弧 is disabled\n"},  // only while 点列 is chosen
+      {"check 色自動 2\n", "script:1: a check state is 1 or 0, not 2\n"},
+      {"check 何か 1\n", "script:1: no check box or option button 何か\n"},
+  });
+  showInputFrame = false;
+  EXPECT_EQ(run("check 色自動 1\n").err, "script:1: the frame 入力の方法 is hidden\n");
+}
+
+TEST_F(ReplayTest, StatementsActOnAnOpenWindow) {
+  Result r = run(
+      "window 計測リスト cell 1 2 \"B 室\"\n"
+      "window frmList select 3\n"
+      "answer message yes\n"
+      "window frmList button 削除\n"
+      "window frmList set 絞込み=会議\n"
+      "window frmList close\n");
+  EXPECT_EQ(r.status, app::kReplayOk) << r.err;
+  EXPECT_EQ(r.out, "message: C を削除しますか?\n");
+  EXPECT_EQ(list.rows, (std::vector<std::string>{"A", "B 室"}));
+  EXPECT_EQ(list.value("txtFilter"), "会議");
+
+  expectStopped({
+      {"window frmList select 9\n", "script:1: the window frmList refused select\n"},
+      {"window frmList cell 1 x A\n", "script:1: bad row \"x\"\n"},
+      {"window frmList button 印刷\n", "script:1: no visible, enabled button 印刷 in frmList\n"},
+      {"window frmList close\nwindow frmList select 1\n", "script:2: no open window frmList\n"},
+      {"window frmList wave\n", "script:1: a window statement is button, set, select, click, dblclick, cell or close, not wave\n"},
+  });
 }
 
 TEST(ReplaySplit, WordsQuotesAndComments) {

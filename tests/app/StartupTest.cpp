@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Startup.h"
+#include "document/lifecycle/Lifecycle.h"
 #include "common/ProgramFolder.h"
 #include "common/Samples.h"
 #include "document/settings/Folders.h"
@@ -95,6 +96,36 @@ TEST_F(StartupTest, DrawingNamedOnTheCommandLineOpens) {
   EXPECT_FALSE(app::openFromCommandLine(shell, {home.file("nothing.FDR")}));
   ASSERT_EQ(port.shownTexts().size(), 1u);
   EXPECT_NE(port.shownTexts()[0].find("ファイルの読み込みに失敗しました"), std::string::npos);
+}
+
+// Opening sets the toolbar and menus of the drawing's mode and the rooms' background fills as the
+// drawing's switch says.
+TEST_F(StartupTest, OpenAppliesTheDrawingModeAndTheBackgroundSwitch) {
+  std::vector<bool> shown;
+  document::setRoomBackgroundSwitch([&](cmd::ViewWindowModel&, bool show) { shown.push_back(show); });
+  app::initialiseShell(shell);
+  struct Case { int16_t mode, background; int menuState; };
+  const Case cases[] = {{1, 1, 3}, {0, 0, 1}};
+  for (const Case& c : cases) {
+    const std::string path = home.file("mode" + std::to_string(c.mode) + ".FDR");
+    {
+      cad::Document& d = shell.frmVertView.CBView.doc();
+      d.SetUserAreaInt(engine::ua::FDR_SYSTEM_MODE, c.mode);
+      d.SetUserAreaInt(engine::ua::kRoomBackground, c.background);
+      ASSERT_TRUE(d.SaveFile(path)) << d.lastError();
+    }
+    shell.frmMain.Din_SetModeButtons(1);  // as the development view leaves it
+    ASSERT_FALSE(shell.frmMain.toolButton("cmdButton(11)")->visible);
+    ASSERT_TRUE(app::openFromCommandLine(shell, {path}));
+    EXPECT_EQ(shell.frmMain.menuState(), c.menuState);
+    for (int n : {1, 2, 5, 8, 9, 10, 11, 12, 18, 19})
+      EXPECT_TRUE(shell.frmMain.toolButton("cmdButton(" + std::to_string(n) + ")")->visible) << n;
+    for (int n : {0, 6, 7}) EXPECT_FALSE(shell.frmMain.toolButton("cmdButton(" + std::to_string(n) + ")")->visible) << n;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), c.background != 0);
+  }
+  EXPECT_EQ(shown.size(), 2u);
+  document::setRoomBackgroundSwitch({});
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   app::connectServices(shell);
   ui::QtUiPort port;
   port.setDefaultTitle(cmd::kMainCaption);
+  app::keepDialogPlaces(port);
   ui::PortScope portScope(port);
   app::MainWindow w(shell);
   port.setOwner(&w);

@@ -1,5 +1,10 @@
 #include "app/widgets/DialogViews.h"
 
+#include <QWidget>
+
+#include "area/edit/widgets/DialogPlacement.h"
+#include "engine/ui/widgets/QtUiPort.h"
+
 // Each NORV_<LIB>_DIALOG_VIEWS names the header that declares <lib>::RegisterDialogViews()
 // (found by src/app/CMakeLists.txt).
 #ifdef NORV_DOCUMENT_DIALOG_VIEWS
@@ -60,6 +65,14 @@ void registerAllDialogViews() {
 #ifdef NORV_SETTINGS_DIALOG_VIEWS
   settings::RegisterDialogViews();
 #endif
+}
+
+void keepDialogPlaces(ui::QtUiPort& port) {
+  port.setPlacement([](QWidget* view, const ui::DialogModel& m, bool restore) {
+    // A view that placed itself (beside the dialog that opened it) keeps that place.
+    if (restore && !view->testAttribute(Qt::WA_Moved)) area::restoreFormPosition(view, m.caption(), m.name());
+    else if (!restore) area::saveFormPosition(view, m.caption(), m.name());
+  });
 }
 
 }  // namespace app

@@ -64,10 +64,13 @@ MainWindow::MainWindow(cmd::Shell& shell, QWidget* parent) : QMainWindow(parent)
   conns_[0] = shell.frmMain.messageChanged.connect([this](const std::string& t) { txtMsg_->setText(qs(t)); });
   conns_[1] = shell.frmMain.menusChanged.connect([this] { syncMenus(); });
   conns_[2] = shell.frmMain.statusChanged.connect([this](int n, const std::string& t) {
-    if (n >= 1 && n <= 3) {
+    if (n >= 1 && n <= cmd::kStatusPanels) {
       panels_[n]->setText(qs(t));
-      panels_[n]->setMinimumWidth(int(shell_.frmMain.panel(n).widthTwips / kTwipsPerPixel));
+      sizePanel(n);
     }
+  });
+  conns_[4] = shell.frmMain.panelResized.connect([this](int n) {
+    if (n >= 1 && n <= cmd::kStatusPanels) sizePanel(n);
   });
   conns_[3] = shell.frmMain.roomTypeChanged.connect([this] { syncRoomType(); });
   shell.exitRequested = [this] { close(); };
@@ -81,6 +84,7 @@ MainWindow::~MainWindow() {
   shell_.frmMain.menusChanged.disconnect(conns_[1]);
   shell_.frmMain.statusChanged.disconnect(conns_[2]);
   shell_.frmMain.roomTypeChanged.disconnect(conns_[3]);
+  shell_.frmMain.panelResized.disconnect(conns_[4]);
   shell_.exitRequested = nullptr;
 }
 
@@ -164,6 +168,11 @@ void MainWindow::buildToolbar() {
     afterToolClick();
   });
   connect(chkAutoColor_, &QCheckBox::clicked, this, [this](bool on) { shell_.frmMain.setRoomTypeAutoColor(on); });
+  // Hidden, the frame keeps its place, so the buttons do not move under the pointer when an area
+  // trace shows it.
+  QSizePolicy keep = frmRoomType_->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  frmRoomType_->setSizePolicy(keep);
   row->addWidget(frmRoomType_);
   outer->addLayout(row);
 
@@ -240,17 +249,25 @@ void MainWindow::syncRoomType() {
 void MainWindow::buildStatusBar() {
   auto* sb = new QStatusBar;
   sb->setObjectName("sbStatusBar");
-  for (int n = 1; n <= 3; ++n) {
+  for (int n = 1; n <= cmd::kStatusPanels; ++n) {
     panels_[n] = new QLabel;
     panels_[n]->setObjectName(QString("panel%1").arg(n));
     panels_[n]->setFrameShape(QFrame::StyledPanel);
     panels_[n]->setFrameShadow(QFrame::Sunken);
-    panels_[n]->setMinimumWidth(int(shell_.frmMain.panel(n).widthTwips / kTwipsPerPixel));
     panels_[n]->setText(qs(shell_.frmMain.panel(n).text));
+    sizePanel(n);
     if (n == 1) sb->addWidget(panels_[n], 1);
     else sb->addPermanentWidget(panels_[n]);
   }
   setStatusBar(sb);
+}
+
+// Panel 2 has exactly the model's width (narrow again once its read-out is off); the others grow
+// with a longer text.
+void MainWindow::sizePanel(int n) {
+  const int w = int(shell_.frmMain.panel(n).widthTwips / kTwipsPerPixel);
+  if (n == 2) panels_[n]->setFixedWidth(w);
+  else panels_[n]->setMinimumWidth(w);
 }
 
 QToolButton* MainWindow::toolButton(const std::string& key) const {

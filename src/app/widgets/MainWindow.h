@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "engine/cmd/MainWindowModel.h"
+
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -49,6 +51,7 @@ class MainWindow : public QMainWindow {
   void syncRoomType();
   void setCaption(const QString& viewCaption);
   void afterToolClick();
+  void sizePanel(int n);
 
   cmd::Shell& shell_;
   ViewWindow* view_ = nullptr;
@@ -60,7 +63,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* chkAutoColor_ = nullptr;
   std::map<std::string, QToolButton*> tools_;
   std::map<std::string, QAction*> actions_;
-  QLabel* panels_[4] = {nullptr, nullptr, nullptr, nullptr};
+  QLabel* panels_[cmd::kStatusPanels + 1] = {};
   int conns_[5] = {0, 0, 0, 0, 0};
 };
 

@@ -89,14 +89,10 @@ ViewWindow::ViewWindow(cmd::Shell& shell, QWidget* parent) : QWidget(parent), sh
   connectView(plan_, 0);
   connectView(elev_, 1);
 
-  // The view-window buttons of the development view: each first disables the other view.
-  struct Btn { QPushButton* b; int disable; int16_t command; };
-  for (Btn x : {Btn{planButtons_[0], 0, 21}, Btn{planButtons_[1], 0, 29}, Btn{vertButtons_[0], 1, 21},
-                Btn{vertButtons_[1], 1, 30}}) {
-    connect(x.b, &QPushButton::clicked, this, [this, x] {
-      shell_.frmVertView.CBDisable(x.disable);
-      shell_.manager.CmdStart(x.command);
-    });
+  // The view-window buttons of the development view act through the shell, as a replay does.
+  for (QPushButton* b : {planButtons_[0], planButtons_[1], vertButtons_[0], vertButtons_[1]}) {
+    const std::string caption = b->text().toStdString();
+    connect(b, &QPushButton::clicked, this, [this, caption] { shell_.clickViewButton(caption); });
   }
 
   modelConn_ = m.changed.connect([this] { sync(); });

@@ -116,8 +116,8 @@ void CadWidget::mousePressEvent(QMouseEvent* e) {
   if (!b) return;
   Point2 w = toWorld(e->position());
   ctl_.setCursor(w.x, w.y);
-  Point2 c = ctl_.constrain(w.x, w.y);
-  emit buttonDown(b, c.x, c.y, shiftState(e->modifiers()));
+  // The host applies the angle constraint to the point (the same way for every source of clicks).
+  emit buttonDown(b, w.x, w.y, shiftState(e->modifiers()));
 }
 
 void CadWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -125,8 +125,7 @@ void CadWidget::mouseReleaseEvent(QMouseEvent* e) {
   int b = buttonOf(e->button());
   if (!b) return;
   Point2 w = toWorld(e->position());
-  Point2 c = ctl_.constrain(w.x, w.y);
-  emit buttonUp(b, c.x, c.y, shiftState(e->modifiers()));
+  emit buttonUp(b, w.x, w.y, shiftState(e->modifiers()));
 }
 
 void CadWidget::mouseMoveEvent(QMouseEvent* e) {

@@ -36,6 +36,7 @@ class CadWidget : public QWidget {
   static int virtualKey(int qtKey, Qt::KeyboardModifiers m = Qt::NoModifier);
 
  signals:
+  // The point under the pointer in world coordinates, before any angle constraint.
   void buttonDown(int button, double x, double y, int shift);
   void buttonUp(int button, double x, double y, int shift);
   void keyPress(int ascii);

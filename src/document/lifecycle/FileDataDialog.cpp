@@ -95,7 +95,10 @@ bool FileDataDialog::SaveData() {
     diag::Com_ErrorLog("frmFileData SaveData SetUserAreaInt(FDR_SYSTEM_MODE) MethodFail");
     return false;
   }
-  if (cmd::hasShell()) cmd::frmMain().SetMenuVisible(plan ? 1 : 3);
+  if (cmd::hasShell()) {
+    cmd::frmMain().Din_SetModeButtons(plan ? 0 : 2);
+    cmd::frmMain().SetMenuVisible(plan ? 1 : 3);
+  }
   std::string name = value("txtFileName");
   if (!setHeaderText(doc, ua::FDR_SYSTEM_FILENAME, name)) {
     diag::Com_ErrorLog("frmFileData SaveData SetUserAreaStr(FDR_SYSTEM_FILENAME) MethodFail");

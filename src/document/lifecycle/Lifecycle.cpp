@@ -35,6 +35,10 @@ ScaleDisplay& scaleDisplay() {
   static ScaleDisplay f;
   return f;
 }
+RoomBackgroundSwitch& roomBackgroundSwitch() {
+  static RoomBackgroundSwitch f;
+  return f;
+}
 using Hooks = std::map<std::string, std::function<void()>>;
 Hooks& initHooks() {
   static Hooks h;
@@ -59,6 +63,11 @@ bool writeTakeoffFile(cmd::ViewWindowModel& form) { return takeoffWriter() ? tak
 void setScaleDisplay(ScaleDisplay f) { scaleDisplay() = std::move(f); }
 void showScale(cmd::ViewWindowModel& form) {
   if (scaleDisplay()) scaleDisplay()(form);
+}
+void setRoomBackgroundSwitch(RoomBackgroundSwitch f) { roomBackgroundSwitch() = std::move(f); }
+void applyRoomBackground(cmd::ViewWindowModel& form) {
+  if (roomBackgroundSwitch())
+    roomBackgroundSwitch()(form, form.CBView.doc().GetUserAreaInt(engine::ua::kRoomBackground) != 0);
 }
 
 bool IO_InitFileLoad(cmd::ViewWindowModel& form) {

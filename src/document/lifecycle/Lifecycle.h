@@ -64,6 +64,12 @@ using ScaleDisplay = std::function<void(cmd::ViewWindowModel& form)>;
 void setScaleDisplay(ScaleDisplay f);
 void showScale(cmd::ViewWindowModel& form);
 
+// Shows or hides the rooms' background fills; installed by the settings subsystem, which owns the
+// switch "面積背景色を表示" (no-op until then). An opened drawing gets what its switch says.
+using RoomBackgroundSwitch = std::function<void(cmd::ViewWindowModel& form, bool show)>;
+void setRoomBackgroundSwitch(RoomBackgroundSwitch f);
+void applyRoomBackground(cmd::ViewWindowModel& form);
+
 // Work that higher subsystems add to the initialisation of a drawing (their counters), by name so
 // that registering twice keeps one.
 void setInitFileLoadHook(const std::string& name, std::function<void()> hook);

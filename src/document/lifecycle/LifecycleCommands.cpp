@@ -165,8 +165,10 @@ void afterLoad(cmd::ViewWindowModel& form, const std::string& path) {
   if (!path.empty()) IO_SetFileNameKey(plan, path);
   Din_RepairLayerNames(form.CBView);
   bool elevation = plan.GetUserAreaInt(ua::FDR_SYSTEM_MODE) != 0;
+  if (cmd::hasShell()) cmd::frmMain().Din_SetModeButtons(elevation ? 2 : 0);
   setMenus(elevation ? 3 : 1);
   IO_SetEnvData(form.CBView, plan);
+  applyRoomBackground(form);
   showScale(form);
   clearUndoHistory(form);
 }

@@ -126,7 +126,7 @@ void Com_DispScale(cmd::ViewWindowModel& form, double dX1, double dY1, double dX
   if (dTyped != 0 && dMeasured != 0) {
     // The texts shown now: "Ｘ＝a　：　Ｙ＝b".
     if (haveMain) {
-      std::string cur = cmd::frmMain().panel(3).text;
+      std::string cur = cmd::frmMain().panel(cmd::kScalePanel).text;
       const std::string sep = "　：　";
       size_t p = cur.find(sep);
       std::string xs = p == std::string::npos ? cur : cur.substr(0, p);
@@ -171,7 +171,7 @@ void Com_DispScale(cmd::ViewWindowModel& form, double dX1, double dY1, double dX
   doc.SetUserAreaDouble(FDR_SYSTEM_SCALE_Y, f[1]);
   doc.SetUserAreaInt(FDR_SYSTEM_SCALE_XMODE, mode[0]);
   doc.SetUserAreaInt(FDR_SYSTEM_SCALE_YMODE, mode[1]);
-  if (haveMain) cmd::frmMain().setPanelText(3, "Ｘ＝" + text[0] + "　：　Ｙ＝" + text[1]);
+  if (haveMain) cmd::frmMain().setPanelText(cmd::kScalePanel, "Ｘ＝" + text[0] + "　：　Ｙ＝" + text[1]);
 }
 
 bool Com_ScaleEventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double&, int32_t&,

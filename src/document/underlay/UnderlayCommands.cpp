@@ -90,7 +90,6 @@ bool clsCmdImageRotate::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID,
       underlayToBack(doc, true);
       plan.ReDraw();
       doc.BeginCmd();
-      if (cmd::hasShell()) cmd::frmMain().setMenuEnabled("元に戻す(&U)", true);
       return true;
     }
   }

@@ -18,6 +18,12 @@ void Manager::setIdle() {
   view_.CBEnable();
 }
 
+// "元に戻す(&U)" offers exactly what Ctrl+Z takes back: it is enabled while the active view's
+// document holds an undo step and disabled once nothing is left (after an undo, a new drawing or a
+// load). Every command passes through here when it starts, takes an event or is ended, so an
+// editing command needs nothing of its own to enable it.
+void Manager::syncUndo() { main_.setMenuEnabled(kUndoMenu, view_.activeControl().doc().canUndo()); }
+
 void Manager::release(int slot) {
   cmds_[size_t(slot)].reset();
   numbers_[size_t(slot)] = 0;
@@ -40,7 +46,9 @@ int Manager::CmdStart(int16_t nCmdNo) {
   view_.CB.doc().BeginCmd();
   view_.CBView.doc().BeginCmd();
   atRest_ = false;
-  if (!c->Execute(view_)) {
+  const bool done = c->Execute(view_);
+  syncUndo();
+  if (!done) {
     atRest_ = depth_ == slot + 1;
     return 0;
   }
@@ -69,6 +77,7 @@ bool Manager::CmdEvent(int16_t nEvtID, const std::string& cValue, double dValue,
   // input with it.
   if (nEvtID != kEvtButtonUp) atRest_ = false;
   const bool finished = c->EventAction(view_, evt, text, dv, nv, button, x, y);
+  syncUndo();
 
   if (nEvtID == kEvtButtonDown && nButton == 1 && !angleManual_) baseX_ = x, baseY_ = y;
   if ((nButton != 2 && nButton != 3 && nEvtID != kEvtButtonUp) || (nButton == 2 && mouseR() == 0)) {
@@ -114,6 +123,7 @@ void Manager::CmdEndAll() {
   }
   for (int i = 0; i <= kMaxDepth; ++i) release(i);
   depth_ = 0;
+  syncUndo();
 }
 
 void Manager::CmdCancel() { CmdEvent(kEvtCancel, "", 0, 0, 0, 0, 0); }

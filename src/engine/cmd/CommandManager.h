@@ -75,6 +75,7 @@ class Manager {
  private:
   int16_t mouseR() const;
   void setIdle();
+  void syncUndo();
   void release(int slot);
 
   MainWindowModel& main_;

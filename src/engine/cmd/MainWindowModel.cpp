@@ -23,6 +23,7 @@ MainWindowModel::MainWindowModel() : message_(kIdleMessage) {
   buildMenus();
   panels_[2].widthTwips = 700;
   panels_[3].widthTwips = 3000;
+  panels_[kScalePanel].widthTwips = 3000;
 }
 
 void MainWindowModel::buildToolbar() {
@@ -289,8 +290,30 @@ void MainWindowModel::SetMenuVisible(int nFlg) {
   // "元に戻す(&U)" shows disabled in the drawing states until an edit enables it.
   if (s == 1 || s == 3)
     for (auto& m : menus_)
-      if (m.key == "元に戻す(&U)") m.enabled = false;
+      if (m.key == kUndoMenu) m.enabled = false;
   menuState_ = s;
+  menusChanged();
+}
+
+void MainWindowModel::Din_SetModeButtons(int nMode) {
+  if (nMode < 0 || nMode > 2) return;
+  // Per mode: the cmdButton numbers shown, then those hidden; the others keep their state. Plan
+  // mode also shows 8, 9 and 11 again, which the development view hides, so that leaving it does
+  // not lose "面積増減", "面積コピー" and "開く".
+  struct Mode {
+    std::vector<int> shown, hidden;
+  };
+  static const Mode modes[3] = {
+      {{1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19}, {0, 6, 7}},
+      {{15, 16, 17}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19}},
+      {{1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19}, {0, 6, 7}},
+  };
+  auto set = [this](const std::vector<int>& numbers, bool visible) {
+    for (int n : numbers)
+      if (ToolButton* b = toolButton("cmdButton(" + std::to_string(n) + ")")) b->visible = visible;
+  };
+  set(modes[nMode].shown, true);
+  set(modes[nMode].hidden, false);
   menusChanged();
 }
 
@@ -331,13 +354,15 @@ void MainWindowModel::SetEnable() {
 }
 
 void MainWindowModel::setPanelText(int n, const std::string& text) {
-  if (n < 1 || n > 3 || panels_[n].text == text) return;
+  if (n < 1 || n > kStatusPanels || panels_[n].text == text) return;
   panels_[n].text = text;
   statusChanged(n, text);
 }
 
 void MainWindowModel::setPanelWidth(int n, int twips) {
+  if (panels_[n].widthTwips == twips) return;
   panels_[n].widthTwips = twips;
+  panelResized(n);
 }
 
 void MainWindowModel::DispCoord(double dX, double dY) {
@@ -357,8 +382,8 @@ void MainWindowModel::SetDistCoord(double dX, double dY) {
 
 void MainWindowModel::ResetDist() {
   distOn_ = false;
-  setPanelText(2, "");
   setPanelWidth(2, 700);
+  setPanelText(2, "");
 }
 
 void MainWindowModel::DispRect(double dX, double dY) {
@@ -374,8 +399,8 @@ void MainWindowModel::SetRectCoord(double dX, double dY) {
 
 void MainWindowModel::ResetRect() {
   rectOn_ = false;
-  setPanelText(2, "");
   setPanelWidth(2, 700);
+  setPanelText(2, "");
 }
 
 std::string formatCoord(double v) {

@@ -14,6 +14,11 @@ namespace cmd {
 
 inline constexpr const char* kIdleMessage = "コマンドを選択してください。";
 inline constexpr const char* kMainCaption = "NORV デジタイジング入力システム";
+inline constexpr const char* kUndoMenu = "元に戻す(&U)";
+// Status-bar panels: 1 free text, 2 distance / rectangle read-out, 3 cursor coordinates, 4 the
+// drawing's scale. The scale has a panel of its own so that mouse moves never hide it.
+inline constexpr int kStatusPanels = 4;
+inline constexpr int kScalePanel = 4;
 
 // What a toolbar button or menu item does when clicked.
 struct UiAction {
@@ -88,6 +93,9 @@ class MainWindowModel {
   // 3 elevation drawing.
   void SetMenuVisible(int nFlg);
   int menuState() const { return menuState_; }
+  // The toolbar buttons cmdButton(n) of a drawing mode: 0 plan drawing, 1 elevation (development)
+  // mode, 2 elevation drawing.
+  void Din_SetModeButtons(int nMode);
   Signal<> menusChanged;  // visibility, enabled or check state of menu items or toolbar buttons
 
   // ---- "入力の方法" frame ------------------------------------------------------------------------
@@ -113,10 +121,11 @@ class MainWindowModel {
   // Area input mode for command 12: 0 rectangle, 1 point list, 2 arc.
   int16_t g_nRMode = 0;
 
-  // ---- status bar (panels 1..3) ------------------------------------------------------------------
+  // ---- status bar (panels 1..kStatusPanels) -------------------------------------------------------
   const StatusPanel& panel(int n) const { return panels_[size_t(n)]; }
   void setPanelText(int n, const std::string& text);
   Signal<int, std::string> statusChanged;  // panel number, new text
+  Signal<int> panelResized;                // panel number; its widthTwips changed
   void DispCoord(double dX, double dY);
   void DispDist(double dX, double dY);
   void SetDistCoord(double dX, double dY);
@@ -137,7 +146,7 @@ class MainWindowModel {
   std::vector<MenuItem> menus_;
   int menuState_ = -1;
   RoomTypeFrame roomType_;
-  StatusPanel panels_[4];
+  StatusPanel panels_[kStatusPanels + 1];
   bool distOn_ = false, rectOn_ = false;
   double distX_ = 0, distY_ = 0, rectX_ = 0, rectY_ = 0;
 };

@@ -15,15 +15,16 @@ bool isLinear(cad::ElmType t) { return t == cad::ElmType::Line || t == cad::ElmT
 double dist(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
 
 
-// Intersections of the infinite line through (px, py), (qx, qy) with a segment or an arc.
-void lineSegmentCross(double px, double py, double qx, double qy, const std::vector<double>& seg,
-                      std::vector<cad::Point2>& out) {
+// The crossing of the constraint line through (px, py), (qx, qy) with the whole line through a
+// segment, not only the piece between its ends: a point picked near a line element snaps to where
+// the constraint meets that line even when the element stops short of it.
+void lineLineCross(double px, double py, double qx, double qy, const std::vector<double>& seg,
+                   std::vector<cad::Point2>& out) {
   const double rx = qx - px, ry = qy - py;
   const double sx = seg[2] - seg[0], sy = seg[3] - seg[1];
   const double den = rx * sy - ry * sx;
   if (std::fabs(den) < 1e-12) return;
   const double u = ((seg[0] - px) * ry - (seg[1] - py) * rx) / den;  // along the segment
-  if (u < -1e-9 || u > 1 + 1e-9) return;
   out.push_back({seg[0] + u * sx, seg[1] + u * sy});
 }
 
@@ -184,6 +185,10 @@ bool CmdFoundPolySegment(cad::CadControl& view, int32_t elmNo, double x, double 
 bool CmdAngleOnLinePt(cad::CadControl& view, double x, double y, double& outX, double& outY) {
   double bx, by, angle, step;
   view.GetAngleInfo(bx, by, angle, step);
+  if (!(step > 0) || !std::isfinite(bx) || !std::isfinite(by)) {
+    diag::Com_ErrorLog("CmdAngleOnlinePt CADBUILDER.GetAngleInfo MethodFail");
+    return false;
+  }
   bool found = false;
   double best = 0;
   const double ref[2] = {x, y};
@@ -194,19 +199,19 @@ bool CmdAngleOnLinePt(cad::CadControl& view, double x, double y, double& outX, d
     int type = 0;
     if (!CmdGetObjectData(view, elm, data, type, ref)) continue;
     std::vector<cad::Point2> cands;
-    bool parallel = false;
     if (type == int(cad::ElmType::Line)) {
+      // A line, or the polyline segment nearest the pick: parallel to the constraint ray, the
+      // point is the foot on that segment; otherwise where the two lines cross.
       const double a1 = cad::GetVectAngle(data[0] - data[2], data[1] - data[3]);
       const double a2 = cad::GetVectAngle(bx - x, by - y);
       const double w = std::fabs(a1 - a2);
       const double r = w - 180.0 * std::floor(w / 180.0);
-      parallel = r < 0.1;
-    }
-    if (parallel && e->type == cad::ElmType::Line) {
-      double fx, fy;
-      if (view.GetOnPointElm(elm, x, y, fx, fy)) cands.push_back({fx, fy});
-    } else if (type == int(cad::ElmType::Line)) {
-      lineSegmentCross(bx, by, x, y, data, cands);
+      if (r < 0.1 || r > 180.0 - 0.1) {
+        const cad::FootResult g = cad::GetOnPoint(data[0], data[1], data[2], data[3], x, y);
+        cands.push_back(g.foot);
+      } else {
+        lineLineCross(bx, by, x, y, data, cands);
+      }
     } else {
       lineArcCross(bx, by, x, y, data, cands);
     }

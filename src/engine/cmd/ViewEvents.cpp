@@ -9,10 +9,20 @@
 
 namespace cmd {
 
+namespace {
+// While the Shift angle constraint is on, a click lands on the nearest ray from its base point,
+// whichever way the click came in (the screen or a replay).
+void constrain(const cad::CadControl& c, double& x, double& y) {
+  const cad::Point2 p = c.constrain(x, y);
+  x = p.x, y = p.y;
+}
+}  // namespace
+
 void ViewEvents::buttonDown(int view, int button, double x, double y, int shift) {
   ViewWindowModel& f = s_.frmVertView;
   Manager& m = s_.manager;
   cad::CadControl& c = f.control(view);
+  constrain(c, x, y);
   if (button == 2) f.dragX = x, f.dragY = y;
   auto deliver = [&] {
     if (shift == kShiftNone) {
@@ -38,6 +48,7 @@ void ViewEvents::buttonDown(int view, int button, double x, double y, int shift)
 void ViewEvents::buttonUp(int view, int button, double x, double y, int shift) {
   ViewWindowModel& f = s_.frmVertView;
   cad::CadControl& c = f.control(view);
+  constrain(c, x, y);
   if (c.InputMode() == 2) return;
   if (shift == kShiftNone) s_.manager.CmdButtonUp(int16_t(button), x, y);
   if (button != 2) return;

@@ -5,7 +5,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QApplication>
+#include <QTimer>
+
+#include "app/widgets/DialogViews.h"
+#include "common/ProgramFolder.h"
 #include "engine/ui/ScriptedUi.h"
+#include "engine/ui/widgets/QtUiPort.h"
 #include "engine/ui/widgets/DialogView.h"
 #include "engine/ui/widgets/ProgressWindow.h"
 
@@ -89,6 +95,34 @@ TEST(ProgressWindow, ShowsPercentAndNeverCancels) {
   EXPECT_EQ(w.labelText(), QStringLiteral("( 42% )"));
   EXPECT_EQ(w.value(), 42);
   EXPECT_EQ(cancel, 0);
+}
+
+// Every dialog the application runs opens where the user last left it.
+TEST(DialogPlaces, ADialogOpensWhereItWasLeft) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  ui::QtUiPort port;
+  app::keepDialogPlaces(port);
+  NameDialog d;
+  QPoint shownAt;
+  // Notes where the dialog opened, moves it and closes it with Esc.
+  auto moveThenClose = [&](QPoint to) {
+    QTimer::singleShot(0, [&shownAt, to] {
+      auto* v = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!v) return;
+      shownAt = v->pos();
+      v->move(to);
+      v->reject();
+    });
+  };
+  moveThenClose({140, 90});
+  EXPECT_EQ(port.dialog(d), 0);
+  moveThenClose({60, 40});
+  port.dialog(d);
+  EXPECT_EQ(shownAt, QPoint(140, 90));
+  moveThenClose({60, 40});
+  port.dialog(d);
+  EXPECT_EQ(shownAt, QPoint(60, 40));
 }
 
 }  // namespace

@@ -202,6 +202,56 @@ TEST_F(MainWindowTest, ViewAndToolbarEventsReachTheCommands) {
   EXPECT_NE(plan.viewArea(), (cad::ViewArea{-50, -50, 150, 150}));
 }
 
+TEST_F(MainWindowTest, ToolbarKeepsItsPlaceWhenTheInputFrameShows) {
+  app::MainWindow w(shell);
+  app::initialiseShell(shell);
+  w.resize(1280, 800);
+  w.show();
+  QApplication::processEvents();
+  const char* keys[] = {"cmdButton(14)", "cmdButton(2)", "cmdPt(2)", "cmdButton(10)"};
+  std::vector<QPoint> before;
+  for (const char* k : keys) before.push_back(w.toolButton(k)->mapTo(&w, QPoint(0, 0)));
+  const QRect txtMsg = w.txtMsg()->geometry();
+  shell.frmMain.setRoomTypeVisible(true);
+  QApplication::processEvents();
+  ASSERT_TRUE(w.findChild<QGroupBox*>("frmRoomType")->isVisible());
+  for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(w.toolButton(keys[i])->mapTo(&w, QPoint(0, 0)), before[i]) << keys[i];
+  EXPECT_EQ(w.txtMsg()->geometry(), txtMsg);
+  shell.frmMain.setRoomTypeVisible(false);
+  QApplication::processEvents();
+  for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(w.toolButton(keys[i])->mapTo(&w, QPoint(0, 0)), before[i]) << keys[i];
+}
+
+TEST_F(MainWindowTest, DistancePanelNarrowsAgainAndTheScaleStaysInSightOfMouseMoves) {
+  app::MainWindow w(shell);
+  app::initialiseShell(shell);
+  w.show();
+  QApplication::processEvents();
+  QLabel* dist = w.statusPanel(2);
+  const int narrow = dist->width();
+  shell.frmMain.SetDistCoord(0, 0);
+  QApplication::processEvents();
+  EXPECT_GT(dist->width(), narrow);
+  // Reset before any distance was shown: the text does not change, the width still does.
+  shell.frmMain.ResetDist();
+  QApplication::processEvents();
+  EXPECT_EQ(dist->width(), narrow);
+  shell.frmMain.SetRectCoord(0, 0);
+  shell.frmMain.DispRect(10, 10);
+  shell.frmMain.ResetRect();
+  QApplication::processEvents();
+  EXPECT_EQ(dist->width(), narrow);
+
+  shell.frmMain.setPanelText(cmd::kScalePanel, "Ｘ＝1/100　：　Ｙ＝1/100");
+  emit w.viewWindow()->planView()->mouseMove(10, 20, 0);
+  QApplication::processEvents();
+  QLabel* scale = w.statusPanel(cmd::kScalePanel);
+  EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("X= 10.0  Y= 20.0"));
+  EXPECT_EQ(scale->text(), QStringLiteral("Ｘ＝1/100　：　Ｙ＝1/100"));
+  EXPECT_TRUE(scale->isVisible());
+  EXPECT_GE(scale->width(), scale->sizeHint().width());
+}
+
 TEST(ToolIcons, EveryToolbarIconIsDrawnAndDistinct) {
   cmd::MainWindowModel m;
   std::set<QByteArray> seen;

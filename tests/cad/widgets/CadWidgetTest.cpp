@@ -70,14 +70,16 @@ TEST(CadWidget, ButtonEventsArriveInWorldCoordinatesAfterZoomAndPan) {
   EXPECT_EQ(v.evs.at(0).shift, 2);
 }
 
-TEST(CadWidget, ClicksDeliverThePointOfTheAngleConstraint) {
+TEST(CadWidget, ClicksDeliverThePointerPointAndLeaveTheConstraintToTheHost) {
   View v;
   v.c.SetAngleMode(true);
   v.c.SetAngleInfo(50, 50, 0, 90);
   v.mouse(QEvent::MouseButtonPress, {200, 90}, Qt::LeftButton);  // world (100, 55)
   ASSERT_EQ(v.evs.size(), 1u);
   EXPECT_NEAR(v.evs[0].x, 100, 1e-9);
-  EXPECT_NEAR(v.evs[0].y, 50, 1e-9);  // onto the horizontal ray
+  EXPECT_NEAR(v.evs[0].y, 55, 1e-9);
+  // The host's event routing puts it onto the horizontal ray.
+  EXPECT_NEAR(v.c.constrain(v.evs[0].x, v.evs[0].y).y, 50, 1e-9);
 }
 
 TEST(CadWidget, KeysAndWheelCarryCodesAndShiftState) {

@@ -26,7 +26,7 @@ TEST_F(LifecycleFixture, NewDrawingFromAPictureIsNamedAndCalibrated) {
   EXPECT_EQ(plan().GetUserAreaStr(ua::FDR_SYSTEM_FILENAME), "1F");
   EXPECT_EQ(plan().GetUserAreaStr(ua::FDR_SYSTEM_CONSTRUCTION), "under");
   EXPECT_NEAR(plan().GetUserAreaDouble(ua::FDR_SYSTEM_SCALE), 0.01, 1e-12);
-  EXPECT_EQ(shell->frmMain.panel(3).text, "Ｘ＝1/100　：　Ｙ＝1/100");
+  EXPECT_EQ(shell->frmMain.panel(cmd::kScalePanel).text, "Ｘ＝1/100　：　Ｙ＝1/100");
   // The picture was fitted into the A1 sheet, then scaled by 100 about the origin.
   double x1, y1, x2, y2;
   int32_t pic = plan().LayerElements(plan().layerByName("Read")).at(0);
@@ -83,7 +83,7 @@ TEST_F(LifecycleFixture, OpenSetsTheDrawingIdentityAndWritesTheDrawingList) {
   std::string zumen = readAll(home.file("Zumen01.Dat"));
   EXPECT_EQ(zumen, *cad::utf8ToSjis("A棟\r\n1F\r\n"));
   EXPECT_FALSE(plan().canUndo());
-  EXPECT_EQ(shell->frmMain.panel(3).text, "Ｘ＝1/100　：　Ｙ＝1/100");
+  EXPECT_EQ(shell->frmMain.panel(cmd::kScalePanel).text, "Ｘ＝1/100　：　Ｙ＝1/100");
 }
 
 TEST_F(LifecycleFixture, OpenAsksAgainAfterAMissingOrBrokenFile) {

@@ -29,24 +29,24 @@ TEST_F(LifecycleFixture, LaterCalibrationsCorrectOneAxisChosenByThePicks) {
   double measured = std::hypot(1.0, 1000.0);
   EXPECT_NEAR(readWidth(plan()), 84100, 1e-6);
   EXPECT_NEAR(readHeight(plan()), 59400 * 1020 / measured, 1e-6);
-  EXPECT_EQ(shell->frmMain.panel(3).text, "Ｘ＝1/100　：　Ｙ＝1/102");
+  EXPECT_EQ(shell->frmMain.panel(cmd::kScalePanel).text, "Ｘ＝1/100　：　Ｙ＝1/102");
   // Factors accumulate per axis: X 100 x 0.5.
   ui.queueDialog({"dlgScale", "OK", {{"imnValue(1)", "500"}}});
   click(0, 0);
   click(1000, 0);
-  EXPECT_EQ(shell->frmMain.panel(3).text, "Ｘ＝1/50　：　Ｙ＝1/102");
+  EXPECT_EQ(shell->frmMain.panel(cmd::kScalePanel).text, "Ｘ＝1/50　：　Ｙ＝1/102");
   enter();
   EXPECT_EQ(shell->manager.CmdDepth(), 0);
   // The stored factors come back when the panel is rebuilt from the document.
   shell->frmMain.setPanelText(3, "");
   document::Com_DispScale(form(), 0, 0, 0, 0, 0, 0);
-  EXPECT_EQ(shell->frmMain.panel(3).text, "Ｘ＝1/50　：　Ｙ＝1/102");
+  EXPECT_EQ(shell->frmMain.panel(cmd::kScalePanel).text, "Ｘ＝1/50　：　Ｙ＝1/102");
 }
 
 TEST_F(LifecycleFixture, AFactorBelowOneIsShownAsNToOne) {
   document::setFirstCalibration();
   document::Com_DispScale(form(), 0, 0, 1000, 0, 1000, 500);
-  EXPECT_EQ(shell->frmMain.panel(3).text, "Ｘ＝2/1　：　Ｙ＝2/1");
+  EXPECT_EQ(shell->frmMain.panel(cmd::kScalePanel).text, "Ｘ＝2/1　：　Ｙ＝2/1");
   EXPECT_EQ(plan().GetUserAreaInt(document::FDR_SYSTEM_SCALE_XMODE), 1);
   EXPECT_EQ(plan().GetUserAreaDouble(document::FDR_SYSTEM_SCALE_Y), 0.5);
 }

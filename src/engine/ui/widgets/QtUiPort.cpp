@@ -94,7 +94,9 @@ int QtUiPort::dialog(DialogModel& model) {
   model.onLoad(*this);
   std::unique_ptr<DialogView> v(makeDialogView(model, *this, owner_));
   v->refresh();
+  if (placement_) placement_(v.get(), model, true);
   v->exec();
+  if (placement_) placement_(v.get(), model, false);
   model.changed = nullptr;
   return model.closed() ? model.result() : 0;
 }

@@ -3,7 +3,9 @@
 // dialog views of the models, the busy pointer and the progress window.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
+#include "engine/ui/DialogModel.h"
 #include "engine/ui/UiPort.h"
 
 namespace ui {
@@ -18,6 +20,10 @@ class QtUiPort : public UiPort {
   void setOwner(QWidget* owner) { owner_ = owner; }
   // Title of message boxes that give none.
   void setDefaultTitle(const std::string& t) { defaultTitle_ = t; }
+  // Where every dialog opens and what is kept of it: called with restore true before the dialog
+  // shows (it may move the view) and false once it has closed.
+  using Placement = std::function<void(QWidget* view, const DialogModel& model, bool restore)>;
+  void setPlacement(Placement p) { placement_ = std::move(p); }
 
   Answer message(const MessageRequest& r) override;
   std::optional<std::string> file(const FileRequest& r) override;
@@ -34,6 +40,7 @@ class QtUiPort : public UiPort {
  private:
   QPointer<QWidget> owner_;
   std::string defaultTitle_;
+  Placement placement_;
   int busy_ = 0;
   ProgressWindow* progress_ = nullptr;
 };
