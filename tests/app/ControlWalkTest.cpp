@@ -16,7 +16,7 @@ namespace {
 
 // Commands whose subsystems are not built yet. A subsystem that lands takes its numbers out (the
 // walk fails while a built command is still listed here).
-const std::set<int16_t> kNotBuiltYet = {5, 6, 8, 16, 18, 21, 29, 30, 37, 38, 39, 44, 45, 55, 59, 60, 61, 62, 66, 67, 68, 70};
+const std::set<int16_t> kNotBuiltYet = {6, 18, 21, 29, 30, 44, 45};
 
 constexpr int16_t kProbe = 700;  // started before each click, so that the click must change CmdLastNo
 
@@ -60,7 +60,9 @@ void showState(cmd::Shell& sh, int state) {
   sh.frmVertView.CBEnable();
 }
 
+// Registered under its own number (an unlisted number starts the overlap settling instead).
 bool built(const cmd::CommandTable& t, int16_t n) {
+  if (!t.has(n)) return false;
   std::unique_ptr<cmd::Command> c = t.create(n);
   return c && !dynamic_cast<app::clsCmdUnavailable*>(c.get());
 }
@@ -124,11 +126,16 @@ TEST_F(ControlWalk, EveryVisibleControlOfEachStateStartsABuiltCommand) {
   }
 }
 
-TEST_F(ControlWalk, UnlistedNumbersAndTheSettingsNumbersStartTheStandIn) {
+TEST_F(ControlWalk, UnlistedNumbersSettleOverlapsAndTheBeamNumberStartsTheStandIn) {
+  shell->frmMain.SetMenuVisible(1);
+  // An unlisted number (the hidden clipboard read) settles the overlapping rooms and ends at once.
+  shell->manager.CmdStart(46);
+  shell->manager.CmdStart(76);
+  EXPECT_FALSE(shell->manager.CmdIsActive());
+  EXPECT_EQ(shell->manager.CmdGetMessage(), cmd::kIdleMessage);
   // The stand-in ends the command that runs (zoom in, waiting for its corner) and says why
   // nothing happens.
-  shell->frmMain.SetMenuVisible(1);
-  for (int16_t n : {76, 56}) {
+  for (int16_t n : {56}) {
     shell->manager.CmdStart(46);
     shell->manager.CmdStart(n);
     EXPECT_EQ(shell->manager.CmdDepth(), 1);
