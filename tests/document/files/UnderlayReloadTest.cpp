@@ -181,13 +181,15 @@ TEST_F(Reload, CancelMissingAndUnreadableFilesKeepTheOldUnderlay) {
   ui.queueFile(work.file("gone.bmp"));
   ui.queueMessage(ui::Answer::Ok);
   ui.queueFile(bad);
+  ui.queueMessage(ui::Answer::Ok);  // the import's own message
   ui.queueMessage(ui::Answer::Ok);
   ui.queueFile(std::nullopt);
   shell->manager.CmdStart(document::kCmdFileReload);
   EXPECT_EQ(shell->manager.CmdDepth(), 0);
   const auto texts = ui.shownTexts();
-  ASSERT_GE(texts.size(), 2u);
-  EXPECT_EQ(texts[texts.size() - 2], work.file("gone.bmp") + " 指定したファイルは存在しません");
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts[texts.size() - 3], work.file("gone.bmp") + " 指定したファイルは存在しません");
+  EXPECT_EQ(texts[texts.size() - 2], "このファイルは読み込めません。");
   EXPECT_EQ(texts.back(), bad + " ファイルの読み込みに失敗しました");
   EXPECT_EQ(underlay(), before);
   expectKept(k);
