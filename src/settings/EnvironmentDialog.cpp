@@ -7,13 +7,16 @@
 #include <filesystem>
 
 #include "annotation/ColorDialog.h"
+#include "annotation/HatchPatterns.h"
 #include "annotation/HatchSelectDialog.h"
 #include "cad/BinaryIO.h"
 #include "cad/TextCodec.h"
 #include "document/settings/Folders.h"
 #include "document/settings/Profile.h"
 #include "document/settings/SystemIni.h"
+#include "engine/layers/ElementAttr.h"
 #include "engine/layers/UserAreaKeys.h"
+#include "engine/diag/ErrorLog.h"
 #include "engine/ui/UiPort.h"
 #include "lengthspot/length/PartitionEditDialog.h"
 
@@ -193,7 +196,27 @@ bool EnvironmentDialog::SetData(bool bMode, const std::string& iniPath) {
   setVisible("txtAutoSave", master_);
   setEnabled("sldHatch", hatchName() != kPaint);
   backgroundBefore_ = backgroundAfter_ = checked("chkRoomBack");
+  LoadHatch();
   return true;
+}
+
+void EnvironmentDialog::LoadHatch() {
+  cad::Document& d = CB_.doc();
+  d.NewDrawing();
+  d.SetLineColor(16);  // black: numbers below 16 are the view's own colours
+  const std::vector<cad::Point2> pts = {{-10, 0}, {170, 0}, {170, 60}, {-10, 60}, {-10, 0}};
+  d.AddPoly(pts);
+  const int angle = int(strictInteger(value("imnAng"), -360, 360).value_or(0));
+  const int density = int(strictInteger(value("sldHatch"), 0, 2).value_or(0));
+  if (hatchName() == kPaint) {
+    d.AddPaintPolyRgb(pts, plan_.ColorPallet(int(paintColor_ & 0xFF)));
+  } else if (!d.SetHatchInfo(engine::hatchIniPath(), hatchName(), angle, annotation::previewHatchScale(density)) ||
+             !d.AddHatchPoly(pts, 0, 0)) {
+    diag::Com_ErrorLog("frmEnvironment GetUserAreaData SetHatchType FuncFail");
+  }
+  CB_.ZoomFit();
+  CB_.ReDraw();
+  notifyChanged();
 }
 
 void EnvironmentDialog::loadMaster() {
@@ -331,6 +354,7 @@ bool EnvironmentDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
 
 void EnvironmentDialog::onFieldChanged(ui::DialogField& f, ui::UiPort&) {
   if (f.name == "picHatch") setEnabled("sldHatch", f.value != kPaint);
+  if (f.name == "picHatch" || f.name == "sldHatch" || f.name == "imnAng") LoadHatch();
 }
 
 void EnvironmentDialog::chooseColor(const std::string& control, ui::UiPort& ui) {
@@ -356,7 +380,7 @@ void EnvironmentDialog::chooseHatch(ui::UiPort& ui) {
   setValue("picHatch", name);
   paintColor_ = color;
   setEnabled("sldHatch", name != kPaint);
-  notifyChanged();
+  LoadHatch();
 }
 
 std::string EnvironmentDialog::hatchPicture() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/CadControl.h"
 #include "cad/Document.h"
 #include "engine/ui/DialogModel.h"
 
@@ -58,6 +59,10 @@ class EnvironmentDialog : public ui::DialogModel {
   // Picture file of the hatch preview ("bmp/<name>.bmp" of the system folder); empty for
   // "ペイント", which shows the paint colour instead and disables the slider.
   std::string hatchPicture() const;
+  // The small drawing of the hatch preview: the pattern at the angle and density over a framed
+  // rectangle (-10, 0) .. (170, 60), redrawn on every change of pattern, density or angle.
+  cad::CadControl& preview() { return CB_; }
+  void LoadHatch();
 
   // The face colour of a colour button (RGB 0xRRGGBB): its own colour, or for the palette buttons
   // the palette colour of its number.
@@ -80,6 +85,7 @@ class EnvironmentDialog : public ui::DialogModel {
   void chooseHatch(ui::UiPort& ui);
 
   cad::Document& plan_;
+  cad::CadControl CB_;
   bool master_ = false;
   std::string iniPath_;
   uint32_t paintColor_ = 0xFFFFFF;
