@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "annotation/ColorDialog.h"
 #include "cad/TextCodec.h"
+#include "common/FileBytes.h"
 #include "common/ShellFixture.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/records/RoomRecord.h"
@@ -21,12 +21,7 @@ namespace {
 
 namespace ua = engine::ua;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testutil::fileBytes;
 
 struct Environment : testutil::ShellFixture {
   void registerCommands(cmd::CommandTable& table) override { settings::RegisterCommands(table); }
@@ -51,7 +46,7 @@ struct Environment : testutil::ShellFixture {
 };
 
 TEST_F(Environment, DocumentModeStoresInTheDrawingAndAppliesToTheViews) {
-  const std::string before = slurp(ini());
+  const std::string before = fileBytes(ini());
   run(44, "確定",
       {{"周長", "3"}, {"optRMouse(1)", "1"}, {"txtFSize(3)", "180"}, {"cmdColor(10)", "255"}, {"imnAng", "-45"},
        {"cmbSysFont", "IPAGothic"}, {"imcLineType(0)", "破線"}});
@@ -64,7 +59,7 @@ TEST_F(Environment, DocumentModeStoresInTheDrawingAndAppliesToTheViews) {
   EXPECT_EQ(plan().GetUserAreaInt(ua::kAreaLineType), 1);
   // Windows RGB 255 is pure red; the views' palette entry 0 follows at once.
   EXPECT_EQ(shell->frmVertView.CBView.doc().ColorPallet(0), cad::rgb(255, 0, 0));
-  EXPECT_EQ(slurp(ini()), before) << "the master file is not touched";
+  EXPECT_EQ(fileBytes(ini()), before) << "the master file is not touched";
 }
 
 TEST_F(Environment, MasterModeRewritesOnlyItsKeysAndLeavesTheDrawingAlone) {
@@ -89,7 +84,7 @@ TEST_F(Environment, MasterModeRewritesOnlyItsKeysAndLeavesTheDrawingAlone) {
   EXPECT_EQ(document::profileRead(ini(), "system", "MOUSE_SCROLL"), "1");
   EXPECT_EQ(document::profileRead(ini(), "system", "hatch_angle"), "45");
   EXPECT_EQ(document::profileRead(ini(), "Extra", "foo"), "bar");
-  const std::string bytes = slurp(ini());
+  const std::string bytes = fileBytes(ini());
   EXPECT_NE(bytes.find("\r\n; keep me\r\n"), std::string::npos);
   EXPECT_NE(bytes.find(*cad::utf8ToSjis("ＭＳ　ゴシック")), std::string::npos) << "Shift_JIS on disk";
   EXPECT_EQ(bytes.find("\n\n"), std::string::npos) << "CR LF line ends";
@@ -118,7 +113,7 @@ TEST_F(Environment, BadValuesAreRefusedWithAMessageAndNothingIsStored) {
   for (int mode : {44, 45}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(mode) + " " + c.field);
-      const std::string iniBefore = slurp(ini());
+      const std::string iniBefore = fileBytes(ini());
       const int16_t decBefore = plan().GetUserAreaInt(ua::FDR_SYSTEM_DEC_LENGTH);
       // A good change next to the bad one must not be stored either.
       ui.queueDialog({"frmEnvironment", "確定", {{"周長計算", "4"}, {c.field, c.value}}});
@@ -127,7 +122,7 @@ TEST_F(Environment, BadValuesAreRefusedWithAMessageAndNothingIsStored) {
       shell->manager.CmdStart(int16_t(mode));
       ASSERT_FALSE(ui.shownTexts().empty());
       EXPECT_EQ(ui.shownTexts().back(), c.message);
-      EXPECT_EQ(slurp(ini()), iniBefore);
+      EXPECT_EQ(fileBytes(ini()), iniBefore);
       EXPECT_EQ(plan().GetUserAreaInt(ua::FDR_SYSTEM_DEC_LENGTH_FORMULA), 2);
       EXPECT_EQ(plan().GetUserAreaInt(ua::FDR_SYSTEM_DEC_LENGTH), decBefore);
       EXPECT_FALSE(ui.hasPendingAnswers());
@@ -136,12 +131,12 @@ TEST_F(Environment, BadValuesAreRefusedWithAMessageAndNothingIsStored) {
 }
 
 TEST_F(Environment, CancelAfterChangesLeavesBothStoresUntouched) {
-  const std::string iniBefore = slurp(ini());
+  const std::string iniBefore = fileBytes(ini());
   const auto areaBefore = plan().GetUserAreaStr(ua::kRoomFont);
   run(44, "取り消し", {{"cmbSysFont", "IPAGothic"}});
   run(45, "取り消し", {{"cmbSysFont", "IPAGothic"}});
   EXPECT_EQ(plan().GetUserAreaStr(ua::kRoomFont), areaBefore);
-  EXPECT_EQ(slurp(ini()), iniBefore);
+  EXPECT_EQ(fileBytes(ini()), iniBefore);
 }
 
 TEST_F(Environment, AStoredFontThatIsNotInstalledIsShownAndKept) {
