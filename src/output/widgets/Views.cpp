@@ -1,11 +1,11 @@
 #include "output/widgets/Views.h"
 
-#include "output/print/widgets/QtPrinter.h"
+#include "output/print/widgets/PrintModeView.h"
 
 namespace output {
 
 void RegisterDialogViews() {
-  print::installQtPrinterChooser();
+  print::registerPrintViews();
 }
 
 }  // namespace output

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QPrintDialog>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTimer>
@@ -14,6 +16,9 @@
 #include "common/FileBytes.h"
 #include "common/Samples.h"
 #include "output/print/PrintDevice.h"
+#include "engine/ui/ScriptedUi.h"
+#include "engine/ui/widgets/DialogView.h"
+#include "output/print/PrintModeDialog.h"
 #include "output/print/PrintOut.h"
 #include "output/widgets/Views.h"
 
@@ -58,6 +63,33 @@ TEST(QtPrinter, PrintToPdfFileChosenInThePrintDialog) {
   const std::string pdf = testutil::fileBytes(path);
   EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
   EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintModeView, ScaleBoxFollowsTheAreaChoice) {
+  output::RegisterDialogViews();
+  ui::ScriptedUi port;
+  pr::PrintModeDialog m;
+  m.begin();
+  m.onLoad(port);
+  std::unique_ptr<ui::DialogView> v(ui::makeDialogView(m, port, nullptr));
+  v->refresh();
+  v->show();
+  QApplication::processEvents();
+  if (const char* dir = std::getenv("NORV_SCREENSHOTS")) v->grab().save(QString::fromUtf8(dir) + "/frmCmdPrintOut.png");
+  EXPECT_EQ(v->windowTitle(), "印刷モード選択");
+  EXPECT_NE(v->findChild<QWidget*>("chkDrawVis"), nullptr) << "the dialog's own view";
+  QComboBox* scale = nullptr;
+  for (auto* c : v->findChildren<QComboBox*>()) scale = c;
+  ASSERT_NE(scale, nullptr);
+  EXPECT_TRUE(scale->isEnabled());
+  for (auto* r : v->findChildren<QRadioButton*>())
+    if (r->text() == "表示領域") r->click();
+  EXPECT_TRUE(m.checked("optArea(1)"));
+  EXPECT_FALSE(scale->isEnabled());
 }
 
 }  // namespace
