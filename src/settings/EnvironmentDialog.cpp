@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 #include "annotation/ColorDialog.h"
@@ -67,6 +69,15 @@ std::optional<long long> strictInteger(const std::string& text, long long lo, lo
   const long long v = std::stoll(t);
   if (v < lo || v > hi) return std::nullopt;
   return v;
+}
+
+constexpr long long kAutoSaveDefault = 5;  // minutes
+
+// Default of a numbered [System] key (0 for named keys).
+long long numberedDefault(const char* key) {
+  for (const document::NumberedKey& k : document::numberedKeys())
+    if (std::to_string(k.key) == key) return std::atoll(k.def);
+  return 0;
 }
 
 uint32_t fromWindowsRgb(uint32_t v) { return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF); }
@@ -232,11 +243,13 @@ void EnvironmentDialog::loadMaster() {
       setValue(s.control, text);
       continue;
     }
-    long long v = s.lo;
-    if (std::string_view(s.section) == "AutoSave") v = document::iniNumber(text, s.lo, s.hi).value_or(5);
-    else if (s.namedKey || !std::isdigit((unsigned char)s.key[0])) v = document::iniVal(text, s.lo, s.hi).value_or(s.lo);
-    else v = document::iniNumber(text, s.lo, s.hi).value_or(s.lo);
-    setNumber(s, v);
+    // Numbered keys fall back to their defaults, named keys read as Val does (0 when missing);
+    // a value out of range is shown as it is and refused when stored.
+    const long long def = std::string_view(s.section) == "AutoSave" ? kAutoSaveDefault : numberedDefault(s.key);
+    const bool numbered = std::isdigit(static_cast<unsigned char>(s.key[0])) && !s.namedKey;
+    const auto v = numbered || std::string_view(s.section) == "AutoSave" ? document::iniNumber(text, INT32_MIN, INT32_MAX)
+                                                                         : document::iniVal(text, INT32_MIN, INT32_MAX);
+    setNumber(s, v.value_or(def));
   }
   paintColor_ = uint32_t(document::iniVal(ini.read("system", "roompaint_color"), 0, kPaletteMax).value_or(0));
 }

@@ -60,6 +60,12 @@ TEST_F(Environment, DocumentModeStoresInTheDrawingAndAppliesToTheViews) {
   // Windows RGB 255 is pure red; the views' palette entry 0 follows at once.
   EXPECT_EQ(shell->frmVertView.CBView.doc().ColorPallet(0), cad::rgb(255, 0, 0));
   EXPECT_EQ(fileBytes(ini()), before) << "the master file is not touched";
+  // The settings travel with the drawing.
+  ASSERT_TRUE(plan().SaveFile(home.file("plan.FDR")));
+  cad::Document reopened;
+  ASSERT_TRUE(reopened.LoadFile(home.file("plan.FDR")));
+  EXPECT_EQ(reopened.GetUserAreaInt(ua::FDR_SYSTEM_DEC_LENGTH), 3);
+  EXPECT_EQ(reopened.GetUserAreaStr(ua::kRoomFont), "IPAGothic");
 }
 
 TEST_F(Environment, MasterModeRewritesOnlyItsKeysAndLeavesTheDrawingAlone) {
@@ -70,11 +76,13 @@ TEST_F(Environment, MasterModeRewritesOnlyItsKeysAndLeavesTheDrawingAlone) {
   }
   ASSERT_TRUE(document::profileWrite(ini(), "system", "hatch_angle", "45"));
   ASSERT_TRUE(document::profileWrite(ini(), "System", "22", "0"));
+  ASSERT_TRUE(document::profileWrite(ini(), "System", "0", "abc"));
   const int16_t docDecimals = plan().GetUserAreaInt(ua::FDR_SYSTEM_DEC_LENGTH);
 
   settings::EnvironmentDialog dlg(plan());
   dlg.SetData(true);
   EXPECT_EQ(dlg.value("imnAng"), "45");
+  EXPECT_EQ(dlg.value("cmdColor(10)"), "16777215") << "a bad numbered key shows its default";
   EXPECT_TRUE(dlg.field("txtAutoSave")->visible);
   EXPECT_EQ(dlg.value("txtAutoSave"), "5") << "interval defaults to 5 minutes";
 
