@@ -196,6 +196,7 @@ bool EnvironmentDialog::SetData(bool bMode, const std::string& iniPath) {
   stored_ = false;
   auto* font = field("cmbSysFont");
   font->items = installedFonts();
+  if (font->items.empty()) diag::Com_ErrorLog("frmEnvironment SetImage SetFont FuncFail");
   if (master_) {
     loadMaster();
   } else {
