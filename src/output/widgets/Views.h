@@ -1,5 +1,5 @@
 #pragma once
-// Qt views of the output dialogs.
+// Qt side of the output commands: their dialog views and the system print dialog.
 namespace output {
 
 void RegisterDialogViews();

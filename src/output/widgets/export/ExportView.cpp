@@ -50,7 +50,7 @@ ExportView::ExportView(ExportDialog& model, ui::UiPort& port, QWidget* parent) :
   adjustSize();
 }
 
-void RegisterDialogViews() {
+void registerExportViews() {
   ui::registerDialogView("frmCmdExport", [](ui::DialogModel& m, ui::UiPort& port, QWidget* parent) {
     return new ExportView(static_cast<ExportDialog&>(m), port, parent);
   });

@@ -12,4 +12,6 @@ class ExportView : public ui::DialogView {
   ExportView(ExportDialog& model, ui::UiPort& port, QWidget* parent = nullptr);
 };
 
+void registerExportViews();
+
 }  // namespace output

@@ -1,0 +1,20 @@
+#pragma once
+// Registration of the settings subsystem: the settings dialog in document mode (44) and in
+// master mode (45).
+#include <memory>
+
+#include "engine/cmd/CommandTable.h"
+#include "settings/EnvironmentCommand.h"
+
+namespace settings {
+
+inline void RegisterCommands(cmd::CommandTable& table) {
+  for (bool master : {false, true})
+    table.add(master ? kCmdEnvironmentMaster : kCmdEnvironmentDocument, [master] {
+      auto c = std::make_unique<clsCmdEnvironment>();
+      c->GetMode(master);
+      return c;
+    });
+}
+
+}  // namespace settings

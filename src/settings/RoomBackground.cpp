@@ -1,0 +1,77 @@
+#include "settings/RoomBackground.h"
+
+#include <map>
+
+#include "area/outline/Outline.h"
+#include "cad/Geometry.h"
+#include "document/records/RoomRecord.h"
+#include "engine/layers/LayerTable.h"
+
+namespace settings {
+
+namespace {
+
+bool isRoomGroup(const std::string& name) {
+  if (name.size() < 3 || name[0] != '_' || name.find('_', 1) != std::string::npos) return false;
+  return name[1] == 'R' || name[1] == 'O' || name[1] == 'C';
+}
+
+// A fill over the room's outline, in the room's group on the layer "Room"; 0 when the outline
+// does not close.
+int32_t addRoomFill(cad::CadControl& view, const std::string& room) {
+  cad::Document& doc = view.doc();
+  std::vector<int32_t> edges;
+  int n = 0;
+  if (!area::Area_GetLineElm(view, room, edges, n)) return 0;
+  std::vector<const cad::Element*> elms;
+  for (int32_t e : edges) elms.push_back(doc.DrawElement(e));
+  const auto path = cad::chainElements(elms);
+  if (!path) return 0;
+  const std::string previous = doc.currentGroup();
+  doc.SetCurrentGroup(room);
+  const int32_t fill = doc.AddPaintPoly(path->v, path->bulge);
+  doc.SetCurrentGroup(previous);
+  bool cur = false, vis = false, sel = false;
+  const int layer = doc.GetLayerNameInfo(engine::layer::Room, cur, vis, sel);
+  if (fill && layer >= 0) doc.AttrDirectChange(fill, doc.DrawElement(fill)->attr.color, int16_t(layer));
+  return fill;
+}
+
+}  // namespace
+
+void RoomBackground(cad::CadControl& view, bool show) {
+  cad::Document& doc = view.doc();
+  std::map<std::string, int32_t> rooms;
+  std::vector<std::pair<int32_t, std::string>> fills;
+  for (const auto& [no, e] : doc.elements()) {
+    if (e.type == cad::ElmType::Group && isRoomGroup(e.name)) rooms.emplace(e.name, no);
+    if (e.type == cad::ElmType::Paint) fills.emplace_back(no, doc.GetGroup(no));
+  }
+  for (const auto& [room, groupElm] : rooms) {
+    document::RoomRecord rec;
+    if (!document::IO_GetRoomData(doc, groupElm, rec)) continue;
+    std::vector<int32_t> own, parts;
+    for (const auto& [no, group] : fills) {
+      if (!group.starts_with(room)) continue;
+      // "_R1" is not a part of "_R12": a part continues the name with "_".
+      if (group.size() == room.size()) own.push_back(no);
+      else if (group[room.size()] == '_') parts.push_back(no);
+    }
+    if (!show) {
+      for (int32_t f : own) doc.setVisible(f, false);
+      for (int32_t f : parts) doc.setVisible(f, true);
+      continue;
+    }
+    if (own.empty()) {
+      if (const int32_t f = addRoomFill(view, room)) own.push_back(f);
+    }
+    for (int32_t f : parts) doc.setVisible(f, false);
+    for (int32_t f : own) {
+      doc.AttrDirectChange(f, rec.nPaintColor, doc.DrawElement(f)->attr.layer);
+      doc.setVisible(f, true);
+      doc.ZOrder(f, 1);
+    }
+  }
+}
+
+}  // namespace settings

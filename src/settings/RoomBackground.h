@@ -1,0 +1,14 @@
+#pragma once
+// The room background switch: shows or hides the rooms' background fills on the plan view. A room
+// is a group "_R<n>", "_O<n>" or "_C<n>"; its own fill belongs to its group, fills of groups that
+// continue its name ("_R1_...") belong to its parts.
+#include "cad/CadControl.h"
+
+namespace settings {
+
+// Show: every room gets a fill of its own in its colour (made from its outline when it has none),
+// in front, and the fills of its parts are hidden. Hide: the reverse. Rooms whose record cannot
+// be read are left as they are.
+void RoomBackground(cad::CadControl& view, bool show);
+
+}  // namespace settings

@@ -1,0 +1,7 @@
+#pragma once
+// Qt view of the settings dialog.
+namespace settings {
+
+void RegisterDialogViews();
+
+}  // namespace settings
