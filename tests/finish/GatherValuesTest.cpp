@@ -91,3 +91,32 @@ TEST(GatherResultModel, FormulaEditedInPlace) {
 }
 
 }  // namespace
+
+#include "engine/ui/ScriptedUi.h"
+#include "finish/GatherResultDialog.h"
+
+namespace {
+
+TEST(GatherResultDialog, EditedFormulaAndItsChecks) {
+  ui::ScriptedUi ui;
+  finish::GatherResultDialog dlg;
+  dlg.SetData("0100", "0001", "1F", 3, "事務室", finish::ValueKind::Area, "3.6*2.7", 2);
+  EXPECT_EQ(dlg.value("txtCulValue"), "9.72");
+  EXPECT_EQ(dlg.value("lblFinish"), "01000001");
+
+  ASSERT_TRUE(dlg.edit("計算式", "3.6*2.7+", ui));
+  EXPECT_EQ(dlg.value("txtCulValue"), "err");
+  ui.queueMessage(ui::Answer::Ok);
+  EXPECT_FALSE(dlg.press("次の仕上", ui));
+  ASSERT_EQ(ui.shownMessages().size(), 1u);
+  EXPECT_EQ(ui.shownMessages()[0].text, "計算式を再設定してください。");
+  EXPECT_EQ(ui.shownMessages()[0].title, "Chkeck");
+
+  ASSERT_TRUE(dlg.edit("計算式", "3.6*2.7+1", ui));
+  EXPECT_EQ(dlg.value("txtCulValue"), "10.72");
+  ASSERT_TRUE(dlg.press("連続拾い", ui));
+  EXPECT_EQ(dlg.result(), finish::gatherret::Continue);
+  EXPECT_DOUBLE_EQ(dlg.outcome().value(), 10.72);
+}
+
+}  // namespace
