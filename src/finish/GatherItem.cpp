@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "area/outline/Outline.h"
 #include "area/rooms/Rooms.h"
 #include "document/records/RoomRecord.h"
 #include "engine/diag/ErrorLog.h"
@@ -38,11 +39,39 @@ std::string Gather_StoreItem(cad::CadControl& view, ItemKind kind, const std::st
   if (!doc.GetAttr(g, a)) return fail(group, "Com_SetLayer");
   a.layer = int16_t(doc.layerByName(layer));
   if (a.layer < 0 || !doc.SetAttr(g, a)) return fail(group, "Com_SetLayer");
+  for (int32_t e : elms) {  // the item's elements live on its layer
+    cad::Attr ea;
+    if (doc.GetAttr(e, ea) && ea.layer != a.layer) {
+      ea.layer = a.layer;
+      doc.SetAttr(e, ea);
+    }
+  }
   if (kind != ItemKind::Count && !document::IO_SetLineElmData(doc, elms)) return fail(group, "IO_SetLineElmData");
   rec.nElmNum = int16_t(std::min<size_t>(elms.size(), 32767));
   if (!document::IO_SetGatherData(doc, g, rec)) return fail(group, "IO_SetGatherData");
   area::Din_SetLayerOrder(view);
   return group;
+}
+
+std::string Gather_RefAreaPlan(cad::CadControl& view, const std::string& roomGroup, document::GatherRecord rec) {
+  cad::Document& doc = view.doc();
+  document::RoomRecord room;
+  std::vector<int32_t> outline;
+  int n = 0;
+  const int32_t roomElm = doc.GroupElement(roomGroup);
+  if (!roomElm || !document::IO_GetRoomData(doc, roomElm, room) || !area::Area_GetLineElm(view, roomGroup, outline, n)) {
+    diag::Com_ErrorLog("Gather_RefAreaEventAction Area_GetLineElm FuncFail");
+    return {};
+  }
+  if (!doc.EditCopy(outline, 0, 0)) {
+    diag::Com_ErrorLog("Gather_RefAreaEventAction EditCopy MethodFail");
+    return {};
+  }
+  const std::vector<int32_t> copies = doc.GetUpdatedElmNo();
+  rec.nOutlineFlag = 1;
+  rec.dArea = room.dFloorArea;
+  rec.cFormulaArea = room.cFormulaArea;
+  return Gather_StoreItem(view, ItemKind::Area, roomGroup, copies, std::move(rec));
 }
 
 }  // namespace finish

@@ -19,4 +19,9 @@ enum class ItemKind { Area, Length, Count };
 std::string Gather_StoreItem(cad::CadControl& view, ItemKind kind, const std::string& roomGroup,
                              const std::vector<int32_t>& elms, document::GatherRecord rec);
 
+// Reference area in the plan: the room's outline edges copied into a new area item ("_A") that
+// takes the room's area value and area formula, outline flag 1. "" when the room or its outline
+// cannot be read or the item cannot be stored (nothing is left behind).
+std::string Gather_RefAreaPlan(cad::CadControl& view, const std::string& roomGroup, document::GatherRecord rec);
+
 }  // namespace finish

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "area/outline/Outline.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/GroupNames.h"
 #include "finish/RoomBuilder.h"
@@ -75,6 +76,42 @@ TEST_F(GatherItemTest, FailedRecordLeavesNothingBehind) {
   EXPECT_EQ(view.doc().LayerElements(view.doc().layerByName(engine::layer::Area)).size(), before);
 
   EXPECT_EQ(finish::Gather_StoreItem(view, finish::ItemKind::Area, "_R1", {}, rec("10", "01", "1", "1", 0)), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GatherItemTest, ReferenceAreaCopiesTheRoomOutline) {
+  cad::Document& doc = view.doc();
+  document::RoomRecord room;
+  const int32_t roomElm = doc.GroupElement("_R1");
+  ASSERT_TRUE(document::IO_GetRoomData(doc, roomElm, room));
+  room.cFormulaArea = "3.60*2.70";
+  ASSERT_TRUE(document::IO_SetRoomData(doc, roomElm, room));
+
+  const std::string name = finish::Gather_RefAreaPlan(view, "_R1", rec("10", "01", "", "", 0));
+  ASSERT_EQ(name, "_R1_A1");
+  document::GatherRecord back;
+  ASSERT_TRUE(document::IO_GetGatherData(doc, doc.GroupElement(name), back));
+  EXPECT_EQ(back.cFormulaArea, "3.60*2.70");
+  EXPECT_DOUBLE_EQ(back.dArea, 9.72);
+  EXPECT_EQ(back.nOutlineFlag, 1);
+  EXPECT_EQ(back.nElmNum, 4);
+
+  // The room keeps its own outline; the copy sits on "Area".
+  std::vector<int32_t> roomEdges, itemEdges;
+  int n = 0;
+  ASSERT_TRUE(area::Area_GetLineElm(view, "_R1", roomEdges, n));
+  EXPECT_EQ(n, 4);
+  ASSERT_TRUE(area::Area_GetLineElm(view, name, itemEdges, n));
+  EXPECT_EQ(n, 4);
+  cad::Attr a;
+  ASSERT_TRUE(doc.GetAttr(itemEdges[0], a));
+  EXPECT_EQ(a.layer, doc.layerByName(engine::layer::Area));
+  EXPECT_NE(itemEdges[0], roomEdges[0]);
+
+  EXPECT_EQ(finish::Gather_RefAreaPlan(view, "_R9", rec("10", "01", "", "", 0)), "");  // no such room
 }
 
 }  // namespace
