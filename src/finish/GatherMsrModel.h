@@ -66,6 +66,7 @@ class GatherMsrModel {
   void setMethod(int method) { method_ = method; }
   void setDepth(double mm) { depth_ = mm; }
   GatherRoomFields& room() { return room_; }
+  const GatherRoomFields& room() const { return room_; }
 
   // OK: false with the message to show when a finish or the wall band is missing.
   bool ok(std::string& message);
