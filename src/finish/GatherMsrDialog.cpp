@@ -98,6 +98,9 @@ void GatherMsrDialog::onFieldChanged(ui::DialogField& f, ui::UiPort& ui) {
     int row = -1;
     for (size_t i = 0; i < items.size() && row < 0; ++i)
       if (items[i] == f.value) row = int(i);
+    // A row may also be named by its list code (part code + finish code) alone.
+    for (size_t i = 0; i < items.size() && row < 0; ++i)
+      if (items[i].substr(0, items[i].find('\t')) == f.value) row = int(i), f.value = items[i];
     std::string message;
     if (!model_.clickRow(row, message)) {
       if (!message.empty()) ui.message({message, "仕上拾い", ui::Buttons::Ok, ui::Icon::Exclamation});

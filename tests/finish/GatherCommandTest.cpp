@@ -16,7 +16,6 @@
 namespace {
 
 const char* const kFloorRow = "01000001\t室内\tフローリング\tt=12\t㎡";
-const char* const kOutletRow = "06000001\t室内\tコンセント\t\t";
 
 struct GatherCommand : testutil::ShellFixture {
   void registerCommands(cmd::CommandTable& table) override { finish::registerFinishCommands(table); }
@@ -56,7 +55,7 @@ TEST_F(GatherCommand, FloorByReferenceThenCountedOutlets) {
   EXPECT_EQ(prompt(), finish::kPromptPickRoom);
   ui.queueDialog({"frmGatherMsr", "OK", {{"cmbGather", "床"}, {"spGather", kFloorRow}}});
   ui.queueDialog({"frmCmdGather_3", "次の仕上", {}});
-  ui.queueDialog({"frmGatherMsr", "OK", {{"cmbGather", "器具"}, {"spGather", kOutletRow}}});
+  ui.queueDialog({"frmGatherMsr", "OK", {{"cmbGather", "器具"}, {"spGather", "06000001"}}});
   click(0, 1000);  // on the room's left edge
   EXPECT_EQ(prompt(), finish::kPromptCount);
   const document::GatherRecord floor = item("_R1_A1");
