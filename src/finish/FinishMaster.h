@@ -16,7 +16,7 @@ struct FinishPart {
 struct FinishRow {
   std::string partCode;    // trimmed
   std::string finishCode;  // trimmed
-  std::string place, material, spec, unit;
+  std::string place, material, standard, unit;
   int measureCode = 0;     // 1 length, 2 floor-type area, 3 wall-type area, 4 count, 0 empty
 };
 

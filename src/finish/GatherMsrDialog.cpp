@@ -9,7 +9,7 @@ namespace {
 constexpr int kOk = 0, kCancel = 1;
 
 std::string rowText(const FinishRow& r) {
-  return r.partCode + r.finishCode + "\t" + r.place + "\t" + r.material + "\t" + r.spec + "\t" + r.unit;
+  return r.partCode + r.finishCode + "\t" + r.place + "\t" + r.material + "\t" + r.standard + "\t" + r.unit;
 }
 }  // namespace
 

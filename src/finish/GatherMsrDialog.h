@@ -1,6 +1,6 @@
 #pragma once
 // The takeoff dialog "仕上拾い" (frmGatherMsr) over its model: room fields, measuring method,
-// part list, finish grid (one list entry per row: list code, place, material, specification,
+// part list, finish grid (one list entry per row: list code, place, material, standard,
 // unit, separated by tabs; a row is chosen by that text or by its list code alone), wall band
 // and depth. Closes with "OK" (code 0) or "キャンセル" (1).
 #include <string>
