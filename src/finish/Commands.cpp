@@ -4,11 +4,13 @@
 #include "document/lifecycle/Lifecycle.h"
 #include "document/settings/MasterFile.h"
 #include "engine/cmd/ViewWindowModel.h"
+#include "finish/GatherCommand.h"
 #include "finish/TakeoffFile.h"
 
 namespace finish {
 
-void registerFinishCommands(cmd::CommandTable&) {
+void registerFinishCommands(cmd::CommandTable& table) {
+  table.add<clsCmdGatherMsr>(kCmdGatherMsr);
   document::setTakeoffWriter([](cmd::ViewWindowModel& form) { return Gather_CalcFileOut(form, form.CBView); });
   document::setTakeoffDataWriter([](const cad::CadControl& view, const std::string& path, std::string& error) {
     return writeTakeoffData(view, document::masterLines(), path, error);

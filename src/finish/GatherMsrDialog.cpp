@@ -1,0 +1,142 @@
+#include "finish/GatherMsrDialog.h"
+
+#include "engine/ui/UiPort.h"
+#include "finish/TakeoffFile.h"
+
+namespace finish {
+
+namespace {
+constexpr int kOk = 0, kCancel = 1;
+
+std::string rowText(const FinishRow& r) {
+  return r.partCode + r.finishCode + "\t" + r.place + "\t" + r.material + "\t" + r.standard + "\t" + r.unit;
+}
+}  // namespace
+
+GatherMsrDialog::GatherMsrDialog() : ui::DialogModel("frmGatherMsr", "仕上拾い") {
+  addField({"imtStair", "階", ui::FieldKind::Text});
+  addField({"imnRoomNo", "部屋№", ui::FieldKind::Number});
+  addField({"imtRoom", "部屋名", ui::FieldKind::Text});
+  addField({"imnCeiling", "階高", ui::FieldKind::Number});
+  addField({"imnWood", "巾木高さ", ui::FieldKind::Number});
+  addField({"imnCount", "個所", ui::FieldKind::Number});
+  addField({"optRef(0)", "参照計測", ui::FieldKind::Option, "1", {}, "optRef"});
+  addField({"optRef(1)", "範囲計測", ui::FieldKind::Option, "0", {}, "optRef"});
+  addField({"cmbGather", "部　位", ui::FieldKind::Combo});
+  addField({"imnDepth", "奥行き", ui::FieldKind::Number});
+  addField({"optWallHeigh(0)", "壁高 - 巾木高さ", ui::FieldKind::Option, "1", {}, "optWallHeigh"});
+  addField({"optWallHeigh(1)", "壁高", ui::FieldKind::Option, "0", {}, "optWallHeigh"});
+  addField({"optWallHeigh(2)", "任意", ui::FieldKind::Option, "0", {}, "optWallHeigh"});
+  addField({"imnWallHeigh", "壁高(㎜)", ui::FieldKind::Number});
+  addField({"lblFormula", "", ui::FieldKind::Label});
+  addField({"spGather", "仕上表", ui::FieldKind::List});
+  addField({"imnFloorHeigh", "床からの高さ", ui::FieldKind::Number});
+  addButton({"cmdRet(0)", "OK", kOk, true});
+  addButton({"cmdRet(1)", "キャンセル", kCancel, false, true});
+}
+
+void GatherMsrDialog::SetData(const FinishMaster& master, const GatherRoomFields& room, int drawingMode, int useMode,
+                              int systemMode) {
+  model_.SetData(master, room, drawingMode, useMode, systemMode);
+  const GatherRoomFields& r = model_.room();
+  setValue("imtStair", r.stair);
+  setValue("imnRoomNo", std::to_string(r.roomNo));
+  setValue("imtRoom", r.name);
+  setValue("imnCeiling", shortestNumber(r.ceiling));
+  setValue("imnWood", shortestNumber(r.wood));
+  setValue("imnCount", std::to_string(r.count));
+  std::vector<std::string> names;
+  for (const FinishPart& p : model_.partList()) names.push_back(p.name);
+  field("cmbGather")->items = names;
+  setValue("cmbGather", "");
+  field("spGather")->items.clear();
+  setValue("spGather", "");
+  setChecked("optWallHeigh(0)", true);
+  setChecked("optWallHeigh(1)", false);
+  setChecked("optWallHeigh(2)", false);
+  showWallBand();
+  setWallBandVisible(false);
+  setVisible("imnDepth", false);
+}
+
+void GatherMsrDialog::showWallBand() {
+  setValue("imnWallHeigh", shortestNumber(model_.wallBand()));
+  setValue("lblFormula", model_.wallFormula());
+  setEnabled("imnWallHeigh", checked("optWallHeigh(2)"));
+}
+
+void GatherMsrDialog::setWallBandVisible(bool on) {
+  for (const char* n : {"optWallHeigh(0)", "optWallHeigh(1)", "optWallHeigh(2)", "imnWallHeigh", "lblFormula"})
+    setVisible(n, on);
+}
+
+void GatherMsrDialog::syncRoom() {
+  GatherRoomFields& r = model_.room();
+  r.stair = value("imtStair");
+  r.name = value("imtRoom");
+  r.roomNo = intValue("imnRoomNo");
+  r.count = intValue("imnCount");
+  r.ceiling = doubleValue("imnCeiling");
+  r.wood = doubleValue("imnWood");
+}
+
+void GatherMsrDialog::onFieldChanged(ui::DialogField& f, ui::UiPort& ui) {
+  if (f.name == "cmbGather") {
+    const auto& parts = model_.partList();
+    int index = -1;
+    for (size_t i = 0; i < parts.size(); ++i)
+      if (parts[i].name == f.value) index = int(i);
+    model_.selectPart(index);
+    std::vector<std::string> rows;
+    for (const FinishRow& r : model_.grid()) rows.push_back(rowText(r));
+    field("spGather")->items = rows;
+    setValue("spGather", "");
+    setWallBandVisible(model_.wallBandShown());
+    setVisible("imnDepth", model_.depthShown());
+  } else if (f.name == "spGather") {
+    const auto& items = f.items;
+    int row = -1;
+    for (size_t i = 0; i < items.size() && row < 0; ++i)
+      if (items[i] == f.value) row = int(i);
+    // A row may also be named by its list code (part code + finish code) alone.
+    for (size_t i = 0; i < items.size() && row < 0; ++i)
+      if (items[i].substr(0, items[i].find('\t')) == f.value) row = int(i), f.value = items[i];
+    std::string message;
+    if (!model_.clickRow(row, message)) {
+      if (!message.empty()) ui.message({message, "仕上拾い", ui::Buttons::Ok, ui::Icon::Exclamation});
+      f.value.clear();
+    } else {
+      setEnabled("optRef(0)", model_.methodEnabled());
+      setEnabled("optRef(1)", model_.methodEnabled());
+    }
+  } else if (f.name.rfind("optWallHeigh(", 0) == 0 || f.name == "imnCeiling" || f.name == "imnWood") {
+    syncRoom();
+    for (int k = 0; k < 3; ++k)
+      if (checked("optWallHeigh(" + std::to_string(k) + ")")) model_.setWallOption(k);
+    showWallBand();
+  } else if (f.name == "imnWallHeigh") {
+    model_.setWallBand(doubleValue("imnWallHeigh"));
+  }
+  notifyChanged();
+}
+
+bool GatherMsrDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
+  if (b.code != kOk) return true;
+  syncRoom();
+  if (checked("optWallHeigh(2)")) model_.setWallBand(doubleValue("imnWallHeigh"));
+  model_.setMethod(checked("optRef(1)") ? kMethodRange : kMethodReference);
+  model_.setDepth(doubleValue("imnDepth"));
+  std::string message;
+  if (model_.ok(message)) return true;
+  ui.message({message, "仕上拾い", ui::Buttons::Ok, ui::Icon::Exclamation});
+  return false;
+}
+
+bool GatherMsrDialog::GetData(GatherRoomFields& room, GatherChoice& choice) const {
+  if (!closed() || result() != kOk) return false;
+  room = model_.room();
+  choice = model_.choice();
+  return true;
+}
+
+}  // namespace finish
