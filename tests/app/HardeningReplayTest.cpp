@@ -106,7 +106,7 @@ TEST_F(HardeningReplay, NewDrawingRefusedCalibrationCrossingOutlineAndASaveQuest
                  "start 2\n");
   EXPECT_EQ(r.status, app::kReplayOk) << r.err << r.out;
   EXPECT_TRUE(has(r.out, "message: 寸法値には 0 より大きい数値を入力してください。")) << r.out;
-  EXPECT_TRUE(has(r.out, "status: 3 Ｘ＝1/100　：　Ｙ＝1/100")) << r.out;
+  EXPECT_TRUE(has(r.out, "status: 4 Ｘ＝1/100　：　Ｙ＝1/100")) << r.out;
   EXPECT_TRUE(has(r.out, "message: 辺が交差しているため面積を求められません。交差しないように点を指定し直してください。"))
       << r.out;
   EXPECT_TRUE(has(r.out, "message: 現在の図面を保存しますか?")) << r.out;

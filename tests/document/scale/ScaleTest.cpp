@@ -140,12 +140,12 @@ TEST_F(LifecycleFixture, TheScaleDialogRefusesDistancesThatMakeNoSenseAndStaysOp
   click(0, 0);
   click(1000, 0);
   EXPECT_NEAR(readWidth(plan()), before * 1.15, 1e-6);
-  EXPECT_EQ(shell->frmMain.panel(3).text, "Ｘ＝1/115　：　Ｙ＝1/100");
+  EXPECT_EQ(shell->frmMain.panel(cmd::kScalePanel).text, "Ｘ＝1/115　：　Ｙ＝1/100");
   EXPECT_FALSE(ui.hasPendingAnswers());
 }
 
 TEST_F(LifecycleFixture, TheScaleStatusRoundsInDecimal) {
   document::setFirstCalibration();
   document::Com_DispScale(form(), 0, 0, 1000, 0, 1000, 1150);
-  EXPECT_EQ(shell->frmMain.panel(3).text, "Ｘ＝1/1.2　：　Ｙ＝1/1.2");
+  EXPECT_EQ(shell->frmMain.panel(cmd::kScalePanel).text, "Ｘ＝1/1.2　：　Ｙ＝1/1.2");
 }
