@@ -1,8 +1,10 @@
 #pragma once
 // Registration of the area subsystem: tracing rooms (12), room information (15), room deletion
-// (17) and room copy (63); a new or opened drawing starts its room numbering afresh.
+// (17) and room copy (63), and the overlap settling that every unlisted command number starts;
+// a new or opened drawing starts its room numbering afresh.
 #include "area/commands/RoomDataSetIn.h"
 #include "area/edit/RoomEditCommands.h"
+#include "area/overlap/CompAreaTest.h"
 #include "area/rooms/Rooms.h"
 #include "document/lifecycle/Lifecycle.h"
 
@@ -11,6 +13,7 @@ namespace area {
 inline void RegisterCommands(cmd::CommandTable& table) {
   registerAreaCommands(table);
   registerAreaEditCommands(table);
+  registerOverlapCommand(table);
   document::setInitFileLoadHook("area", [] { Din_ResetCounters(); });
 }
 
