@@ -119,3 +119,25 @@ TEST_F(ImportCadVerb, BadInputGivesAClearMessageAndWritesNothing) {
   EXPECT_NE(r.err.find("ファイルの読み込みに失敗しました"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(out));
 }
+
+// Command 48 as the window runs it: folder, file, conversion, one region dropped by a point inside
+// it, the floor, the drawing name; the plan is saved with its data file in the folder.
+TEST_F(ImportCadVerb, TheImportCommandReviewsTheRegionsBeforeKeepingThem) {
+  const std::string dir = folder.path().string();
+  const std::string in = drawing(folder.file("plan.dxf"), kWalls, kTable);
+  const std::string script =
+      "answer folder " + dir + "\n" +
+      "answer file " + in + "\n" +
+      "answer dialog frmCmdImportCADFile button=変換 imnWidthMinAreaSize=100 imnWidthMaxAreaSize=100000 "
+      "imnHeightMinAreaSize=100 imnHeightMaxAreaSize=100000\n"
+      "answer dialog frmCmdImportCADFile button=除外 txtPick=1500,1500\n"
+      "answer dialog frmCmdImportCADFile button=確定\n"
+      "answer dialog frmCmdImportCADFile2 button=OK cmbStair=2F\n"
+      "answer dialog frmFileData button=OK txtFileName=floor1\n"
+      "menu CAD図面\n";
+  auto r = runCli({"replay", "-"}, script);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string fdr = folder.file("floor1.FDR");
+  EXPECT_EQ(roomLabels(fdr), (std::vector<std::string>{"Room_#1", "Room_#2"}));
+  EXPECT_TRUE(std::filesystem::exists(folder.file("TAVDatafloor1.dat")));
+}
