@@ -49,6 +49,15 @@ const char* kUsage =
     "IN OUT.FDR [--layer NAME ...] [--color N ...] [--line-type N ...] [--width N ...] [--min-length MM] "
     "[--window X1,Y1,X2,Y2] [--size MIN,MAX] [--floor NAME]";
 
+std::string jsonText(const std::string& s) {
+  std::string o = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') o += '\\';
+    if (static_cast<unsigned char>(c) >= 0x20) o += c;
+  }
+  return o + "\"";
+}
+
 int runImportCad(const std::vector<std::string>& args) {
   std::string in, out, floor = "1F";
   importer::WallFilter f;
@@ -143,15 +152,27 @@ int runImportCad(const std::vector<std::string>& args) {
   const std::string masterPath = document::existingFile(folder.empty() ? "./" : folder, document::kMasterFile);
   if (!masterPath.empty() && !document::readTextLines(masterPath, master, &error))
     return cli::fail(masterPath + ": " + error + "; nothing was written");
-  if (!doc.SaveFile(out)) return cli::fail("cannot save " + out + ": " + doc.lastError());
+  // The drawing goes in place only once its data file is written: a failure leaves an existing
+  // drawing of that name as it was.
+  const std::string part = out + ".part";
+  std::error_code ec;
+  if (!doc.SaveFile(part)) {
+    std::filesystem::remove(part, ec);
+    return cli::fail("cannot save " + out + ": " + doc.lastError());
+  }
   if (!finish::writeTakeoffData(form.CBView, master, dataFile, error)) {
-    std::filesystem::remove(out);
-    return cli::fail(dataFile + ": " + error + "; the drawing was not kept");
+    std::filesystem::remove(part, ec);
+    return cli::fail(dataFile + ": " + error + "; nothing was written");
+  }
+  std::filesystem::rename(part, out, ec);
+  if (ec) {
+    std::filesystem::remove(part, ec);
+    return cli::fail("cannot save " + out + ": " + ec.message());
   }
   std::cout << "{\"wall_lines\": " << regions.wallLines << ", \"regions\": " << regions.outlines.size()
             << ", \"rooms\": " << plan.rooms << ", \"overlap_changes\": " << plan.overlapChanges
-            << ", \"surrounding\": " << regions.surrounding << ", \"drawing\": \"" << out << "\", \"data\": \""
-            << dataFile << "\"}\n";
+            << ", \"surrounding\": " << regions.surrounding << ", \"drawing\": " << jsonText(out)
+            << ", \"data\": " << jsonText(dataFile) << "}\n";
   return std::cout.good() ? 0 : cli::fail("cannot write the result");
 }
 
