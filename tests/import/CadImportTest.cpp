@@ -20,6 +20,7 @@
 #include "engine/layers/LayerTable.h"
 #include "engine/ui/ScriptedUi.h"
 #include "import/CadImport.h"
+#include "import/ImportCadCommand.h"
 
 using cad::Point2;
 
@@ -296,4 +297,43 @@ TEST(CadImportSamples, RoomsOfTheFloorPlansMatchAnIndependentPolygonization) {
       }
     }
   }
+}
+
+// The import dialog: bad filter input is refused with a message, a conversion without regions
+// leaves "確定" disabled, and regions can be dropped by entry or by a point inside them.
+TEST(CadImportDialog, ConversionReviewAndRefusals) {
+  ui::ScriptedUi ui;
+  cad::Document d;
+  rect(d, 0, 0, 4000, 3000);
+  rect(d, 4000, 0, 6000, 3000);
+  importer::ImportCadDialog dlg(d);
+  dlg.begin();
+  EXPECT_FALSE(dlg.button("確定")->enabled);
+  ASSERT_TRUE(dlg.edit("chkUse(0)", "1", ui));
+  ASSERT_TRUE(dlg.edit("lstCol", "1,33", ui));
+  ui.queueMessage(ui::Answer::Ok);
+  EXPECT_FALSE(dlg.press("変換", ui));
+  EXPECT_NE(ui.shownTexts().back().find("33"), std::string::npos);
+  // Colour entry n is colour n - 1; no size limits yet: nothing is of room size.
+  ASSERT_TRUE(dlg.edit("lstCol", std::to_string(d.LineColor() + 1), ui));
+  ui.queueMessage(ui::Answer::Ok);
+  EXPECT_FALSE(dlg.press("変換", ui));
+  EXPECT_EQ(ui.shownTexts().back(), "条件に合う閉じた領域がありません。");
+  EXPECT_FALSE(dlg.button("確定")->enabled);
+
+  for (const char* f : {"imnWidthMinAreaSize", "imnHeightMinAreaSize"}) ASSERT_TRUE(dlg.edit(f, "100", ui));
+  for (const char* f : {"imnWidthMaxAreaSize", "imnHeightMaxAreaSize"}) ASSERT_TRUE(dlg.edit(f, "10000", ui));
+  EXPECT_FALSE(dlg.press("変換", ui));
+  ASSERT_EQ(dlg.GetAreaCount(), 2);
+  EXPECT_TRUE(dlg.button("確定")->enabled);
+  std::vector<Point2> pts;
+  EXPECT_FALSE(dlg.GetAreaData(2, pts));
+  EXPECT_FALSE(dlg.dropRegionAt(9000, 9000));
+  ASSERT_TRUE(dlg.edit("txtPick", "5000,1500", ui));
+  EXPECT_FALSE(dlg.press("除外", ui));
+  ASSERT_EQ(dlg.GetAreaCount(), 1);
+  ASSERT_TRUE(dlg.GetAreaData(0, pts));
+  EXPECT_NEAR(importer::outlineArea(pts), 12e6, 1);
+  EXPECT_TRUE(dlg.press("確定", ui));
+  EXPECT_TRUE(dlg.IsOK());
 }
