@@ -14,6 +14,7 @@
 #include "document/lifecycle/Lifecycle.h"
 #include "document/records/RoomRecord.h"
 #include "document/underlay/Import.h"
+#include "engine/cmd/Shell.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/ElementAttr.h"
@@ -290,7 +291,9 @@ bool addRoomFromOutline(cmd::ViewWindowModel& form, const std::vector<cad::Point
   rec.nPartCount = 1;
   room.color = int16_t(doc.GetUserAreaLong(engine::ua::kAreaLineColor));
   rec.nPaintColor = room.color;
-  if (!area::Din_AddRoom(nullptr, view, room, rec)) return abandon("Din_AddRoom");
+  // In the window the room menus become available as after the area command.
+  cmd::MainWindowModel* main = cmd::hasShell() ? &cmd::frmMain() : nullptr;
+  if (!area::Din_AddRoom(main, view, room, rec)) return abandon("Din_AddRoom");
 
   // The outline first, in edge order, then the other members (as the area command leaves them).
   int32_t groupElm = 0;
