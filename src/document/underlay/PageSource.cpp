@@ -17,7 +17,7 @@ UnderlayKind underlayKind(const std::string& fileName) {
   for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
   if (ext == ".dxf") return UnderlayKind::Dxf;
   if (ext == ".jwc" || ext == ".jww") return UnderlayKind::Jww;
-  if (ext == ".sfc") return UnderlayKind::Sfc;
+  if (ext == ".sfc" || ext == ".p21") return UnderlayKind::Sfc;
   if (ext == ".bmp") return UnderlayKind::Bmp;
   if (ext == ".tif") return UnderlayKind::Tif;
   if (ext == ".jpg") return UnderlayKind::Jpg;

@@ -107,7 +107,7 @@ void MainWindowModel::buildMenus() {
   item("新規作成(&N)", sub());
   parent = "新規作成(&N)";
   item("画像ファイル(&P)...", start(1));
-  item("CAD図面(&C)...", start(48), false);
+  item("CAD図面(&C)...", start(48));
   item("RC取り込み(&R)...", start(47), false);
   parent = "ﾌｧｲﾙ(&F)";
   item("開く(&O)...", start(2)).shortcut = "Ctrl+O";

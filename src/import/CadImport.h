@@ -1,0 +1,89 @@
+#pragma once
+// Building a plan from a CAD drawing: the wall lines chosen by colour, line type, width, layer,
+// minimum length and window are traced into closed regions of room size; the drawing becomes the
+// grey underlay of a new plan on layer "Read", every region a room "Room_#" + number, and
+// overlapping rooms are settled.
+//
+// The steps are separate so that the import dialog can show the regions, let the user drop some,
+// and only then build the plan:
+//   loadCadDrawing  -> the drawing (any CAD file we read)
+//   findRegions     -> region outlines, in seed order
+//   buildPlan       -> the plan document with underlay and rooms
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cad/Document.h"
+#include "cad/Types.h"
+
+namespace cmd {
+class ViewWindowModel;
+}
+
+namespace importer {
+
+// Which lines are walls. Empty lists do not filter.
+struct WallFilter {
+  std::vector<int> colors;       // colour numbers 0..31
+  std::vector<int> lineTypes;    // line-type indices
+  std::vector<int> widths;       // line widths; 0 and 1 stand for each other
+  std::vector<std::string> layers;  // layer names, compared without regard to case
+  double minLength = 0;          // a wall line is longer than this (drawing units)
+  bool useWindow = false;        // only lines inside the window (x1, y1)-(x2, y2)
+  double wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0;
+  // Box limits of a room (strict): min < width < max, min < height < max.
+  double widthMin = 0, widthMax = 0, heightMin = 0, heightMax = 0;
+};
+
+// Progress in percent; returning false cancels.
+using Progress = std::function<bool(int percent)>;
+
+// Loads a DXF, JWW, JWC, SFC or P21 file (extension in any case). Polylines are taken apart
+// into their edges for the wall search (the polyline itself stays). False with `error`.
+bool loadCadDrawing(const std::string& path, cad::Document& doc, std::string& error);
+
+struct Regions {
+  std::vector<std::vector<cad::Point2>> outlines;  // closed: last point = first
+  int wallLines = 0;      // lines that passed the filter
+  int traced = 0;         // seeds that gave a closed region around themselves
+  int outOfSize = 0;      // regions outside the size limits
+  int surrounding = 0;    // the sheet frame: a region round the others at the extent of all lines
+  std::vector<std::string> unknownLayers;  // filter layers the drawing does not have
+  bool cancelled = false;
+};
+
+// The wall lines (line elements and polyline edges on visible layers, auxiliary lines left out)
+// that pass the filter, as segments.
+std::vector<std::pair<cad::Point2, cad::Point2>> wallLines(const cad::Document& doc, const WallFilter& f,
+                                                           std::vector<std::string>* unknownLayers = nullptr);
+
+// Area of a closed outline (drawing units squared).
+double outlineArea(const std::vector<cad::Point2>& outline);
+
+// Traces the regions round the wall lines: one seed 10 units below the middle of every piece of a
+// wall line between its crossings that runs more than 10 units across; a region is kept when it contains its seed, lies within the
+// size limits and is not a kept one again (box within 10 round the same seed). The sheet frame (a region round
+// other kept regions whose box is the extent of all wall lines) is left out.
+Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progress& progress = {});
+
+struct PlanResult {
+  bool ok = false;
+  std::string error;
+  int rooms = 0;          // rooms created
+  int overlapChanges = 0; // rooms deleted or joined by the overlap passes
+  bool cancelled = false;
+};
+
+// Replaces the plan of `form` by a new one: `cadPath` as grey underlay on "Read", one room
+// "Room_#" + (i + 1) per outline on the floor `stair`, then the overlap passes. On failure or
+// cancel the plan is an empty new drawing again.
+PlanResult buildPlan(cmd::ViewWindowModel& form, const std::string& cadPath,
+                     const std::vector<std::vector<cad::Point2>>& outlines, const std::string& stair,
+                     const Progress& progress = {});
+
+// Adds one room from a closed outline to the plan of `form` (current layer "Room", new group,
+// outline with edge numbers, formulas, label, record). False when nothing was added.
+bool addRoomFromOutline(cmd::ViewWindowModel& form, const std::vector<cad::Point2>& outline,
+                        const std::string& name, const std::string& stair);
+
+}  // namespace importer

@@ -1,0 +1,9 @@
+#pragma once
+// Registration of the import subsystem: a new plan from a CAD drawing (48).
+#include "import/ImportCadCommand.h"
+
+namespace import {
+
+inline void RegisterCommands(cmd::CommandTable& table) { importer::registerImportCommands(table); }
+
+}  // namespace import

@@ -1,0 +1,342 @@
+#include "import/ImportCadCommand.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "cad/Geometry.h"
+#include "cad/TextCodec.h"
+#include "document/lifecycle/FileDataDialog.h"
+#include "document/lifecycle/Lifecycle.h"
+#include "document/lifecycle/LifecycleCommands.h"
+#include "document/lifecycle/OpenDrawing.h"
+#include "document/settings/MasterFile.h"
+#include "engine/cmd/ViewWindowModel.h"
+#include "engine/diag/ErrorLog.h"
+#include "engine/layers/UserAreaKeys.h"
+#include "engine/ui/UiPort.h"
+
+namespace importer {
+
+namespace {
+
+std::vector<std::string> splitList(const std::string& s) {
+  std::vector<std::string> out;
+  std::string item;
+  std::istringstream is(s);
+  while (std::getline(is, item, ',')) {
+    const size_t a = item.find_first_not_of(' '), b = item.find_last_not_of(' ');
+    if (a != std::string::npos) out.push_back(item.substr(a, b - a + 1));
+  }
+  return out;
+}
+
+bool toInt(const std::string& s, int lo, int hi, int& v) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return !s.empty() && ec == std::errc() && end == s.data() + s.size() && v >= lo && v <= hi;
+}
+
+bool toDouble(const std::string& s, double& v) {
+  if (s.empty()) {
+    v = 0;
+    return true;
+  }
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
+}
+
+std::string squareMetres(double units2) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f㎡", units2 / 1e6);
+  return buf;
+}
+
+}  // namespace
+
+ImportCadDialog::ImportCadDialog(const cad::Document& drawing)
+    : ui::DialogModel("frmCmdImportCADFile", "CAD図面取込"), drawing_(drawing) {
+  using ui::FieldKind;
+  const char* checks[] = {"　線色", "　線種", "　線太", "　画層"};
+  const char* lists[] = {"lstCol", "lstTyp", "lstThk", "lstLay"};
+  for (int k = 0; k < 4; ++k) {
+    addField({"chkUse(" + std::to_string(k) + ")", checks[k], FieldKind::Check, "0", {}, "", true, true, 0});
+    addField({lists[k], checks[k], FieldKind::Text, "", {}, "", true, true, 0});
+  }
+  std::vector<std::string> layerNames;
+  for (int n = 0; n < cad::kLayerCount; ++n)
+    if (!drawing.layer(n).name.empty()) layerNames.push_back(drawing.layer(n).name);
+  field("lstLay")->items = layerNames;
+  addField({"imMinLength", "最小長さ", FieldKind::Number, "0", {}, "", true, true, 0});
+  addField({"txtRange", "範囲設定", FieldKind::Text, "", {}, "", true, true, 0});
+  addField({"imnWidthMinAreaSize", "幅", FieldKind::Number, "0", {}, "", true, true, 0});
+  addField({"imnWidthMaxAreaSize", "幅～", FieldKind::Number, "0", {}, "", true, true, 0});
+  addField({"imnHeightMinAreaSize", "高さ", FieldKind::Number, "0", {}, "", true, true, 0});
+  addField({"imnHeightMaxAreaSize", "高さ～", FieldKind::Number, "0", {}, "", true, true, 0});
+  addField({"lstRegions", "領域", FieldKind::List, "", {}, "", true, true, 0});
+  addField({"txtPick", "除外する点", FieldKind::Text, "", {}, "", true, true, 0});
+  addButton({"cmdConvert", "変換", 2, false, false, true, true});
+  addButton({"cmdDrop", "除外", 3, false, false, false, true});
+  addButton({"cmdOK", "確定", 1, true, false, false, true});
+  addButton({"cmdCancel", "キャンセル", 0, false, true, true, true});
+}
+
+bool ImportCadDialog::readFilter(WallFilter& f, std::string& why) const {
+  f = WallFilter{};
+  auto use = [&](int k) { return checked("chkUse(" + std::to_string(k) + ")"); };
+  auto ints = [&](const char* list, int lo, int hi, int shift, std::vector<int>& out) {
+    for (const std::string& s : splitList(value(list))) {
+      int v = 0;
+      if (!toInt(s, lo, hi, v)) {
+        why = "「" + s + "」は選択条件に使えません。";
+        return false;
+      }
+      out.push_back(v - shift);
+    }
+    return true;
+  };
+  if (use(0) && !ints("lstCol", 1, 32, 1, f.colors)) return false;
+  if (use(1) && !ints("lstTyp", 0, 31, 0, f.lineTypes)) return false;
+  if (use(2) && !ints("lstThk", 0, 20, 0, f.widths)) return false;
+  if (use(3)) f.layers = splitList(value("lstLay"));
+  struct Num {
+    const char* name;
+    double* v;
+  };
+  for (Num n : {Num{"imMinLength", &f.minLength}, Num{"imnWidthMinAreaSize", &f.widthMin},
+                Num{"imnWidthMaxAreaSize", &f.widthMax}, Num{"imnHeightMinAreaSize", &f.heightMin},
+                Num{"imnHeightMaxAreaSize", &f.heightMax}})
+    if (!toDouble(value(n.name), *n.v) || *n.v < 0) {
+      why = "数値を入力してください。";
+      return false;
+    }
+  const std::vector<std::string> range = splitList(value("txtRange"));
+  if (!range.empty()) {
+    double r[4];
+    if (range.size() != 4 || !toDouble(range[0], r[0]) || !toDouble(range[1], r[1]) || !toDouble(range[2], r[2]) ||
+        !toDouble(range[3], r[3])) {
+      why = "範囲は X1,Y1,X2,Y2 で指定してください。";
+      return false;
+    }
+    // A range counts as set when it is wider than 10.
+    if (std::abs(r[0] - r[2]) > 10) {
+      f.useWindow = true;
+      f.wx1 = r[0], f.wy1 = r[1], f.wx2 = r[2], f.wy2 = r[3];
+    }
+  }
+  return true;
+}
+
+void ImportCadDialog::listRegions() {
+  ui::DialogField* l = field("lstRegions");
+  l->items.clear();
+  for (size_t i = 0; i < regions_.size(); ++i)
+    l->items.push_back(std::to_string(i + 1) + ": " + squareMetres(outlineArea(regions_[i])));
+  l->value = l->items.empty() ? "" : l->items.front();
+  setEnabled("cmdDrop", !regions_.empty());
+  notifyChanged();
+}
+
+bool ImportCadDialog::convert(ui::UiPort& ui) {
+  WallFilter f;
+  std::string why;
+  if (!readFilter(f, why)) {
+    ui.message({why, "エラー", ui::Buttons::Ok, ui::Icon::Exclamation, 0});
+    return false;
+  }
+  ui::BusyCursor busy;
+  ui.progressShow("領域を抽出しています。");
+  last_ = findRegions(drawing_, f, [&](int pct) {
+    ui.progressUpdate(pct);
+    ui.processEvents();
+    return true;
+  });
+  ui.progressHide();
+  regions_ = last_.outlines;
+  listRegions();
+  if (!last_.unknownLayers.empty()) {
+    ui.message({"図面にない画層が指定されています: " + last_.unknownLayers.front(), "エラー", ui::Buttons::Ok,
+                ui::Icon::Exclamation, 0});
+  } else if (regions_.empty()) {
+    ui.message({"条件に合う閉じた領域がありません。", "", ui::Buttons::Ok, ui::Icon::Information, 0});
+  }
+  // The plan is only built from regions that were found.
+  setEnabled("cmdOK", !regions_.empty());
+  return true;
+}
+
+bool ImportCadDialog::GetAreaData(int index, std::vector<cad::Point2>& pts) const {
+  if (index < 0 || index >= int(regions_.size())) return false;
+  pts = regions_[size_t(index)];
+  return true;
+}
+
+bool ImportCadDialog::dropRegion(int index) {
+  if (index < 0 || index >= int(regions_.size())) return false;
+  regions_.erase(regions_.begin() + index);
+  listRegions();
+  setEnabled("cmdOK", !regions_.empty());
+  return true;
+}
+
+bool ImportCadDialog::dropRegionAt(double x, double y) {
+  // The smallest region round the point: the one the user sees under the pointer.
+  int best = -1;
+  for (size_t i = 0; i < regions_.size(); ++i)
+    if (cad::PointInPoly(x, y, regions_[i]) && (best < 0 || outlineArea(regions_[i]) < outlineArea(regions_[size_t(best)])))
+      best = int(i);
+  return dropRegion(best);
+}
+
+bool ImportCadDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
+  if (b.name == "cmdConvert") {
+    convert(ui);
+    return false;
+  }
+  if (b.name == "cmdDrop") {
+    const std::vector<std::string> pick = splitList(value("txtPick"));
+    double x = 0, y = 0;
+    bool dropped = false;
+    if (pick.size() == 2 && toDouble(pick[0], x) && toDouble(pick[1], y)) {
+      dropped = dropRegionAt(x, y);
+      setValue("txtPick", "");
+    } else {
+      const auto& items = field("lstRegions")->items;
+      auto it = std::find(items.begin(), items.end(), value("lstRegions"));
+      if (it != items.end()) dropped = dropRegion(int(it - items.begin()));
+    }
+    if (!dropped) ui.beep();
+    return false;
+  }
+  if (b.name == "cmdOK") {
+    ok_ = !regions_.empty();
+    return ok_;
+  }
+  ok_ = false;
+  return true;
+}
+
+ImportCadFloorDialog::ImportCadFloorDialog(const std::vector<std::string>& masterLines)
+    : ui::DialogModel("frmCmdImportCADFile2", "階選択") {
+  std::vector<std::string> floors;
+  for (const std::string& line : masterLines) {
+    if (line.empty() || line[0] != 'C') continue;
+    const size_t t1 = line.find('\t');
+    if (t1 == std::string::npos) continue;
+    const size_t t2 = line.find('\t', t1 + 1);
+    floors.push_back(line.substr(t1 + 1, t2 == std::string::npos ? std::string::npos : t2 - t1 - 1));
+  }
+  addField({"cmbStair", "階", ui::FieldKind::Combo, "", floors, "", true, true, 0});
+  addButton({"cmdOK", "OK", 1, true, false, false, true});
+  addButton({"cmdCancel", "キャンセル", 0, false, true, true, true});
+}
+
+void ImportCadFloorDialog::onFieldChanged(ui::DialogField& f, ui::UiPort&) {
+  if (f.name == "cmbStair") setEnabled("cmdOK", !f.value.empty());
+}
+
+bool ImportCadFloorDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
+  if (b.name == "cmdOK") {
+    const std::string v = value("cmbStair");
+    if (v.empty() || cad::sjisLength(v) < 0 || cad::sjisLength(v) > 17) {
+      ui.beep();
+      return false;
+    }
+    ok_ = true;
+    return true;
+  }
+  ok_ = false;
+  return true;
+}
+
+bool ImportCadFloorDialog::GetStair(std::string& cStair) const {
+  if (!ok_) return false;
+  cStair = value("cmbStair");
+  return true;
+}
+
+bool clsCmdImportCADFile::Execute(cmd::ViewWindowModel& form) {
+  using document::openDrawing;
+  cad::Document& plan = form.CBView.doc();
+  if (plan.elementCount() > 1 && document::askToSave(form, true) == document::SaveAnswer::Cancelled) return true;
+
+  // The project folder of the new drawing.
+  auto folder = ui::port().folder("ﾌｫﾙﾀﾞを選択してください。", openDrawing().folder);
+  if (!folder) return true;
+  std::error_code ec;
+  if (folder->empty() || !std::filesystem::is_directory(*folder, ec)) {
+    ui::MsgBox("指定フォルダがありません");
+    return true;
+  }
+
+  ui::FileRequest req;
+  req.title = "開く";
+  req.directory = *folder;
+  req.filter = "図面ファイル(DXF,JWC,JWW,SFC,P21) (*.DXF *.dxf *.JWC *.jwc *.JWW *.jww *.SFC *.sfc *.P21 *.p21)";
+  std::string path;
+  for (;;) {
+    auto chosen = ui::port().file(req);
+    if (!chosen) return true;
+    if (std::filesystem::is_regular_file(*chosen, ec)) {
+      path = *chosen;
+      break;
+    }
+    ui::MsgBox(*chosen + " 指定したファイルは存在しません", ui::Buttons::Ok, "エラー");
+  }
+
+  cad::Document drawing;
+  std::string error;
+  {
+    ui::BusyCursor busy;
+    if (!loadCadDrawing(path, drawing, error)) {
+      ui::MsgBox("ファイルの読み込みに失敗しました。", ui::Buttons::Ok, "エラー");
+      diag::Com_ErrorLog("clsCmdImportCADFile CADFileLoad " + error);
+      return true;
+    }
+  }
+  ImportCadDialog dlg(drawing);
+  ui::port().dialog(dlg);
+  if (!dlg.IsOK()) return true;
+
+  document::IO_ReadMasterFile(document::withSlash(*folder));
+  ImportCadFloorDialog floor(document::masterLines());
+  ui::port().dialog(floor);
+  std::string stair;
+  if (!floor.GetStair(stair)) return true;
+
+  document::OpenDrawing& od = openDrawing();
+  od.folder = document::withSlash(*folder);
+  od.construction = document::lastComponent(od.folder);
+  od.fileName.clear();
+  PlanResult res;
+  {
+    ui::BusyCursor busy;
+    ui::port().progressShow("部屋を作成しています。");
+    res = buildPlan(form, path, dlg.regions(), stair, [](int pct) {
+      ui::port().progressUpdate(pct);
+      ui::port().processEvents();
+      return true;
+    });
+    ui::port().progressHide();
+  }
+  if (!res.ok) {
+    ui::MsgBox(res.error, ui::Buttons::Ok, "エラー");
+    return true;
+  }
+  document::clearUndoHistory(form);
+  document::FileDataDialog info(form);
+  ui::port().dialog(info);
+  if (!info.GetDlgRet()) {
+    document::IO_InitFileLoad(form);
+    return true;
+  }
+  form.UpdateElmInfo();
+  if (!document::saveDrawingFile(form, od.path())) return true;
+  document::writeTakeoffFile(form);
+  return true;
+}
+
+void registerImportCommands(cmd::CommandTable& table) { table.add<clsCmdImportCADFile>(kCmdImportCADFile); }
+
+}  // namespace importer

@@ -1,0 +1,74 @@
+#pragma once
+// Command 48 "CAD図面(&C)...": a new plan from a CAD drawing. The import dialog chooses the wall
+// lines and converts them into regions ("変換"); the regions are listed for review and any of
+// them can be dropped (by entry or by a point inside it) before "確定"; the floor dialog "階選択"
+// chooses the floor; then the plan is built (grey underlay, rooms "Room_#", overlaps settled),
+// named in the drawing-data dialog, and saved with its takeoff data file in the project folder.
+#include <string>
+#include <vector>
+
+#include "cad/Document.h"
+#include "engine/cmd/Command.h"
+#include "engine/cmd/CommandTable.h"
+#include "engine/ui/DialogModel.h"
+#include "import/CadImport.h"
+
+namespace importer {
+
+inline constexpr int kCmdImportCADFile = 48;
+
+// "CAD図面取込" (frmCmdImportCADFile). Lists are comma-separated: colour numbers n (colour + 1,
+// as the colour entries "color:n" number them), line-type indices, widths, layer names.
+class ImportCadDialog : public ui::DialogModel {
+ public:
+  explicit ImportCadDialog(const cad::Document& drawing);
+
+  bool IsOK() const { return ok_; }
+  int GetAreaCount() const { return int(regions_.size()); }
+  // Outline of region `index` (closed); false for an index out of range.
+  bool GetAreaData(int index, std::vector<cad::Point2>& pts) const;
+  const std::vector<std::vector<cad::Point2>>& regions() const { return regions_; }
+  // The filter as the fields state it; false with a message when a field is not valid.
+  bool readFilter(WallFilter& f, std::string& why) const;
+  // Converts with the current fields (the "変換" button).
+  bool convert(ui::UiPort& ui);
+  // Drops the region that holds the point (a click in the preview); false when none does.
+  bool dropRegionAt(double x, double y);
+  // Drops the entry `index` of the list.
+  bool dropRegion(int index);
+  const Regions& lastConversion() const { return last_; }
+
+  bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
+
+ private:
+  void listRegions();
+  const cad::Document& drawing_;
+  std::vector<std::vector<cad::Point2>> regions_;
+  Regions last_;
+  bool ok_ = false;
+};
+
+// "階選択" (frmCmdImportCADFile2): the floor of the new rooms, from the "C" rows of the master file.
+class ImportCadFloorDialog : public ui::DialogModel {
+ public:
+  explicit ImportCadFloorDialog(const std::vector<std::string>& masterLines);
+  bool GetStair(std::string& cStair) const;
+  void onFieldChanged(ui::DialogField& f, ui::UiPort& ui) override;
+  bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
+
+ private:
+  bool ok_ = false;
+};
+
+class clsCmdImportCADFile : public cmd::Command {
+ public:
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
+                   double&) override {
+    return true;
+  }
+};
+
+void registerImportCommands(cmd::CommandTable& table);
+
+}  // namespace importer

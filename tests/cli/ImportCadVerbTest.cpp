@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <array>
+#include <filesystem>
+
+#include "cad/Document.h"
+#include "cad/formats/CadFiles.h"
+#include "cli/CliRunner.h"
+#include "common/Samples.h"
+
+using testutil::runCli;
+
+namespace {
+
+using Lines = std::vector<std::array<double, 4>>;
+
+std::string drawing(const std::string& path, const Lines& walls, const Lines& other = {}) {
+  cad::Document d;
+  d.SetLayerNoInfo(1, "Walls", true, true, true);
+  for (auto [x1, y1, x2, y2] : walls) d.AddLine(x1, y1, x2, y2);
+  d.SetLayerNoInfo(2, "Furniture", true, true, true);
+  for (auto [x1, y1, x2, y2] : other) d.AddLine(x1, y1, x2, y2);
+  cad::formats::CadFiles files(d);
+  EXPECT_TRUE(files.SaveCadFile(path)) << files.lastError();
+  return path;
+}
+
+// Two rooms, 4 m x 3 m and 2 m x 3 m, and a table in the first on its own layer.
+const Lines kWalls = {{0, 0, 6000, 0}, {6000, 0, 6000, 3000}, {6000, 3000, 0, 3000}, {0, 3000, 0, 0},
+                      {4000, 0, 4000, 3000}};
+const Lines kTable = {{1000, 1000, 2000, 1000}, {2000, 1000, 2000, 2000}, {2000, 2000, 1000, 2000},
+                      {1000, 2000, 1000, 1000}};
+
+// Room names of a saved drawing (the texts of its "_R" groups).
+std::vector<std::string> roomLabels(const std::string& fdr) {
+  cad::Document d;
+  EXPECT_TRUE(d.LoadFile(fdr)) << d.lastError();
+  std::vector<std::string> names;
+  for (const auto& [no, e] : d.elements())
+    if (e.type == cad::ElmType::String && e.text.rfind("Room_#", 0) == 0) names.push_back(e.text);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A program folder of its own for the program run.
+struct ImportCadVerb : ::testing::Test {
+  testutil::TempDir home, folder;
+  void SetUp() override {
+    setenv("NORV_HOME", home.path().c_str(), 1);
+    setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
+  }
+  void TearDown() override {
+    unsetenv("NORV_HOME");
+    unsetenv("NORV_DATA");
+  }
+};
+
+}  // namespace
+
+TEST_F(ImportCadVerb, WritesThePlanAndItsDataFileWithTheFiltersApplied) {
+  const std::string in = drawing(folder.file("plan.DXF"), kWalls, kTable);
+  const std::string out = folder.file("floor1.FDR");
+
+  auto r = runCli({"import-cad", in, out, "--floor", "3F"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+  EXPECT_EQ(o["rooms"].toInt(), 3);  // the table is a region too
+  EXPECT_EQ(o["overlap_changes"].toInt(), 1);
+  EXPECT_EQ(roomLabels(out).size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(o["data"].toString().toStdString()));
+
+  r = runCli({"import-cad", in, out, "--layer", "walls", "--min-length", "100"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+  EXPECT_EQ(o["rooms"].toInt(), 2);
+  EXPECT_EQ(o["wall_lines"].toInt(), 5);
+  EXPECT_EQ(roomLabels(out), (std::vector<std::string>{"Room_#1", "Room_#2"}));
+
+  // Only lines wholly inside the window count: round the table alone, the table is the one room.
+  r = runCli({"import-cad", in, out, "--window", "500,500,2500,2500"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(roomLabels(out), (std::vector<std::string>{"Room_#1"}));
+}
+
+TEST_F(ImportCadVerb, BadInputGivesAClearMessageAndWritesNothing) {
+  const std::string open = drawing(folder.file("open.dxf"), {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}});
+  const std::string frame =
+      drawing(folder.file("frame.dxf"), {{0, 0, 84000, 0}, {84000, 0, 84000, 59000}, {84000, 59000, 0, 59000},
+                                         {0, 59000, 0, 0}});
+  const std::string plan = drawing(folder.file("plan.dxf"), kWalls);
+  const std::string out = folder.file("out.fdr");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"import-cad", open, out}, "close no region"},
+           {{"import-cad", frame, out, "--size", "100,50000"}, "close no region"},
+           {{"import-cad", plan, out, "--layer", "Nowhere"}, "has no layer Nowhere"},
+           {{"import-cad", plan, out, "--color", "7"}, "no line passes"},
+           {{"import-cad", folder.file("missing.jww"), out}, "指定したファイルは存在しません"},
+           {{"import-cad", plan, out, "--window", "0,0,5"}, "--window wants"},
+           {{"import-cad", plan, out, "--color", "32"}, "--color wants"},
+           {{"import-cad", plan, out, "--floor", "とても長い階の名前です"}, "does not fit"},
+           {{"import-cad", plan}, "usage"},
+       }) {
+    auto r = runCli(c.args);
+    EXPECT_NE(r.status, 0) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.message;
+  }
+  // A file that does not read.
+  const std::string bad = folder.file("bad.sfc");
+  std::filesystem::copy_file(NORV_SOURCE_DIR "/README.md", bad);
+  auto r = runCli({"import-cad", bad, out});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("ファイルの読み込みに失敗しました"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// Command 48 as the window runs it: folder, file, conversion, one region dropped by a point inside
+// it, the floor, the drawing name; the plan is saved with its data file in the folder.
+TEST_F(ImportCadVerb, TheImportCommandReviewsTheRegionsBeforeKeepingThem) {
+  const std::string dir = folder.path().string();
+  const std::string in = drawing(folder.file("plan.dxf"), kWalls, kTable);
+  const std::string script =
+      "answer folder " + dir + "\n" +
+      "answer file " + in + "\n" +
+      "answer dialog frmCmdImportCADFile button=変換 imnWidthMinAreaSize=100 imnWidthMaxAreaSize=100000 "
+      "imnHeightMinAreaSize=100 imnHeightMaxAreaSize=100000\n"
+      "answer dialog frmCmdImportCADFile button=除外 txtPick=1500,1500\n"
+      "answer dialog frmCmdImportCADFile button=確定\n"
+      "answer dialog frmCmdImportCADFile2 button=OK cmbStair=2F\n"
+      "answer dialog frmFileData button=OK txtFileName=floor1\n"
+      "menu CAD図面\n";
+  auto r = runCli({"replay", "-"}, script);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string fdr = folder.file("floor1.FDR");
+  EXPECT_EQ(roomLabels(fdr), (std::vector<std::string>{"Room_#1", "Room_#2"}));
+  EXPECT_TRUE(std::filesystem::exists(folder.file("TAVDatafloor1.dat")));
+}

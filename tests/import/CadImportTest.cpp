@@ -1,0 +1,339 @@
+// A plan from a CAD drawing: wall-line filters, regions of room size, the grey underlay, rooms
+// with their records, overlaps settled; the sample floor plans against an independent
+// polygonization of their lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "cad/CadControl.h"
+#include "cad/Geometry.h"
+#include "cad/formats/CadFiles.h"
+#include "common/ProgramFolder.h"
+#include "common/Samples.h"
+#include "document/lifecycle/Lifecycle.h"
+#include "document/records/RoomRecord.h"
+#include "engine/cmd/ViewWindowModel.h"
+#include "engine/layers/LayerTable.h"
+#include "engine/ui/ScriptedUi.h"
+#include "import/CadImport.h"
+#include "import/ImportCadCommand.h"
+
+using cad::Point2;
+
+namespace {
+
+void rect(cad::Document& d, double x0, double y0, double x1, double y1) {
+  d.AddLine(x0, y0, x1, y0);
+  d.AddLine(x1, y0, x1, y1);
+  d.AddLine(x1, y1, x0, y1);
+  d.AddLine(x0, y1, x0, y0);
+}
+
+importer::WallFilter roomSized() {
+  importer::WallFilter f;
+  f.widthMin = f.heightMin = 100;
+  f.widthMax = f.heightMax = 100000;
+  return f;
+}
+
+}  // namespace
+
+TEST(CadImport, WallFiltersChooseTheLines) {
+  cad::Document d;
+  d.SetLayerNoInfo(1, "Walls", true, true, true);
+  d.AddLine(0, 0, 1000, 0);                        // colour 0, width 0, layer Walls
+  d.SetLineColor(5);
+  d.AddLine(0, 100, 1000, 100);                    // colour 5
+  d.SetLineColor(0);
+  d.SetLineWidth(1);
+  d.AddLine(0, 200, 50, 200);                      // width 1, 50 long
+  d.SetLineWidth(3);
+  d.AddLine(0, 300, 1000, 300);                    // width 3
+  d.SetLineWidth(0);
+  d.SetLineType(9);
+  d.AddLine(0, 400, 1000, 400);                    // auxiliary: never a wall
+  d.SetLineType(0);
+  d.AddPoly({{0, 500}, {1000, 500}, {1000, 900}, {5000, 900}});  // three edges, one far right
+  d.SetLayerNoInfo(2, "Other", true, true, true);
+  d.AddLine(0, 600, 1000, 600);
+
+  struct Case {
+    const char* what;
+    importer::WallFilter f;
+    size_t lines;
+  };
+  importer::WallFilter all, col, wid, lay, len, win;
+  col.colors = {5};
+  wid.widths = {0};  // 0 and 1 stand for each other
+  lay.layers = {"walls"};
+  len.minLength = 50;  // strictly longer
+  win.useWindow = true;
+  win.wx1 = -10, win.wy1 = -10, win.wx2 = 1100, win.wy2 = 950;
+  for (const Case& c : std::vector<Case>{{"all", all, 8},
+                                          {"colour", col, 1},
+                                          {"width 0 takes 1", wid, 7},
+                                          {"layer in any case", lay, 7},
+                                          {"min length", len, 7},
+                                          {"window", win, 7}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(importer::wallLines(d, c.f).size(), c.lines);
+  }
+  importer::WallFilter missing;
+  missing.layers = {"Walls", "Nope"};
+  std::vector<std::string> unknown;
+  importer::wallLines(d, missing, &unknown);
+  EXPECT_EQ(unknown, std::vector<std::string>{"Nope"});
+}
+
+TEST(CadImport, RoomsAreFoundOnceAndTheFrameAndOutOfSizeRegionsAreNot) {
+  cad::Document d;
+  rect(d, -50000, -50000, 50000, 50000);  // the sheet frame round everything
+  rect(d, 0, 0, 4000, 3000);
+  rect(d, 4000, 0, 6000, 3000);           // shares the wall at x = 4000
+  rect(d, 10000, 0, 10500, 400);          // a column: too small
+  auto f = roomSized();
+  f.widthMin = f.heightMin = 500;
+  f.widthMax = f.heightMax = 1e6;
+  auto r = importer::findRegions(d, f);
+  ASSERT_EQ(r.outlines.size(), 2u);
+  EXPECT_EQ(r.surrounding, 1);
+  EXPECT_GE(r.outOfSize, 1);
+  std::vector<double> areas;
+  for (const auto& o : r.outlines) {
+    EXPECT_EQ(o.front().x, o.back().x);
+    EXPECT_EQ(o.front().y, o.back().y);
+    areas.push_back(importer::outlineArea(o));
+  }
+  std::sort(areas.begin(), areas.end());
+  EXPECT_NEAR(areas[0], 2000.0 * 3000, 1);
+  EXPECT_NEAR(areas[1], 4000.0 * 3000, 1);
+
+  // The limits are strict: a room exactly as wide as the minimum is no room.
+  f.widthMin = 2000;
+  EXPECT_EQ(importer::findRegions(d, f).outlines.size(), 1u);
+  // No limits set: nothing is of room size.
+  EXPECT_TRUE(importer::findRegions(d, importer::WallFilter{}).outlines.empty());
+}
+
+TEST(CadImport, CancelLeavesNoRegions) {
+  cad::Document d;
+  rect(d, 0, 0, 4000, 3000);
+  auto r = importer::findRegions(d, roomSized(), [](int pct) { return pct < 30; });
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_TRUE(r.outlines.empty());
+}
+
+TEST(CadImport, BadFilesGiveAMessage) {
+  testutil::TempDir tmp;
+  cad::Document d;
+  std::string err;
+  EXPECT_FALSE(importer::loadCadDrawing(tmp.file("missing.dxf"), d, err));
+  EXPECT_NE(err.find("指定したファイルは存在しません"), std::string::npos) << err;
+  const std::string garbage = tmp.file("bad.JWW");
+  FILE* fp = std::fopen(garbage.c_str(), "wb");
+  ASSERT_TRUE(fp);
+  std::fputs("not a drawing", fp);
+  std::fclose(fp);
+  err.clear();
+  EXPECT_FALSE(importer::loadCadDrawing(garbage, d, err));
+  EXPECT_NE(err.find("ファイルの読み込みに失敗しました。"), std::string::npos) << err;
+  const std::string txt = tmp.file("plan.txt");
+  std::filesystem::copy_file(garbage, txt);
+  err.clear();
+  EXPECT_FALSE(importer::loadCadDrawing(txt, d, err));
+  EXPECT_FALSE(err.empty());
+}
+
+struct CadImportPlan : testing::Test {
+  testutil::ProgramFolder folder;
+  ui::ScriptedUi port;
+  std::unique_ptr<ui::PortScope> scope;
+  cmd::ViewWindowModel form;
+  void SetUp() override {
+    ASSERT_TRUE(folder.ready()) << folder.error();
+    scope = std::make_unique<ui::PortScope>(port);
+  }
+  cad::Document& plan() { return form.CBView.doc(); }
+  // Room records by group name.
+  std::map<std::string, document::RoomRecord> rooms() {
+    std::map<std::string, document::RoomRecord> out;
+    for (const auto& [no, e] : plan().elements())
+      if (e.type == cad::ElmType::Group && e.name.rfind("_R", 0) == 0) {
+        document::RoomRecord r;
+        EXPECT_TRUE(document::IO_GetRoomData(plan(), no, r)) << e.name;
+        out[e.name] = r;
+      }
+    return out;
+  }
+};
+
+TEST_F(CadImportPlan, RegionsBecomeRoomsOverAGreyUnderlay) {
+  cad::Document d;
+  rect(d, 0, 0, 4000, 3000);
+  d.AddPoly({{4000, 0}, {7000, 0}, {7000, 3000}, {5000, 3000}, {5000, 2000}, {4000, 2000}, {4000, 0}});
+  d.AddString(2000, 1500, "居間");
+  const std::string path = folder.file("plan.dxf");
+  cad::formats::CadFiles files(d);
+  ASSERT_TRUE(files.SaveCadFile(path)) << files.lastError();
+
+  cad::Document loaded;
+  std::string err;
+  ASSERT_TRUE(importer::loadCadDrawing(path, loaded, err)) << err;
+  auto regions = importer::findRegions(loaded, roomSized());
+  ASSERT_EQ(regions.outlines.size(), 2u);
+  auto res = importer::buildPlan(form, path, regions.outlines, "2F");
+  ASSERT_TRUE(res.ok) << res.error;
+  EXPECT_EQ(res.rooms, 2);
+
+  auto rs = rooms();
+  ASSERT_EQ(rs.size(), 2u);
+  std::map<std::string, double> areaByName;
+  for (const auto& [g, r] : rs) {
+    EXPECT_EQ(r.cStair, "2F");
+    EXPECT_EQ(r.dCeilingHeight, 3000);
+    EXPECT_EQ(r.dWoodsHeight, 100);
+    EXPECT_EQ(r.nPartCount, 1);
+    EXPECT_FALSE(r.cFormulaArea.empty());
+    areaByName[r.cRoomName] = r.dFloorArea;
+  }
+  ASSERT_EQ(areaByName.size(), 2u);
+  ASSERT_TRUE(areaByName.count("Room_#1") && areaByName.count("Room_#2"));
+  std::vector<double> areas = {areaByName["Room_#1"], areaByName["Room_#2"]};
+  std::sort(areas.begin(), areas.end());
+  EXPECT_NEAR(areas[0], 8.0, 0.01);   // 3 x 3 less the 1 x 1 notch, square metres
+  EXPECT_NEAR(areas[1], 12.0, 0.01);
+
+  // Every element of the drawing lies on "Read" in the grey of palette entry 31.
+  const int read = plan().layerByName("Read");
+  int underlay = 0;
+  for (const auto& [no, e] : plan().elements())
+    if (e.attr.layer == read) {
+      ++underlay;
+      EXPECT_EQ(e.attr.color, 31) << no;
+    }
+  EXPECT_GE(underlay, 6);
+  EXPECT_EQ(plan().ColorPallet(31), cad::rgb(200, 200, 200));
+}
+
+TEST_F(CadImportPlan, OverlappingRegionsAreSettledAndCancelLeavesAnEmptyPlan) {
+  cad::Document d;
+  rect(d, 0, 0, 4000, 3000);
+  const std::string path = folder.file("plan.jwc");
+  cad::formats::CadFiles files(d);
+  ASSERT_TRUE(files.SaveCadFile(path)) << files.lastError();
+  std::vector<std::vector<Point2>> outlines = {
+      {{0, 0}, {0, 3000}, {4000, 3000}, {4000, 0}, {0, 0}},
+      {{1000, 1000}, {1000, 2000}, {2000, 2000}, {2000, 1000}, {1000, 1000}},  // inside the first
+      {{3000, 1000}, {3000, 2000}, {6000, 2000}, {6000, 1000}, {3000, 1000}}}; // crosses it
+  auto res = importer::buildPlan(form, path, outlines, "1F");
+  ASSERT_TRUE(res.ok) << res.error;
+  EXPECT_EQ(res.rooms, 3);
+  EXPECT_EQ(res.overlapChanges, 2);
+  auto rs = rooms();
+  ASSERT_EQ(rs.size(), 1u);
+  EXPECT_NEAR(rs.begin()->second.dFloorArea, 12.0 + 2.0, 0.01);
+
+  auto cancelled = importer::buildPlan(form, path, outlines, "1F", [](int pct) { return pct < 10; });
+  EXPECT_FALSE(cancelled.ok);
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_TRUE(rooms().empty());
+  EXPECT_EQ(plan().elementCount(), 0u);
+}
+
+// The rooms of the sample floor plans, read directly and through a DXF written from them. The
+// expected areas are those of the faces round the points in an independent polygonization of the
+// plans' lines (auxiliary lines left out, line ends joined within the same tolerance).
+TEST(CadImportSamples, RoomsOfTheFloorPlansMatchAnIndependentPolygonization) {
+  struct Room {
+    double x, y, m2;
+  };
+  struct Plan {
+    const char* file;
+    std::vector<Room> rooms;
+  };
+  const std::vector<Plan> plans = {
+      {"jww/jwcad600_wooden_house_plan.jww",
+       {{11057.2, 6168.0, 8.020003}, {17185.6, 6148.8, 1.620002}, {17683.6, 8427.8, 0.679997},
+        {15787.6, 9672.6, 2.390357}, {17683.6, 9366.2, 1.699995}, {13872.5, 9347.1, 1.264542},
+        {12302.1, 9691.8, 1.359999}, {14561.9, 8447.0, 5.13}}},
+      {"jww/jwcad600_office_typical_floor_plan.jww",
+       {{19740.0, 11922.6, 4.3348}, {23885.7, 9872.9, 8.9176}, {25725.4, 15606.9, 3.507875}}},
+  };
+  testutil::TempDir tmp;
+  for (const Plan& plan : plans) {
+    NORV_REQUIRE_SAMPLE(path, plan.file);
+    cad::Document jww;
+    std::string err;
+    ASSERT_TRUE(importer::loadCadDrawing(path.string(), jww, err)) << err;
+    // The DXF holds the plan without its construction lines (their line type is the drawing
+    // program's own and does not survive the exchange) and without its ellipses (fittings, which
+    // the exchange turns into polylines, and polylines are walls).
+    cad::Document plain;
+    ASSERT_TRUE(importer::loadCadDrawing(path.string(), plain, err)) << err;
+    std::vector<int32_t> aux;
+    for (const auto& [no, e] : plain.elements())
+      if (e.attr.lineType == 9 || e.type == cad::ElmType::Ellipse || e.type == cad::ElmType::EllipseArc)
+        aux.push_back(no);
+    ASSERT_TRUE(plain.Delete(aux));
+    const std::string dxf = tmp.file(path.stem().string() + ".DXF");
+    cad::formats::CadFiles out(plain);
+    ASSERT_TRUE(out.SaveCadFile(dxf)) << out.lastError();
+    cad::Document viaDxf;
+    ASSERT_TRUE(importer::loadCadDrawing(dxf, viaDxf, err)) << err;
+    for (const cad::Document* doc : {&jww, &viaDxf}) {
+      SCOPED_TRACE(std::string(plan.file) + (doc == &jww ? "" : " via DXF"));
+      auto r = importer::findRegions(*doc, roomSized());
+      for (const Room& room : plan.rooms) {
+        SCOPED_TRACE(testing::Message() << room.x << "," << room.y);
+        const std::vector<Point2>* found = nullptr;
+        for (const auto& o : r.outlines)
+          if (cad::PointInPoly(room.x, room.y, o) && (!found || importer::outlineArea(o) < importer::outlineArea(*found))) found = &o;
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(importer::outlineArea(*found) / 1e6, room.m2, 1e-3);
+      }
+    }
+  }
+}
+
+// The import dialog: bad filter input is refused with a message, a conversion without regions
+// leaves "確定" disabled, and regions can be dropped by entry or by a point inside them.
+TEST(CadImportDialog, ConversionReviewAndRefusals) {
+  ui::ScriptedUi ui;
+  cad::Document d;
+  rect(d, 0, 0, 4000, 3000);
+  rect(d, 4000, 0, 6000, 3000);
+  importer::ImportCadDialog dlg(d);
+  dlg.begin();
+  EXPECT_FALSE(dlg.button("確定")->enabled);
+  ASSERT_TRUE(dlg.edit("chkUse(0)", "1", ui));
+  ASSERT_TRUE(dlg.edit("lstCol", "1,33", ui));
+  ui.queueMessage(ui::Answer::Ok);
+  EXPECT_FALSE(dlg.press("変換", ui));
+  EXPECT_NE(ui.shownTexts().back().find("33"), std::string::npos);
+  // Colour entry n is colour n - 1; no size limits yet: nothing is of room size.
+  ASSERT_TRUE(dlg.edit("lstCol", std::to_string(d.LineColor() + 1), ui));
+  ui.queueMessage(ui::Answer::Ok);
+  EXPECT_FALSE(dlg.press("変換", ui));
+  EXPECT_EQ(ui.shownTexts().back(), "条件に合う閉じた領域がありません。");
+  EXPECT_FALSE(dlg.button("確定")->enabled);
+
+  for (const char* f : {"imnWidthMinAreaSize", "imnHeightMinAreaSize"}) ASSERT_TRUE(dlg.edit(f, "100", ui));
+  for (const char* f : {"imnWidthMaxAreaSize", "imnHeightMaxAreaSize"}) ASSERT_TRUE(dlg.edit(f, "10000", ui));
+  EXPECT_FALSE(dlg.press("変換", ui));
+  ASSERT_EQ(dlg.GetAreaCount(), 2);
+  EXPECT_TRUE(dlg.button("確定")->enabled);
+  std::vector<Point2> pts;
+  EXPECT_FALSE(dlg.GetAreaData(2, pts));
+  EXPECT_FALSE(dlg.dropRegionAt(9000, 9000));
+  ASSERT_TRUE(dlg.edit("txtPick", "5000,1500", ui));
+  EXPECT_FALSE(dlg.press("除外", ui));
+  ASSERT_EQ(dlg.GetAreaCount(), 1);
+  ASSERT_TRUE(dlg.GetAreaData(0, pts));
+  EXPECT_NEAR(importer::outlineArea(pts), 12e6, 1);
+  EXPECT_TRUE(dlg.press("確定", ui));
+  EXPECT_TRUE(dlg.IsOK());
+}
