@@ -170,6 +170,21 @@ class Replayer {
       need(2, "text STRING [BUTTON]");
       const int16_t button = w.size() > 2 ? int16_t(integer(w[2], "button")) : 0;
       shell_.manager.CmdEvent(cmd::kEvtText, w[1], 0, 0, button, 0, 0);
+    } else if (s == "panel") {
+      need(2, "panel 矩形|点列|円弧|色自動");
+      const auto& r = shell_.frmMain.roomType();
+      if (!r.visible) throw StopReplay("the panel \"入力の方法\" is hidden");
+      if (w[1] == "矩形" || w[1] == "点列") {
+        if (!r.optEnabled) throw StopReplay("the option " + w[1] + " is disabled");
+        shell_.clickRoomTypeOption(w[1] == "点列" ? 1 : 0);
+      } else if (w[1] == "円弧") {
+        if (!r.chkArcEnabled) throw StopReplay("the check box 円弧 is disabled");
+        shell_.clickRoomTypeArc();
+      } else if (w[1] == "色自動") {
+        shell_.frmMain.setRoomTypeAutoColor(!r.chkAutoColor);
+      } else {
+        throw StopReplay("panel takes 矩形, 点列, 円弧 or 色自動, not " + w[1]);
+      }
     } else if (s == "toolbar") {
       need(2, "toolbar CAPTION");
       if (!shell_.clickToolButton(w[1])) throw StopReplay("no visible, enabled toolbar button " + w[1]);

@@ -39,16 +39,29 @@ void commitArc(PointCapture& pc) {
 }
 
 // The output arrays: each edge's start (flag 1 for an arc, which adds its middle with flag 1),
-// then the first point again with flag 0.
-void buildOutput(const PointCapture& pc, std::vector<double>& x, std::vector<double>& y, std::vector<int16_t>& flags) {
+// then the first point again (an open run: the last edge's end) with flag 0.
+void buildOutput(const PointCapture& pc, std::vector<double>& x, std::vector<double>& y, std::vector<int16_t>& flags,
+                 bool open = false) {
   x.clear(), y.clear(), flags.clear();
   for (const auto& e : pc.edges) {
     x.push_back(e.x[0]), y.push_back(e.y[0]), flags.push_back(e.arc ? 1 : 0);
     if (e.arc) x.push_back(e.x[1]), y.push_back(e.y[1]), flags.push_back(1);
   }
-  x.push_back(pc.edges.front().x[0]), y.push_back(pc.edges.front().y[0]), flags.push_back(0);
+  if (open) x.push_back(pc.edges.back().endX()), y.push_back(pc.edges.back().endY());
+  else x.push_back(pc.edges.front().x[0]), y.push_back(pc.edges.front().y[0]);
+  flags.push_back(0);
 }
 }  // namespace
+
+// The trace is complete: its marks go, the arc box is cleared and the distance display ends.
+static void finishTrace(cad::CadControl& view, PointCapture& pc) {
+  Area_InitPoint();
+  Area_DrawTempOutline(view, false);
+  setArcBox(false, true);
+  pc.arcMode = 0;
+  cmd::CmdAngleAllow(false);
+  cmd::frmMain().ResetDist();
+}
 
 PointCapture& pointCapture() {
   static PointCapture pc;
@@ -82,6 +95,14 @@ bool Area_GetArc3Point(double x1, double y1, double x2, double y2, double x3, do
   if (cross < 0) dStart = a1, dEnd = a3;
   else dStart = a3, dEnd = a1;
   return ok;
+}
+
+int Area_PointCount() {
+  const PointCapture& pc = pointCapture();
+  if (pc.edges.empty()) return int(pc.px.size());
+  int n = 1;
+  for (const auto& e : pc.edges) n += e.arc ? 2 : 1;
+  return n + (pc.px.empty() ? 0 : int(pc.px.size()) - 1);
 }
 
 void Area_InitPoint() {
@@ -164,7 +185,7 @@ bool Area_RectEventAction(cad::CadControl& view, int16_t nEvtID, const std::stri
 
 bool Area_PointEventAction(cad::CadControl& view, int16_t nEvtID, const std::string& cValue, double, int16_t& nState,
                            int16_t nButton, double dX, double dY, std::vector<double>& x, std::vector<double>& y,
-                           std::vector<int16_t>& flags) {
+                           std::vector<int16_t>& flags, bool bOpen) {
   cmd::MainWindowModel& main = cmd::frmMain();
   PointCapture& pc = pointCapture();
 
@@ -229,6 +250,15 @@ bool Area_PointEventAction(cad::CadControl& view, int16_t nEvtID, const std::str
     return false;
   }
 
+  if (bOpen && isEnter(nEvtID, cValue)) {
+    if (pc.edges.empty()) return false;
+    view.ResetRubber();
+    buildOutput(pc, x, y, flags, true);
+    nState = int16_t(x.size());
+    finishTrace(view, pc);
+    return true;
+  }
+
   if (isEnter(nEvtID, cValue) || (nEvtID == cmd::kEvtText && cValue == "%Leng" && pc.edges.size() >= 2)) {
     const std::vector<CaptureEdge> traced = pc.edges;
     if (pc.edges.size() < 2) {
@@ -281,12 +311,7 @@ bool Area_PointEventAction(cad::CadControl& view, int16_t nEvtID, const std::str
     }
     x = std::move(ox), y = std::move(oy), flags = std::move(of);
     nState = int16_t(x.size());
-    Area_InitPoint();
-    Area_DrawTempOutline(view, false);
-    setArcBox(false, true);
-    pc.arcMode = 0;
-    cmd::CmdAngleAllow(false);
-    main.ResetDist();
+    finishTrace(view, pc);
     return true;
   }
 

@@ -42,9 +42,13 @@ bool Area_RectEventAction(cad::CadControl& view, int16_t nEvtID, const std::stri
                           std::vector<double>& y);
 // True when the outline is closed (x, y, flags filled, nState = entry count) or when 999 ended it.
 // Enter and "%Leng" (with at least two edges) close the outline.
+// With bOpen the trace is a run rather than an outline: Enter with at least one edge ends it as it
+// stands (no closing edge; the last entry is the end point, flag 0), Enter with none does nothing.
 bool Area_PointEventAction(cad::CadControl& view, int16_t nEvtID, const std::string& cValue, double dValue,
                            int16_t& nState, int16_t nButton, double dX, double dY, std::vector<double>& x,
-                           std::vector<double>& y, std::vector<int16_t>& flags);
+                           std::vector<double>& y, std::vector<int16_t>& flags, bool bOpen = false);
+// Points picked in the trace under way, its start point included (0 when none).
+int Area_PointCount();
 void Area_InitPoint();
 // Removes the marks of the committed edges and, with bRedraw, shows them again.
 void Area_DrawTempOutline(cad::CadControl& view, bool bRedraw);

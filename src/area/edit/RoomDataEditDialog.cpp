@@ -74,6 +74,10 @@ void setRoomDialogChoosers(ColorChooser color, HatchChooser hatch) {
   hatchChooser() = std::move(hatch);
 }
 
+bool chooseDialogColor(const cad::Document& palette, int16_t& color, ui::UiPort& ui) {
+  return colorChooser() && colorChooser()(palette, color, ui);
+}
+
 std::string shortNumber(double v) {
   if (v == 0) return "0";
   char buf[64];

@@ -20,6 +20,9 @@ using ColorChooser = std::function<bool(const cad::Document& palette, int16_t& c
 using HatchChooser =
     std::function<bool(int16_t& angle, int16_t& scaleCode, std::string& name, ui::UiPort& ui)>;
 void setRoomDialogChoosers(ColorChooser color, HatchChooser hatch);
+// The installed palette dialog (false when none is installed or the user cancelled); also used by
+// the other measurement dialogs with a colour button.
+bool chooseDialogColor(const cad::Document& palette, int16_t& color, ui::UiPort& ui);
 
 class RoomDataEditDialog : public ui::DialogModel {
  public:

@@ -71,10 +71,18 @@ int Sel_SelWindow(cad::CadControl& view, bool bMasked, bool bAdd, double x1, dou
 }
 
 bool Sel_SelPoint(cad::CadControl& view, double x, double y, bool bMasked, int32_t& nSelElm,
-                  std::vector<int32_t>& list, int32_t& count, bool bOnePerGroup) {
+                  std::vector<int32_t>& list, int32_t& count, bool bOnePerGroup, bool bVisibleOnly) {
   Sel_PickBegin(view, 0, x, y, x, y);
   count = Sel_SelWindow(view, bMasked, false, x, y, x, y);
   Sel_PickEnd(view);
+  if (bVisibleOnly) {
+    const std::vector<int32_t> selected = view.SelectElements();
+    for (int32_t no : selected) {
+      const cad::Element* e = view.doc().DrawElement(no);
+      if (!e || !e->visible) view.AddSelect(no);
+    }
+    count = int32_t(view.SelectElements().size());
+  }
   if (bOnePerGroup) {
     std::set<int32_t> groupsMet;
     const std::vector<int32_t> selected = view.SelectElements();

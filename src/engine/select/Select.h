@@ -32,9 +32,10 @@ int Sel_SelWindow(cad::CadControl& view, bool bMasked, bool bAdd, double x1, dou
 
 // A click at (x, y). One hit: false, nSelElm := it. Several: true, nSelElm := the first, list
 // := all of them, and the choosing state begins (Sel_SelMulti). None: false, nSelElm unchanged.
-// bOnePerGroup keeps the first hit of each group and drops hits without a group.
+// bOnePerGroup keeps the first hit of each group and drops hits without a group; bVisibleOnly
+// drops hidden hits.
 bool Sel_SelPoint(cad::CadControl& view, double x, double y, bool bMasked, int32_t& nSelElm,
-                  std::vector<int32_t>& list, int32_t& count, bool bOnePerGroup);
+                  std::vector<int32_t>& list, int32_t& count, bool bOnePerGroup, bool bVisibleOnly = false);
 // Shows the candidates selected and asks for the choice on the message line.
 bool Sel_SelMulti(cad::CadControl& view, int32_t nCurrent, const std::vector<int32_t>& list, int32_t count);
 // The next candidate becomes current (after the last comes the first).

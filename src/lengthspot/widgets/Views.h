@@ -1,0 +1,7 @@
+#pragma once
+// Qt views of the length and spot information dialogs.
+namespace lengthspot {
+
+void RegisterDialogViews();
+
+}  // namespace lengthspot
