@@ -10,6 +10,9 @@
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/ui/ScriptedUi.h"
+#ifdef NORV_HAS_OUTPUT_COMMANDS
+#include "output/list/ListReplay.h"
+#endif
 
 namespace app {
 
@@ -216,9 +219,21 @@ class Replayer {
       ui_.queueFile(w[1]);
       ui_.queueMessage(ui::Answer::Ok);
       shell_.manager.CmdStart(3);
+    } else if (s == "list") {
+      runList(w);
     } else {
       throw StopReplay("unknown statement \"" + s + "\"");
     }
+  }
+
+  // The measurement list window.
+  void runList(const std::vector<std::string>& w) {
+#ifdef NORV_HAS_OUTPUT_COMMANDS
+    std::string error;
+    if (!output::replayList(w, out_, error)) throw StopReplay(error);
+#else
+    throw StopReplay("the measurement list is not part of this build");
+#endif
   }
 
   void answer(const std::vector<std::string>& w) {

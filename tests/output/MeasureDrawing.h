@@ -14,10 +14,13 @@
 namespace testutil {
 
 struct MeasureDrawing {
-  cad::CadControl view;
+  cad::CadControl own;
+  cad::CadControl& view;
   cad::Document& plan = view.doc();
 
-  MeasureDrawing() {
+  // On a view of its own, or on the given one (a shell's plan view).
+  MeasureDrawing() : MeasureDrawing(own) {}
+  explicit MeasureDrawing(cad::CadControl& on) : view(on) {
     engine::Com_InitLayer(view);
     namespace u = engine::ua;
     plan.SetUserAreaInt(u::FDR_SYSTEM_DEC_AREA, 2);
@@ -35,6 +38,13 @@ struct MeasureDrawing {
       plan.SetUserAreaInt(edges.back(), 0, int16_t(i + 1));
     }
     return group_(group, edges, [&](int32_t g) { return document::IO_SetRoomData(plan, g, rec); });
+  }
+  // The room-name label of a room, in its group on the layer "RoomName".
+  int32_t roomLabel(const std::string& group, const std::string& text) {
+    engine::Com_SetLayer(view, engine::layer::RoomName);
+    const int32_t t = plan.AddString(1000, 1000, text);
+    plan.SetGroup({t}, group);
+    return t;
   }
   // Segments given as lines (x1 y1 x2 y2) or, with five numbers, arcs (cx cy r start end).
   int32_t length(const std::string& group, const document::LengthRecord& rec,
