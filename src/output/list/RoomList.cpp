@@ -92,92 +92,97 @@ int listButtonFromWord(const std::string& word) {
 
 RoomListModel::RoomListModel(cmd::ViewWindowModel& form) : form_(form) {}
 
+void RoomListModel::useGrid(engine::GridModel& g) {
+  grid_ = &g;
+  SetData(selected_);
+}
+
 void RoomListModel::setKind(ListKind k) {
   kind_ = k;
   SetData(0);
 }
 
 void RoomListModel::layout() {
-  grid_.clearRange(-1, -1, -1, -1, true);
-  grid_.setMaxRows(0);
-  grid_.setMaxCols(kColValue + (kind_ == ListKind::Spots ? 0 : kind_ == ListKind::Areas ? 1 : 0));
+  grid_->clearRange(-1, -1, -1, -1, true);
+  grid_->setMaxRows(0);
+  grid_->setMaxCols(kColValue + (kind_ == ListKind::Spots ? 0 : kind_ == ListKind::Areas ? 1 : 0));
   const char* name = kind_ == ListKind::Areas ? "面積名" : kind_ == ListKind::Lengths ? "長さ名" : "箇所拾い名";
   const char* picture = kind_ == ListKind::Areas ? "ﾊｯﾁﾝｸﾞ" : kind_ == ListKind::Lengths ? "線種" : "形状";
   const char* value = kind_ == ListKind::Areas ? "面積" : kind_ == ListKind::Lengths ? "合計長さ" : "合計箇所";
   const std::pair<const char*, double> heads[] = {{"No", 4}, {"階", 7}, {name, 10}, {"色", 3},
                                                   {picture, kind_ == ListKind::Spots ? 4.0 : 7.0}, {value, 7}};
-  grid_.setColWidth(0, 3);
+  grid_->setColWidth(0, 3);
   for (int c = 1; c <= kColValue; ++c) {
-    grid_.setHeaderText(c, q(heads[c - 1].first));
-    grid_.setColWidth(c, heads[c - 1].second);
+    grid_->setHeaderText(c, q(heads[c - 1].first));
+    grid_->setColWidth(c, heads[c - 1].second);
   }
   if (kind_ == ListKind::Areas) {
-    grid_.setHeaderText(7, "周長");
-    grid_.setColWidth(7, 7);
+    grid_->setHeaderText(7, "周長");
+    grid_->setColWidth(7, 7);
   }
 }
 
 void RoomListModel::fillRow(int row, const ListEntry& e) {
   const area::Decimals dec = area::decimalsOf(form_.CBView.doc());
-  grid_.setText(kColNo, row, QString::number(e.no));
-  grid_.setText(kColFloor, row, q(e.floor));
-  grid_.setText(kColName, row, q(e.name));
+  grid_->setText(kColNo, row, QString::number(e.no));
+  grid_->setText(kColFloor, row, q(e.floor));
+  grid_->setText(kColName, row, q(e.name));
   const cad::Rgb rgb = form_.CBView.doc().ColorPallet(e.color);
   const QColor color(cad::rgbRed(rgb), cad::rgbGreen(rgb), cad::rgbBlue(rgb));
-  grid_.setText(kColColor, row, QString::number(e.color));
-  grid_.setForeColor(kColColor, row, kColColor, row, color);
-  grid_.setBackColor(kColColor, row, kColColor, row, color);
+  grid_->setText(kColColor, row, QString::number(e.color));
+  grid_->setForeColor(kColColor, row, kColColor, row, color);
+  grid_->setBackColor(kColColor, row, kColColor, row, color);
   int firstEdge = 0;
   switch (kind_) {
     case ListKind::Areas:
-      grid_.setCellType(kColPicture, row, kColPicture, row, engine::CellType::Picture);
-      if (!e.hatchName.empty()) grid_.setPictureFile(kColPicture, row, q(hatchPicture(e.hatchName)));
-      grid_.setText(kColValue, row, q(area::numberText(e.value, dec.area)));
-      grid_.setText(7, row, q(area::numberText(e.perimeter, dec.leng)));
+      grid_->setCellType(kColPicture, row, kColPicture, row, engine::CellType::Picture);
+      if (!e.hatchName.empty()) grid_->setPictureFile(kColPicture, row, q(hatchPicture(e.hatchName)));
+      grid_->setText(kColValue, row, q(area::numberText(e.value, dec.area)));
+      grid_->setText(7, row, q(area::numberText(e.perimeter, dec.leng)));
       firstEdge = 8;
       break;
     case ListKind::Lengths:
-      grid_.setCellType(kColPicture, row, kColPicture, row, engine::CellType::Picture);
-      grid_.setPictureFile(kColPicture, row, q(lineTypePicture(e.lineType)));
-      grid_.setText(kColValue, row, q(area::numberText(e.value, dec.leng)));
+      grid_->setCellType(kColPicture, row, kColPicture, row, engine::CellType::Picture);
+      grid_->setPictureFile(kColPicture, row, q(lineTypePicture(e.lineType)));
+      grid_->setText(kColValue, row, q(area::numberText(e.value, dec.leng)));
       firstEdge = 7;
       break;
     case ListKind::Spots:
-      grid_.setText(kColPicture, row, q(e.mark));
-      grid_.setAlign(kColPicture, row, kColPicture, row, engine::CellAlign::Center);
-      grid_.setText(kColValue, row, QString::number(int64_t(e.value)));
+      grid_->setText(kColPicture, row, q(e.mark));
+      grid_->setAlign(kColPicture, row, kColPicture, row, engine::CellAlign::Center);
+      grid_->setText(kColValue, row, QString::number(int64_t(e.value)));
       break;
   }
   if (!firstEdge) return;
   const int last = firstEdge - 1 + int(e.edges.size());
-  for (int c = grid_.maxCols() + 1; c <= last; ++c) {
-    grid_.setMaxCols(c);
-    grid_.setHeaderText(c, "辺" + QString::number(c - firstEdge + 1));
-    grid_.setColWidth(c, 7);
+  for (int c = grid_->maxCols() + 1; c <= last; ++c) {
+    grid_->setMaxCols(c);
+    grid_->setHeaderText(c, "辺" + QString::number(c - firstEdge + 1));
+    grid_->setColWidth(c, 7);
   }
   for (size_t k = 0; k < e.edges.size(); ++k)
-    grid_.setText(firstEdge + int(k), row, q(area::numberText(e.edges[k], dec.lengCalc)));
+    grid_->setText(firstEdge + int(k), row, q(area::numberText(e.edges[k], dec.lengCalc)));
 }
 
 void RoomListModel::SetData(int selected) {
   entries_ = listEntries(form_.CBView, kind_);
   layout();
-  grid_.setMaxRows(int(entries_.size()));
+  grid_->setMaxRows(int(entries_.size()));
   for (size_t i = 0; i < entries_.size(); ++i) fillRow(int(i) + 1, entries_[i]);
-  const int rows = grid_.maxRows(), cols = grid_.maxCols();
+  const int rows = grid_->maxRows(), cols = grid_->maxCols();
   if (rows > 0) {
-    grid_.setBackColor(1, 1, cols, rows, kPaleYellow);
+    grid_->setBackColor(1, 1, cols, rows, kPaleYellow);
     for (int r = 1; r <= rows; ++r) {
-      const QColor c = grid_.cell(kColColor, r)->fore;
-      grid_.setBackColor(kColColor, r, kColColor, r, c);
+      const QColor c = grid_->cell(kColColor, r)->fore;
+      grid_->setBackColor(kColColor, r, kColColor, r, c);
     }
-    grid_.setBackColor(kColValue, 1, cols, rows, kPaleCyan);
-    grid_.setBackColor(kColFloor, 1, kColName, rows, kWhite);
-    grid_.setAlign(kColNo, 1, kColFloor, rows, engine::CellAlign::Right);
-    grid_.setAlign(kColName, 1, kColName, rows, engine::CellAlign::Left);
-    grid_.setAlign(kColValue, 1, cols, rows, engine::CellAlign::Right);
-    grid_.setLocked(1, 1, cols, rows, true);
-    grid_.setLocked(kColFloor, 1, kColName, rows, false);
+    grid_->setBackColor(kColValue, 1, cols, rows, kPaleCyan);
+    grid_->setBackColor(kColFloor, 1, kColName, rows, kWhite);
+    grid_->setAlign(kColNo, 1, kColFloor, rows, engine::CellAlign::Right);
+    grid_->setAlign(kColName, 1, kColName, rows, engine::CellAlign::Left);
+    grid_->setAlign(kColValue, 1, cols, rows, engine::CellAlign::Right);
+    grid_->setLocked(1, 1, cols, rows, true);
+    grid_->setLocked(kColFloor, 1, kColName, rows, false);
   }
   listedAt_ = form_.CBView.doc().changeCount();
   listedSerial_ = form_.CBView.doc().serial();
@@ -239,7 +244,7 @@ bool RoomListModel::editCell(int col, int row, const std::string& text) {
     if (!ok) ui::MsgBox("データを書き込めませんでした。", ui::Buttons::Ok, {}, ui::Icon::Critical);
   }
   if (ok) stored = text;
-  grid_.setText(col, row, q(stored));
+  grid_->setText(col, row, q(stored));
   listedAt_ = plan.changeCount();
   return ok;
 }
@@ -298,7 +303,7 @@ int RoomListModel::GetRes(std::string& cGroup, int& nSel) const {
 }
 
 std::string RoomListModel::copyText(int c1, int r1, int c2, int r2) const {
-  return grid_.blockText(c1, r1, c2, r2).toStdString();
+  return grid_->blockText(c1, r1, c2, r2).toStdString();
 }
 
 // ---- the one window -----------------------------------------------------------------------------

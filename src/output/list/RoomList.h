@@ -45,8 +45,10 @@ class RoomListModel {
   // Lists again when the drawing changed since the last listing; true when it did.
   bool refreshIfChanged();
 
-  engine::GridModel& grid() { return grid_; }
-  const engine::GridModel& grid() const { return grid_; }
+  engine::GridModel& grid() { return *grid_; }
+  const engine::GridModel& grid() const { return *grid_; }
+  // Fills the given grid (a window's) from now on, instead of the model's own.
+  void useGrid(engine::GridModel& g);
   const std::vector<ListEntry>& entries() const { return entries_; }
   int selected() const { return selected_; }
   // Selects the entry of grid row `row` (from 1) and highlights its group in the drawing.
@@ -76,7 +78,8 @@ class RoomListModel {
   bool deleteEntry();
 
   cmd::ViewWindowModel& form_;
-  engine::GridModel grid_;
+  engine::GridModel ownGrid_;
+  engine::GridModel* grid_ = &ownGrid_;
   ListKind kind_ = ListKind::Areas;
   std::vector<ListEntry> entries_;
   int selected_ = kListNoSelection;
