@@ -131,6 +131,8 @@ std::optional<std::string> Excel_Output(const cad::CadControl& view) {
       ui::MsgBox(kExcelNoName, ui::Buttons::Ok, kExcelTitle, ui::Icon::Exclamation);
       continue;
     }
+    // A name typed without either extension gets the workbook's.
+    if (!endsWithFolded(path, ".xls") && !endsWithFolded(path, ".xlsx")) path += ".xlsx";
     xls = endsWithFolded(path, ".xls");
     if (xls && !types.xlsOffered) {
       ui::MsgBox(kXlsRefused, ui::Buttons::Ok, kExcelTitle, ui::Icon::Exclamation);

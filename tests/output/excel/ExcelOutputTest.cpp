@@ -78,7 +78,7 @@ TEST_F(ExcelOutputTest, WritesTheChosenFileAndRemembersItsType) {
   ui.queueMessage(ui::Answer::Ok);
   ui.queueFile(folder.file("Plan.XLS"));
   ui.queueMessage(ui::Answer::Ok);
-  ui.queueFile(target);
+  ui.queueFile(folder.file("Plan"));  // the extension is added
   ui.queueMessage(ui::Answer::Ok);
   EXPECT_EQ(output::Excel_Output(d.view), target);
   EXPECT_EQ(ui.shownTexts(),
