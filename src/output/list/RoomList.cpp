@@ -288,11 +288,23 @@ bool RoomListModel::press(int button) {
     case kListRefresh: SetData(selected_); return true;
     case kListExcel: Excel_Output(form_.CBView); return true;
     case kListClose:
+      state_.options = {std::to_string(int(kind_))};
+      document::IO_FormData(false, state_, kCmdRoomList);
       engine::Com_GroupHighLightReset(form_);
       open_ = false;
       if (onClose) onClose();
       return true;
     default: return false;
+  }
+}
+
+void RoomListModel::restoreState() {
+  document::IO_FormData(true, state_, kCmdRoomList);
+  if (!state_.options.empty()) {
+    const std::string& k = state_.options[0];
+    if (k == "1") kind_ = ListKind::Lengths;
+    else if (k == "2") kind_ = ListKind::Spots;
+    else kind_ = ListKind::Areas;
   }
 }
 
@@ -334,6 +346,7 @@ RoomListModel& openRoomList(cmd::ViewWindowModel& form) {
   if (!m || listForm() != &form) {
     m = std::make_unique<RoomListModel>(form);
     listForm() = &form;
+    m->restoreState();
   }
   m->setOpen(true);
   m->SetData(m->selected() >= 0 ? m->selected() : 0);

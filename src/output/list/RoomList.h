@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/settings/FormData.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/grid/GridModel.h"
 #include "output/list/MeasureList.h"
@@ -65,6 +66,11 @@ class RoomListModel {
   bool isOpen() const { return open_; }
   void setOpen(bool on) { open_ = on; }
 
+  // Position, size and list kind kept between runs ("FormdataTmp.ini"): restored when the list is
+  // first opened, saved when it closes. The window keeps the geometry up to date.
+  document::FormState& formState() { return state_; }
+  void restoreState();
+
   // "コピー": the block as tab-separated lines.
   std::string copyText(int c1, int r1, int c2, int r2) const;
 
@@ -86,6 +92,7 @@ class RoomListModel {
   int lastButton_ = -1;
   bool open_ = false;
   uint64_t listedAt_ = 0, listedSerial_ = 0;
+  document::FormState state_{"計測リスト", "frmRoomList"};
 };
 
 // The one list window of the program and the command that opens it (18).

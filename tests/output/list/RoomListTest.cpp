@@ -198,4 +198,7 @@ TEST_F(RoomListTest, ButtonsEditDeleteAndRefreshTheSelectedEntry) {
   list.press(output::kListClose);
   EXPECT_FALSE(list.isOpen());
   EXPECT_TRUE(d->view.overrides().empty());
+  // The next list opens on the kind shown last.
+  output::closeRoomList();
+  EXPECT_EQ(open().kind(), ListKind::Lengths);
 }

@@ -37,6 +37,7 @@ RoomListWindow::RoomListWindow(RoomListModel& model, QWidget* parent)
     b->setObjectName(QString("cmdRet(%1)").arg(i));
     if (i == kListRefresh) b->setStyleSheet("background-color: #FFC0C0");
     connect(b, &QPushButton::clicked, this, [this, i] {
+      if (i == kListClose) keepGeometry();
       model_.press(i);
       if (i != kListClose) showSelection();
     });
@@ -61,7 +62,10 @@ RoomListWindow::RoomListWindow(RoomListModel& model, QWidget* parent)
     if (menu.exec(at) == copy) grid_->copyBlock();
   });
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(esc, &QShortcut::activated, this, [this] { model_.press(kListClose); });
+  connect(esc, &QShortcut::activated, this, [this] {
+    keepGeometry();
+    model_.press(kListClose);
+  });
   // The list follows every change in the drawing.
   connect(watch_, &QTimer::timeout, this, [this] {
     if (isVisible() && !grid_->editMode() && model_.refreshIfChanged()) showSelection();
@@ -71,7 +75,9 @@ RoomListWindow::RoomListWindow(RoomListModel& model, QWidget* parent)
   model_.onClose = [this] { hide(); };
   model_.useGrid(grid_->model());
   showSelection();
-  resize(900, 360);
+  const document::FormState& st = model_.formState();
+  if (st.width > 0 && st.height > 0) setGeometry(st.left, st.top, st.width, st.height);
+  else resize(900, 360);
 }
 
 void RoomListWindow::showSelection() {
@@ -79,7 +85,13 @@ void RoomListWindow::showSelection() {
   if (auto* b = kinds_->button(int(model_.kind()))) b->setChecked(true);
 }
 
+void RoomListWindow::keepGeometry() {
+  document::FormState& st = model_.formState();
+  st.top = y(), st.left = x(), st.width = width(), st.height = height();
+}
+
 void RoomListWindow::closeEvent(QCloseEvent* e) {
+  keepGeometry();
   if (model_.isOpen()) model_.press(kListClose);
   e->accept();
 }

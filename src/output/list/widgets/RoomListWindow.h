@@ -26,6 +26,7 @@ class RoomListWindow : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  void keepGeometry();
   RoomListModel& model_;
   engine::GridWidget* grid_;
   QButtonGroup* kinds_;
