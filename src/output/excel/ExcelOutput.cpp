@@ -78,7 +78,7 @@ bool convertToXls(const std::string& converter, const std::string& xlsx, const s
     error = "一時フォルダーを作成できません。";
     return false;
   }
-  // A profile of its own keeps the converter clear of a running office session.
+  // A profile of its own keeps the converter clear of an office program the user has open.
   const QString profile = "file://" + work.filePath("profile");
   QProcess p;
   p.start(QString::fromStdString(converter),
