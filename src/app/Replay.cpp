@@ -13,6 +13,9 @@
 #include "engine/diag/ErrorLog.h"
 #include "engine/ui/ScriptedUi.h"
 #include "engine/ui/WindowModel.h"
+#ifdef NORV_HAS_OUTPUT_COMMANDS
+#include "output/list/ListReplay.h"
+#endif
 
 namespace app {
 
@@ -237,6 +240,8 @@ class Replayer {
       out_.flush();
     } else if (s == "recover") {
       document::offerRecovery(*autosave_);
+    } else if (s == "list") {
+      runList(w);
     } else {
       throw StopReplay("unknown statement \"" + s + "\"");
     }
@@ -286,6 +291,14 @@ class Replayer {
       throw StopReplay("a window statement is button, set, select, click, dblclick, cell or close, not " + act);
     }
     if (!ok) throw StopReplay("the window " + w[1] + " refused " + act);
+  // The measurement list window.
+  void runList(const std::vector<std::string>& w) {
+#ifdef NORV_HAS_OUTPUT_COMMANDS
+    std::string error;
+    if (!output::replayList(w, out_, error)) throw StopReplay(error);
+#else
+    throw StopReplay("the measurement list is not part of this build");
+#endif
   }
 
   void answer(const std::vector<std::string>& w) {
