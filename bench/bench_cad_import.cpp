@@ -47,22 +47,22 @@ void BM_CadPlanIntoRooms(benchmark::State& state) {
   const std::string path = writePlan(dir, kCols, kRows);
   ui::ScriptedUi port;
   ui::PortScope scope(port);
-  importer::WallFilter f;
+  import::WallFilter f;
   f.widthMin = f.heightMin = 100;
   f.widthMax = f.heightMax = 100000;
   int rooms = 0;
   for (auto _ : state) {
     cad::Document drawing;
     std::string err;
-    if (!importer::loadCadDrawing(path, drawing, err)) {
+    if (!import::loadCadDrawing(path, drawing, err)) {
       state.SkipWithError(err.c_str());
       break;
     }
-    auto regions = importer::findRegions(drawing, f);
+    auto regions = import::findRegions(drawing, f);
     rooms = int(regions.outlines.size());
     if (!wholePlan) continue;
     cmd::ViewWindowModel form;
-    auto res = importer::buildPlan(form, path, regions.outlines, "1F");
+    auto res = import::buildPlan(form, path, regions.outlines, "1F");
     rooms = res.rooms;
   }
   if (rooms != kCols * kRows) state.SkipWithError("not every cell became a room");

@@ -60,7 +60,7 @@ std::string jsonText(const std::string& s) {
 
 int runImportCad(const std::vector<std::string>& args) {
   std::string in, out, floor = "1F";
-  importer::WallFilter f;
+  import::WallFilter f;
   f.widthMin = f.heightMin = 100;       // smaller than any room: wall thicknesses and gaps
   f.widthMax = f.heightMax = 1000000;   // a kilometre
   for (size_t i = 0; i < args.size(); ++i) {
@@ -117,8 +117,8 @@ int runImportCad(const std::vector<std::string>& args) {
 
   cad::Document drawing;
   std::string error;
-  if (!importer::loadCadDrawing(in, drawing, error)) return cli::fail(error);
-  importer::Regions regions = importer::findRegions(drawing, f);
+  if (!import::loadCadDrawing(in, drawing, error)) return cli::fail(error);
+  import::Regions regions = import::findRegions(drawing, f);
   if (!regions.unknownLayers.empty()) {
     std::string names;
     for (const auto& n : regions.unknownLayers) names += (names.empty() ? "" : ", ") + n;
@@ -140,7 +140,7 @@ int runImportCad(const std::vector<std::string>& args) {
   } diagOut;
 
   cmd::ViewWindowModel form;
-  importer::PlanResult plan = importer::buildPlan(form, in, regions.outlines, floor);
+  import::PlanResult plan = import::buildPlan(form, in, regions.outlines, floor);
   if (!plan.ok) return cli::fail(plan.error + "; nothing was written");
 
   cad::Document& doc = form.CBView.doc();

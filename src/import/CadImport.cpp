@@ -26,7 +26,7 @@
 #include "import/Region.h"
 #include "import/RegionLines.h"
 
-namespace importer {
+namespace import {
 
 namespace {
 
@@ -353,4 +353,4 @@ PlanResult buildPlan(cmd::ViewWindowModel& form, const std::string& cadPath,
   return res;
 }
 
-}  // namespace importer
+}  // namespace import

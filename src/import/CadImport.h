@@ -20,7 +20,7 @@ namespace cmd {
 class ViewWindowModel;
 }
 
-namespace importer {
+namespace import {
 
 // Which lines are walls. Empty lists do not filter.
 struct WallFilter {
@@ -86,4 +86,4 @@ PlanResult buildPlan(cmd::ViewWindowModel& form, const std::string& cadPath,
 bool addRoomFromOutline(cmd::ViewWindowModel& form, const std::vector<cad::Point2>& outline,
                         const std::string& name, const std::string& stair);
 
-}  // namespace importer
+}  // namespace import

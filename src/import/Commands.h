@@ -4,6 +4,6 @@
 
 namespace import {
 
-inline void RegisterCommands(cmd::CommandTable& table) { importer::registerImportCommands(table); }
+inline void RegisterCommands(cmd::CommandTable& table) { import::registerImportCommands(table); }
 
 }  // namespace import

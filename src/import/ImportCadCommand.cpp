@@ -18,7 +18,7 @@
 #include "engine/layers/UserAreaKeys.h"
 #include "engine/ui/UiPort.h"
 
-namespace importer {
+namespace import {
 
 namespace {
 
@@ -339,4 +339,4 @@ bool clsCmdImportCADFile::Execute(cmd::ViewWindowModel& form) {
 
 void registerImportCommands(cmd::CommandTable& table) { table.add<clsCmdImportCADFile>(kCmdImportCADFile); }
 
-}  // namespace importer
+}  // namespace import

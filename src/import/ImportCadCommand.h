@@ -13,7 +13,7 @@
 #include "engine/ui/DialogModel.h"
 #include "import/CadImport.h"
 
-namespace importer {
+namespace import {
 
 inline constexpr int kCmdImportCADFile = 48;
 
@@ -71,4 +71,4 @@ class clsCmdImportCADFile : public cmd::Command {
 
 void registerImportCommands(cmd::CommandTable& table);
 
-}  // namespace importer
+}  // namespace import

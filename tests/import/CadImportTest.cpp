@@ -33,8 +33,8 @@ void rect(cad::Document& d, double x0, double y0, double x1, double y1) {
   d.AddLine(x0, y1, x0, y0);
 }
 
-importer::WallFilter roomSized() {
-  importer::WallFilter f;
+import::WallFilter roomSized() {
+  import::WallFilter f;
   f.widthMin = f.heightMin = 100;
   f.widthMax = f.heightMax = 100000;
   return f;
@@ -63,10 +63,10 @@ TEST(CadImport, WallFiltersChooseTheLines) {
 
   struct Case {
     const char* what;
-    importer::WallFilter f;
+    import::WallFilter f;
     size_t lines;
   };
-  importer::WallFilter all, col, wid, lay, len, win;
+  import::WallFilter all, col, wid, lay, len, win;
   col.colors = {5};
   wid.widths = {0};  // 0 and 1 stand for each other
   lay.layers = {"walls"};
@@ -80,12 +80,12 @@ TEST(CadImport, WallFiltersChooseTheLines) {
                                           {"min length", len, 7},
                                           {"window", win, 7}}) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(importer::wallLines(d, c.f).size(), c.lines);
+    EXPECT_EQ(import::wallLines(d, c.f).size(), c.lines);
   }
-  importer::WallFilter missing;
+  import::WallFilter missing;
   missing.layers = {"Walls", "Nope"};
   std::vector<std::string> unknown;
-  importer::wallLines(d, missing, &unknown);
+  import::wallLines(d, missing, &unknown);
   EXPECT_EQ(unknown, std::vector<std::string>{"Nope"});
 }
 
@@ -98,7 +98,7 @@ TEST(CadImport, RoomsAreFoundOnceAndTheFrameAndOutOfSizeRegionsAreNot) {
   auto f = roomSized();
   f.widthMin = f.heightMin = 500;
   f.widthMax = f.heightMax = 1e6;
-  auto r = importer::findRegions(d, f);
+  auto r = import::findRegions(d, f);
   ASSERT_EQ(r.outlines.size(), 2u);
   EXPECT_EQ(r.surrounding, 1);
   EXPECT_GE(r.outOfSize, 1);
@@ -106,7 +106,7 @@ TEST(CadImport, RoomsAreFoundOnceAndTheFrameAndOutOfSizeRegionsAreNot) {
   for (const auto& o : r.outlines) {
     EXPECT_EQ(o.front().x, o.back().x);
     EXPECT_EQ(o.front().y, o.back().y);
-    areas.push_back(importer::outlineArea(o));
+    areas.push_back(import::outlineArea(o));
   }
   std::sort(areas.begin(), areas.end());
   EXPECT_NEAR(areas[0], 2000.0 * 3000, 1);
@@ -114,15 +114,15 @@ TEST(CadImport, RoomsAreFoundOnceAndTheFrameAndOutOfSizeRegionsAreNot) {
 
   // The limits are strict: a room exactly as wide as the minimum is no room.
   f.widthMin = 2000;
-  EXPECT_EQ(importer::findRegions(d, f).outlines.size(), 1u);
+  EXPECT_EQ(import::findRegions(d, f).outlines.size(), 1u);
   // No limits set: nothing is of room size.
-  EXPECT_TRUE(importer::findRegions(d, importer::WallFilter{}).outlines.empty());
+  EXPECT_TRUE(import::findRegions(d, import::WallFilter{}).outlines.empty());
 }
 
 TEST(CadImport, CancelLeavesNoRegions) {
   cad::Document d;
   rect(d, 0, 0, 4000, 3000);
-  auto r = importer::findRegions(d, roomSized(), [](int pct) { return pct < 30; });
+  auto r = import::findRegions(d, roomSized(), [](int pct) { return pct < 30; });
   EXPECT_TRUE(r.cancelled);
   EXPECT_TRUE(r.outlines.empty());
 }
@@ -131,7 +131,7 @@ TEST(CadImport, BadFilesGiveAMessage) {
   testutil::TempDir tmp;
   cad::Document d;
   std::string err;
-  EXPECT_FALSE(importer::loadCadDrawing(tmp.file("missing.dxf"), d, err));
+  EXPECT_FALSE(import::loadCadDrawing(tmp.file("missing.dxf"), d, err));
   EXPECT_NE(err.find("指定したファイルは存在しません"), std::string::npos) << err;
   const std::string garbage = tmp.file("bad.JWW");
   FILE* fp = std::fopen(garbage.c_str(), "wb");
@@ -139,12 +139,12 @@ TEST(CadImport, BadFilesGiveAMessage) {
   std::fputs("not a drawing", fp);
   std::fclose(fp);
   err.clear();
-  EXPECT_FALSE(importer::loadCadDrawing(garbage, d, err));
+  EXPECT_FALSE(import::loadCadDrawing(garbage, d, err));
   EXPECT_NE(err.find("ファイルの読み込みに失敗しました。"), std::string::npos) << err;
   const std::string txt = tmp.file("plan.txt");
   std::filesystem::copy_file(garbage, txt);
   err.clear();
-  EXPECT_FALSE(importer::loadCadDrawing(txt, d, err));
+  EXPECT_FALSE(import::loadCadDrawing(txt, d, err));
   EXPECT_FALSE(err.empty());
 }
 
@@ -182,10 +182,10 @@ TEST_F(CadImportPlan, RegionsBecomeRoomsOverAGreyUnderlay) {
 
   cad::Document loaded;
   std::string err;
-  ASSERT_TRUE(importer::loadCadDrawing(path, loaded, err)) << err;
-  auto regions = importer::findRegions(loaded, roomSized());
+  ASSERT_TRUE(import::loadCadDrawing(path, loaded, err)) << err;
+  auto regions = import::findRegions(loaded, roomSized());
   ASSERT_EQ(regions.outlines.size(), 2u);
-  auto res = importer::buildPlan(form, path, regions.outlines, "2F");
+  auto res = import::buildPlan(form, path, regions.outlines, "2F");
   ASSERT_TRUE(res.ok) << res.error;
   EXPECT_EQ(res.rooms, 2);
 
@@ -229,7 +229,7 @@ TEST_F(CadImportPlan, OverlappingRegionsAreSettledAndCancelLeavesAnEmptyPlan) {
       {{0, 0}, {0, 3000}, {4000, 3000}, {4000, 0}, {0, 0}},
       {{1000, 1000}, {1000, 2000}, {2000, 2000}, {2000, 1000}, {1000, 1000}},  // inside the first
       {{3000, 1000}, {3000, 2000}, {6000, 2000}, {6000, 1000}, {3000, 1000}}}; // crosses it
-  auto res = importer::buildPlan(form, path, outlines, "1F");
+  auto res = import::buildPlan(form, path, outlines, "1F");
   ASSERT_TRUE(res.ok) << res.error;
   EXPECT_EQ(res.rooms, 3);
   EXPECT_EQ(res.overlapChanges, 2);
@@ -237,7 +237,7 @@ TEST_F(CadImportPlan, OverlappingRegionsAreSettledAndCancelLeavesAnEmptyPlan) {
   ASSERT_EQ(rs.size(), 1u);
   EXPECT_NEAR(rs.begin()->second.dFloorArea, 12.0 + 2.0, 0.01);
 
-  auto cancelled = importer::buildPlan(form, path, outlines, "1F", [](int pct) { return pct < 10; });
+  auto cancelled = import::buildPlan(form, path, outlines, "1F", [](int pct) { return pct < 10; });
   EXPECT_FALSE(cancelled.ok);
   EXPECT_TRUE(cancelled.cancelled);
   EXPECT_TRUE(rooms().empty());
@@ -268,12 +268,12 @@ TEST(CadImportSamples, RoomsOfTheFloorPlansMatchAnIndependentPolygonization) {
     NORV_REQUIRE_SAMPLE(path, plan.file);
     cad::Document jww;
     std::string err;
-    ASSERT_TRUE(importer::loadCadDrawing(path.string(), jww, err)) << err;
+    ASSERT_TRUE(import::loadCadDrawing(path.string(), jww, err)) << err;
     // The DXF holds the plan without its construction lines (their line type is the drawing
     // program's own and does not survive the exchange) and without its ellipses (fittings, which
     // the exchange turns into polylines, and polylines are walls).
     cad::Document plain;
-    ASSERT_TRUE(importer::loadCadDrawing(path.string(), plain, err)) << err;
+    ASSERT_TRUE(import::loadCadDrawing(path.string(), plain, err)) << err;
     std::vector<int32_t> aux;
     for (const auto& [no, e] : plain.elements())
       if (e.attr.lineType == 9 || e.type == cad::ElmType::Ellipse || e.type == cad::ElmType::EllipseArc)
@@ -283,17 +283,17 @@ TEST(CadImportSamples, RoomsOfTheFloorPlansMatchAnIndependentPolygonization) {
     cad::formats::CadFiles out(plain);
     ASSERT_TRUE(out.SaveCadFile(dxf)) << out.lastError();
     cad::Document viaDxf;
-    ASSERT_TRUE(importer::loadCadDrawing(dxf, viaDxf, err)) << err;
+    ASSERT_TRUE(import::loadCadDrawing(dxf, viaDxf, err)) << err;
     for (const cad::Document* doc : {&jww, &viaDxf}) {
       SCOPED_TRACE(std::string(plan.file) + (doc == &jww ? "" : " via DXF"));
-      auto r = importer::findRegions(*doc, roomSized());
+      auto r = import::findRegions(*doc, roomSized());
       for (const Room& room : plan.rooms) {
         SCOPED_TRACE(testing::Message() << room.x << "," << room.y);
         const std::vector<Point2>* found = nullptr;
         for (const auto& o : r.outlines)
-          if (cad::PointInPoly(room.x, room.y, o) && (!found || importer::outlineArea(o) < importer::outlineArea(*found))) found = &o;
+          if (cad::PointInPoly(room.x, room.y, o) && (!found || import::outlineArea(o) < import::outlineArea(*found))) found = &o;
         ASSERT_TRUE(found);
-        EXPECT_NEAR(importer::outlineArea(*found) / 1e6, room.m2, 1e-3);
+        EXPECT_NEAR(import::outlineArea(*found) / 1e6, room.m2, 1e-3);
       }
     }
   }
@@ -306,7 +306,7 @@ TEST(CadImportDialog, ConversionReviewAndRefusals) {
   cad::Document d;
   rect(d, 0, 0, 4000, 3000);
   rect(d, 4000, 0, 6000, 3000);
-  importer::ImportCadDialog dlg(d);
+  import::ImportCadDialog dlg(d);
   dlg.begin();
   EXPECT_FALSE(dlg.button("確定")->enabled);
   ASSERT_TRUE(dlg.edit("chkUse(0)", "1", ui));
@@ -333,7 +333,7 @@ TEST(CadImportDialog, ConversionReviewAndRefusals) {
   EXPECT_FALSE(dlg.press("除外", ui));
   ASSERT_EQ(dlg.GetAreaCount(), 1);
   ASSERT_TRUE(dlg.GetAreaData(0, pts));
-  EXPECT_NEAR(importer::outlineArea(pts), 12e6, 1);
+  EXPECT_NEAR(import::outlineArea(pts), 12e6, 1);
   EXPECT_TRUE(dlg.press("確定", ui));
   EXPECT_TRUE(dlg.IsOK());
 }
