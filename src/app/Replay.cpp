@@ -291,6 +291,8 @@ class Replayer {
       throw StopReplay("a window statement is button, set, select, click, dblclick, cell or close, not " + act);
     }
     if (!ok) throw StopReplay("the window " + w[1] + " refused " + act);
+  }
+
   // The measurement list window.
   void runList(const std::vector<std::string>& w) {
 #ifdef NORV_HAS_OUTPUT_COMMANDS
