@@ -1,8 +1,7 @@
 // A plan from a CAD drawing: rooms of 4 m x 3 m in a grid, each drawn as four lines of its own
 // (shared walls twice), 20 000 lines at 100 columns. Measured: reading the drawing and tracing the
-// regions; and, for the smaller grid, building the plan with its underlay, rooms and overlap passes
-// too (room creation grows faster than the number of rooms, so the whole plan of 20 000 lines is
-// not registered: it takes minutes).
+// regions; and building the plan with its underlay, rooms and overlap passes too. Budget for the
+// whole plan of 20 000 lines: 3 s.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -74,6 +73,8 @@ BENCHMARK(BM_CadPlanIntoRooms)
     ->Args({100, 0})
     ->Args({10, 0})
     ->Args({10, 1})
+    ->Args({50, 1})
+    ->Args({100, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -208,7 +208,7 @@ class Replayer {
       need(3, "window NAME button|set|select|click|dblclick|cell|close ...");
       windowStatement(w);
     } else if (s == "answer") {
-      need(3, "answer message|file|files|folder|color|dialog ...");
+      need(3, "answer message|file|files|folder|color|dialog|progress ...");
       answer(w);
     } else if (s == "open") {
       need(2, "open PATH");
@@ -326,6 +326,12 @@ class Replayer {
         if (h.size() != 6 || !end || *end) throw StopReplay("a colour answer is #RRGGBB or cancel");
         ui_.queueColor(uint32_t(v));
       }
+    } else if (kind == "progress") {
+      // The next progress window with a cancel button: "キャンセル" once it reaches N percent, or
+      // left to run to the end.
+      if (w.size() == 3 && w[2] == "go") ui_.queueProgressCancel(-1);
+      else if (w.size() == 4 && w[2] == "cancel") ui_.queueProgressCancel(int(integer(w[3], "percent")));
+      else throw StopReplay("usage: answer progress cancel PERCENT|go");
     } else if (kind == "dialog") {
       ui::ScriptedUi::DialogAnswer d;
       d.name = w[2] == "*" ? "" : w[2];

@@ -140,24 +140,10 @@ std::vector<std::pair<cad::Point2, cad::Point2>> wallLines(const cad::Document& 
   return out;
 }
 
-Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progress& progress) {
-  Regions r;
-  auto lines = wallLines(doc, f, &r.unknownLayers);
-  r.wallLines = int(lines.size());
-  std::vector<Segment> segs;
-  segs.reserve(lines.size());
-  for (const auto& [a, b] : lines) segs.push_back({a, b});
-  cad::CadControl scratch;
-  Region_LoadSegments(segs, scratch);
-  if (progress && !progress(30)) {
-    r.cancelled = true;
-    return r;
-  }
-
-  // Seeds: below the middle of every piece of a wall line between its crossings with the others,
-  // so that a wall drawn as one line along several rooms gives a seed in each of them.
+std::vector<cad::Point2> regionSeeds(const cad::Document& wall) {
+  // Below the middle of every piece of a wall line between its crossings with the others, so that
+  // a wall drawn as one line along several rooms gives a seed in each of them.
   std::vector<cad::Point2> seeds;
-  const cad::Document& wall = scratch.doc();
   std::vector<int32_t> near;
   std::vector<double> cuts;
   for (const auto& [no, e] : wall.elements()) {
@@ -183,6 +169,24 @@ Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progres
       if (std::abs(p.x - q.x) > kSeedOffset) seeds.push_back({(p.x + q.x) / 2, (p.y + q.y) / 2 - kSeedOffset});
     }
   }
+  return seeds;
+}
+
+Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progress& progress) {
+  Regions r;
+  auto lines = wallLines(doc, f, &r.unknownLayers);
+  r.wallLines = int(lines.size());
+  std::vector<Segment> segs;
+  segs.reserve(lines.size());
+  for (const auto& [a, b] : lines) segs.push_back({a, b});
+  cad::CadControl scratch;
+  Region_LoadSegments(segs, scratch);
+  if (progress && !progress(30)) {
+    r.cancelled = true;
+    return r;
+  }
+
+  const std::vector<cad::Point2> seeds = regionSeeds(scratch.doc());
 
   std::vector<cad::Box> boxes;
   int lastPct = 30;
@@ -243,7 +247,7 @@ Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progres
 }
 
 bool addRoomFromOutline(cmd::ViewWindowModel& form, const std::vector<cad::Point2>& outline, const std::string& name,
-                        const std::string& stair) {
+                        const std::string& stair, RoomBatch* batch) {
   cad::CadControl& view = form.CBView;
   cad::Document& doc = view.doc();
   if (outline.size() < 4) return false;
@@ -271,6 +275,10 @@ bool addRoomFromOutline(cmd::ViewWindowModel& form, const std::vector<cad::Point
   std::vector<int16_t> flags(size_t(n), 0);
   area::NewRoom room;
   room.group = group;
+  if (batch) {
+    room.layerOrder = false;
+    if (batch->lastNumber > 0 && batch->lastNumber < area::kMaxRoomNo) room.number = batch->lastNumber + 1;
+  }
   if (!area::Area_DrawPoint(view, xs, ys, n, room.outline, flags)) return abandon("Area_DrawPoint");
   for (int i = 0; i + 1 < n; ++i) room.points.push_back({xs[size_t(i)], ys[size_t(i)]});
 
@@ -294,6 +302,7 @@ bool addRoomFromOutline(cmd::ViewWindowModel& form, const std::vector<cad::Point
   // In the window the room menus become available as after the area command.
   cmd::MainWindowModel* main = cmd::hasShell() ? &cmd::frmMain() : nullptr;
   if (!area::Din_AddRoom(main, view, room, rec)) return abandon("Din_AddRoom");
+  if (batch) batch->lastNumber = rec.nRoomNo;
 
   // The outline first, in edge order, then the other members (as the area command leaves them).
   int32_t groupElm = 0;
@@ -311,44 +320,69 @@ bool addRoomFromOutline(cmd::ViewWindowModel& form, const std::vector<cad::Point
 PlanResult buildPlan(cmd::ViewWindowModel& form, const std::string& cadPath,
                      const std::vector<std::vector<cad::Point2>>& outlines, const std::string& stair,
                      const Progress& progress) {
+  auto place = [&](cmd::ViewWindowModel& f, std::string& error) {
+    std::error_code ec;
+    const std::string abs = std::filesystem::absolute(cadPath, ec).string();
+    if (!document::IO_ImportFile(f, ec ? cadPath : abs)) {
+      error = cadPath + " ファイルの読み込みに失敗しました";
+      return false;
+    }
+    // The drawing becomes a grey underlay on "Read".
+    cad::Document& doc = f.CBView.doc();
+    doc.SetColorPallet(kUnderlayColor, cad::rgb(200, 200, 200));
+    const int read = doc.layerByName(engine::layer::Read);
+    std::vector<int32_t> underlay;
+    for (const auto& [no, e] : doc.elements())
+      if (e.attr.layer == read) underlay.push_back(no);
+    for (int32_t no : underlay)
+      doc.edit(no, [](cad::Element& e) {
+        e.attr.color = kUnderlayColor;
+        e.ts.textColor = e.ts.frameColor = e.ts.arrowColor = kUnderlayColor;
+      });
+    return true;
+  };
+  return buildPlanWith(form, place, outlines, stair, true, progress);
+}
+
+PlanResult buildPlanWith(cmd::ViewWindowModel& form, const PlaceUnderlay& place,
+                         const std::vector<std::vector<cad::Point2>>& outlines, const std::string& stair, bool settle,
+                         const Progress& progress) {
   PlanResult res;
   auto fail = [&](const std::string& message) {
     res.error = message;
-    res.rooms = 0;
+    res.rooms = res.overlapChanges = 0;
     document::IO_InitFileLoad(form);
     return res;
   };
   if (!document::IO_InitFileLoad(form)) return fail("アプリケーションの初期化に失敗しました");
-  std::error_code ec;
-  const std::string abs = std::filesystem::absolute(cadPath, ec).string();
-  if (!document::IO_ImportFile(form, ec ? cadPath : abs)) return fail(cadPath + " ファイルの読み込みに失敗しました");
+  std::string error;
+  if (!place(form, error)) return fail(error);
 
-  // The drawing becomes a grey underlay on "Read".
-  cad::Document& doc = form.CBView.doc();
-  doc.SetColorPallet(kUnderlayColor, cad::rgb(200, 200, 200));
-  const int read = doc.layerByName(engine::layer::Read);
-  std::vector<int32_t> underlay;
-  for (const auto& [no, e] : doc.elements())
-    if (e.attr.layer == read) underlay.push_back(no);
-  for (int32_t no : underlay)
-    doc.edit(no, [](cad::Element& e) {
-      e.attr.color = kUnderlayColor;
-      e.ts.textColor = e.ts.frameColor = e.ts.arrowColor = kUnderlayColor;
-    });
-
+  // Progress: rooms 0 … 50 % (0 … 100 % without overlap passes), overlap passes 50 … 100 %;
+  // it only moves forward, each value reported once.
+  const int roomShare = settle ? 50 : 100;
+  int reported = -1;
+  bool stopped = false;
+  auto report = [&](int pct) {
+    if (!progress || pct <= reported) return !stopped;
+    reported = pct;
+    if (!progress(pct)) stopped = true;
+    return !stopped;
+  };
+  RoomBatch batch;
   for (size_t i = 0; i < outlines.size(); ++i) {
-    if (progress && !progress(int(double(i) / double(outlines.size()) * 50))) {
-      res.cancelled = true;
-      return fail("中止しました");
-    }
-    if (addRoomFromOutline(form, outlines[i], "Room_#" + std::to_string(i + 1), stair)) ++res.rooms;
+    if (!report(int(double(i) / double(outlines.size()) * roomShare))) break;
+    if (addRoomFromOutline(form, outlines[i], "Room_#" + std::to_string(i + 1), stair, &batch)) ++res.rooms;
   }
-  if (progress && !progress(50)) {
+  if (report(roomShare)) {
+    area::Din_SetLayerOrder(form.CBView);
+    if (settle)
+      res.overlapChanges = area::Area_ResolveAllOverlaps(form.CBView, [&](int pct) { return report(50 + pct / 2); });
+  }
+  if (stopped || !report(100)) {
     res.cancelled = true;
-    return fail("中止しました");
+    return fail("取り込みを中止しました。");
   }
-  res.overlapChanges = area::Area_ResolveAllOverlaps(form.CBView);
-  if (progress) progress(100);
   res.ok = true;
   return res;
 }

@@ -60,6 +60,10 @@ std::vector<std::pair<cad::Point2, cad::Point2>> wallLines(const cad::Document& 
 // Area of a closed outline (drawing units squared).
 double outlineArea(const std::vector<cad::Point2>& outline);
 
+// The seeds of the regions round the lines of a scratch drawing (Region_LoadSegments): 10 units
+// below the middle of every piece of a line between its crossings that runs more than 10 across.
+std::vector<cad::Point2> regionSeeds(const cad::Document& lines);
+
 // Traces the regions round the wall lines: one seed 10 units below the middle of every piece of a
 // wall line between its crossings that runs more than 10 units across; a region is kept when it contains its seed, lies within the
 // size limits and is not a kept one again (box within 10 round the same seed). The sheet frame (a region round
@@ -81,9 +85,23 @@ PlanResult buildPlan(cmd::ViewWindowModel& form, const std::string& cadPath,
                      const std::vector<std::vector<cad::Point2>>& outlines, const std::string& stair,
                      const Progress& progress = {});
 
+// The same with the underlay placed by `place` (false with a message), and the overlap passes
+// only when `settle`.
+using PlaceUnderlay = std::function<bool(cmd::ViewWindowModel& form, std::string& error)>;
+PlanResult buildPlanWith(cmd::ViewWindowModel& form, const PlaceUnderlay& place,
+                         const std::vector<std::vector<cad::Point2>>& outlines, const std::string& stair,
+                         bool settle, const Progress& progress = {});
+
+// Rooms added one after another into a new plan, with nothing else changing it meanwhile: each
+// takes the number after the last one's, and the layer order is restored once after the last
+// (area::Din_SetLayerOrder) instead of after each, so that a batch costs in proportion to its size.
+struct RoomBatch {
+  int32_t lastNumber = 0;  // number of the last room added (0 before the first)
+};
+
 // Adds one room from a closed outline to the plan of `form` (current layer "Room", new group,
 // outline with edge numbers, formulas, label, record). False when nothing was added.
 bool addRoomFromOutline(cmd::ViewWindowModel& form, const std::vector<cad::Point2>& outline,
-                        const std::string& name, const std::string& stair);
+                        const std::string& name, const std::string& stair, RoomBatch* batch = nullptr);
 
 }  // namespace import

@@ -1,5 +1,6 @@
 #pragma once
-// Registration of the import subsystem: a new plan from a CAD drawing (48).
+// Registration of the import subsystem: a new plan from a CAD drawing (48) or from a structural
+// drawing (47).
 #include "import/ImportCadCommand.h"
 
 namespace import {

@@ -1,4 +1,5 @@
 #include "import/ImportCadCommand.h"
+#include "import/ImportRcCommand.h"
 
 #include <algorithm>
 #include <charconv>
@@ -146,13 +147,16 @@ bool ImportCadDialog::convert(ui::UiPort& ui) {
     return false;
   }
   ui::BusyCursor busy;
-  ui.progressShow("領域を抽出しています。");
-  last_ = findRegions(drawing_, f, [&](int pct) {
+  ui.progressShowCancellable("領域を抽出しています。");
+  Regions found = findRegions(drawing_, f, [&](int pct) {
     ui.progressUpdate(pct);
     ui.processEvents();
-    return true;
+    return !ui.progressCancelled();
   });
   ui.progressHide();
+  // A cancelled conversion leaves the regions of the last one.
+  if (found.cancelled) return false;
+  last_ = std::move(found);
   regions_ = last_.outlines;
   listRegions();
   if (!last_.unknownLayers.empty()) {
@@ -256,34 +260,83 @@ bool ImportCadFloorDialog::GetStair(std::string& cStair) const {
   return true;
 }
 
-bool clsCmdImportCADFile::Execute(cmd::ViewWindowModel& form) {
+bool beginImport(cmd::ViewWindowModel& form, const std::string& filter, std::string& folder, std::string& path) {
   using document::openDrawing;
   cad::Document& plan = form.CBView.doc();
-  if (plan.elementCount() > 1 && document::askToSave(form, true) == document::SaveAnswer::Cancelled) return true;
+  if (plan.elementCount() > 1 && document::askToSave(form, true) == document::SaveAnswer::Cancelled) return false;
 
   // The project folder of the new drawing.
-  auto folder = ui::port().folder("ﾌｫﾙﾀﾞを選択してください。", openDrawing().folder);
-  if (!folder) return true;
+  auto chosenFolder = ui::port().folder("ﾌｫﾙﾀﾞを選択してください。", openDrawing().folder);
+  if (!chosenFolder) return false;
   std::error_code ec;
-  if (folder->empty() || !std::filesystem::is_directory(*folder, ec)) {
+  if (chosenFolder->empty() || !std::filesystem::is_directory(*chosenFolder, ec)) {
     ui::MsgBox("指定フォルダがありません");
-    return true;
+    return false;
   }
+  folder = *chosenFolder;
 
   ui::FileRequest req;
   req.title = "開く";
-  req.directory = *folder;
-  req.filter = "図面ファイル(DXF,JWC,JWW,SFC,P21) (*.DXF *.dxf *.JWC *.jwc *.JWW *.jww *.SFC *.sfc *.P21 *.p21)";
-  std::string path;
+  req.directory = folder;
+  req.filter = filter;
   for (;;) {
     auto chosen = ui::port().file(req);
-    if (!chosen) return true;
+    if (!chosen) return false;
     if (std::filesystem::is_regular_file(*chosen, ec)) {
       path = *chosen;
-      break;
+      return true;
     }
     ui::MsgBox(*chosen + " 指定したファイルは存在しません", ui::Buttons::Ok, "エラー");
   }
+}
+
+PlanResult buildWithProgress(const std::function<PlanResult(const Progress&)>& build) {
+  ui::BusyCursor busy;
+  // The window with its cancel button comes up with the first report, after the underlay is
+  // placed (which shows its own window).
+  bool shown = false;
+  PlanResult res = build([&](int pct) {
+    if (!shown) ui::port().progressShowCancellable("部屋を作成しています。");
+    shown = true;
+    ui::port().progressUpdate(pct);
+    ui::port().processEvents();
+    return !ui::port().progressCancelled();
+  });
+  ui::port().progressHide();
+  return res;
+}
+
+void finishImport(cmd::ViewWindowModel& form, const PlanResult& res) {
+  if (!res.ok) {
+    // Cancelled or failed: the plan is an empty new drawing, nothing is saved.
+    if (res.cancelled) ui::MsgBox(res.error, ui::Buttons::Ok, "", ui::Icon::Information);
+    else ui::MsgBox(res.error, ui::Buttons::Ok, "エラー");
+    return;
+  }
+  document::clearUndoHistory(form);
+  document::FileDataDialog info(form);
+  ui::port().dialog(info);
+  if (!info.GetDlgRet()) {
+    document::IO_InitFileLoad(form);
+    return;
+  }
+  form.UpdateElmInfo();
+  if (!document::saveDrawingFile(form, document::openDrawing().path())) return;
+  document::writeTakeoffFile(form);
+}
+
+void setProjectFolder(const std::string& folder) {
+  document::OpenDrawing& od = document::openDrawing();
+  od.folder = document::withSlash(folder);
+  od.construction = document::lastComponent(od.folder);
+  od.fileName.clear();
+}
+
+bool clsCmdImportCADFile::Execute(cmd::ViewWindowModel& form) {
+  std::string folder, path;
+  if (!beginImport(form, "図面ファイル(DXF,JWC,JWW,SFC,P21) (*.DXF *.dxf *.JWC *.jwc *.JWW *.jww *.SFC *.sfc *.P21 *.p21)",
+                   folder, path))
+    return true;
 
   cad::Document drawing;
   std::string error;
@@ -299,44 +352,20 @@ bool clsCmdImportCADFile::Execute(cmd::ViewWindowModel& form) {
   ui::port().dialog(dlg);
   if (!dlg.IsOK()) return true;
 
-  document::IO_ReadMasterFile(document::withSlash(*folder));
+  document::IO_ReadMasterFile(document::withSlash(folder));
   ImportCadFloorDialog floor(document::masterLines());
   ui::port().dialog(floor);
   std::string stair;
   if (!floor.GetStair(stair)) return true;
 
-  document::OpenDrawing& od = openDrawing();
-  od.folder = document::withSlash(*folder);
-  od.construction = document::lastComponent(od.folder);
-  od.fileName.clear();
-  PlanResult res;
-  {
-    ui::BusyCursor busy;
-    ui::port().progressShow("部屋を作成しています。");
-    res = buildPlan(form, path, dlg.regions(), stair, [](int pct) {
-      ui::port().progressUpdate(pct);
-      ui::port().processEvents();
-      return true;
-    });
-    ui::port().progressHide();
-  }
-  if (!res.ok) {
-    ui::MsgBox(res.error, ui::Buttons::Ok, "エラー");
-    return true;
-  }
-  document::clearUndoHistory(form);
-  document::FileDataDialog info(form);
-  ui::port().dialog(info);
-  if (!info.GetDlgRet()) {
-    document::IO_InitFileLoad(form);
-    return true;
-  }
-  form.UpdateElmInfo();
-  if (!document::saveDrawingFile(form, od.path())) return true;
-  document::writeTakeoffFile(form);
+  setProjectFolder(folder);
+  finishImport(form, buildWithProgress([&](const Progress& p) { return buildPlan(form, path, dlg.regions(), stair, p); }));
   return true;
 }
 
-void registerImportCommands(cmd::CommandTable& table) { table.add<clsCmdImportCADFile>(kCmdImportCADFile); }
+void registerImportCommands(cmd::CommandTable& table) {
+  table.add<clsCmdImportCADFile>(kCmdImportCADFile);
+  table.add<clsCmdImportRCFile>(kCmdImportRCFile);
+}
 
 }  // namespace import

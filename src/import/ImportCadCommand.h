@@ -4,6 +4,7 @@
 // them can be dropped (by entry or by a point inside it) before "確定"; the floor dialog "階選択"
 // chooses the floor; then the plan is built (grey underlay, rooms "Room_#", overlaps settled),
 // named in the drawing-data dialog, and saved with its takeoff data file in the project folder.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,17 @@ class clsCmdImportCADFile : public cmd::Command {
     return true;
   }
 };
+
+// The steps both imports begin with: the save question, the project folder and the file (asked
+// again while it does not exist). False when the user stopped.
+bool beginImport(cmd::ViewWindowModel& form, const std::string& filter, std::string& folder, std::string& path);
+// The project folder becomes the open drawing's, with no file name yet.
+void setProjectFolder(const std::string& folder);
+// Runs `build` under the busy pointer with a progress window that can cancel it.
+PlanResult buildWithProgress(const std::function<PlanResult(const Progress&)>& build);
+// And end with: a message when the plan was not made, else the drawing-data dialog and the save of
+// the drawing with its takeoff data file in the project folder.
+void finishImport(cmd::ViewWindowModel& form, const PlanResult& res);
 
 void registerImportCommands(cmd::CommandTable& table);
 

@@ -237,11 +237,21 @@ TEST_F(CadImportPlan, OverlappingRegionsAreSettledAndCancelLeavesAnEmptyPlan) {
   ASSERT_EQ(rs.size(), 1u);
   EXPECT_NEAR(rs.begin()->second.dFloorArea, 12.0 + 2.0, 0.01);
 
-  auto cancelled = import::buildPlan(form, path, outlines, "1F", [](int pct) { return pct < 10; });
-  EXPECT_FALSE(cancelled.ok);
-  EXPECT_TRUE(cancelled.cancelled);
-  EXPECT_TRUE(rooms().empty());
-  EXPECT_EQ(plan().elementCount(), 0u);
+  // Cancelled while the rooms are made or while the overlaps are settled: an empty plan.
+  for (int at : {10, 60}) {
+    SCOPED_TRACE(at);
+    std::vector<int> seen;
+    auto cancelled = import::buildPlan(form, path, outlines, "1F", [&](int pct) {
+      seen.push_back(pct);
+      return pct < at;
+    });
+    EXPECT_FALSE(cancelled.ok);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_TRUE(rooms().empty());
+    EXPECT_EQ(plan().elementCount(), 0u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GE(seen.back(), at);
+  }
 }
 
 // The rooms of the sample floor plans, read directly and through a DXF written from them. The

@@ -495,7 +495,7 @@ bool Area_ResolveOverlap(cad::CadControl& view, const std::string& cGroupA, cons
   return resolveOverlap(view, cGroupA, cGroupB).change != OverlapChange::None;
 }
 
-int Area_ResolveAllOverlaps(cad::CadControl& view) {
+int Area_ResolveAllOverlaps(cad::CadControl& view, const std::function<bool(int percent)>& progress) {
   // A pair that changed nothing changes nothing again while neither room changes: pairs are
   // remembered with the generation of each room, and a room all of whose pairs changed nothing
   // is clean until a room near it changes.
@@ -509,7 +509,12 @@ int Area_ResolveAllOverlaps(cad::CadControl& view) {
     for (size_t k = 0; k < names.size(); ++k) position.emplace(names[k], k);
     std::optional<OverlapOutcome> change;
     std::vector<int32_t> near;
+    int reported = -1;
     for (const std::string& a : names) {
+      if (progress) {
+        const int pct = int(clean.size() * 100 / names.size());
+        if (pct != reported && !progress(reported = pct)) return changes;
+      }
       if (clean.count(a)) continue;
       // The rooms whose outlines come near this one's extent, in list order.
       const cad::Box box = outlineBox(view, a);

@@ -3,6 +3,7 @@
 // become one room around both, with its area, perimeter, formulas, edge numbers and name label
 // made anew. Arcs of the outlines stay arcs; the containment and overlap tests and the check of
 // the joined outline go through polygon operations on the outlines.
+#include <functional>
 #include <string>
 
 #include "cad/CadControl.h"
@@ -31,6 +32,8 @@ bool Area_ResolveOverlap(cad::CadControl& view, const std::string& cGroupA, cons
 // drawing order, starting afresh after every change, until a whole pass changes nothing. Only
 // pairs whose extents meet are tried (the others can neither nest nor cross), and a pair that
 // changed nothing is not tried again while neither room changes. Returns the number of changes.
-int Area_ResolveAllOverlaps(cad::CadControl& view);
+// `progress` hears the share of rooms found clean in the pass (percent, each value once); when it
+// returns false the passes stop there, every change made so far kept.
+int Area_ResolveAllOverlaps(cad::CadControl& view, const std::function<bool(int percent)>& progress = {});
 
 }  // namespace area

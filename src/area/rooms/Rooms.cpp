@@ -285,8 +285,8 @@ bool Din_AddRoom(cmd::MainWindowModel* main, cad::CadControl& plan, const NewRoo
     diag::Com_ErrorLog("Din_AddRoom elmGroup Is Nothing");
     return false;
   }
-  int32_t no = 0;
-  if (!Din_GetRoomNumber(plan, no)) {
+  int32_t no = room.number;
+  if (no <= 0 && !Din_GetRoomNumber(plan, no)) {
     diag::Com_ErrorLog("Din_AddRoom Din_GetRoomNumber FuncFail");
     return false;
   }
@@ -364,7 +364,7 @@ bool Din_AddRoom(cmd::MainWindowModel* main, cad::CadControl& plan, const NewRoo
   ts.textColor = room.color;
   ts.frameColor = room.color;
   Area_DrawLineNumber(plan, room.outline);
-  Din_SetLayerOrder(plan);
+  if (room.layerOrder) Din_SetLayerOrder(plan);
   doc.PopAttr();
   doc.SetCurrentGroup(oldGroup);
   plan.ReDraw();

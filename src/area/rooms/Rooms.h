@@ -61,6 +61,10 @@ struct NewRoom {
   std::vector<int32_t> outline;      // outline elements in edge order
   std::vector<cad::Point2> points;   // outline points without the closing one (label position)
   int16_t color = 0;                 // palette number of the room
+  // A batch of rooms (a plan built from a drawing) gives the numbers itself and restores the layer
+  // order once after the last room: both cost a pass over the whole plan per room otherwise.
+  int32_t number = 0;                // 0: the next free number (Din_GetRoomNumber)
+  bool layerOrder = true;            // restore the layer order after adding the room
 };
 // Numbers the room, writes its record, colours its outline, replaces its texts and hatch with a
 // new hatch, the name label and the edge labels, and restores the layer order. `rec` carries the

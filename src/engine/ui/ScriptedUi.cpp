@@ -90,7 +90,25 @@ void ScriptedUi::beep() { ++beeps_; }
 
 void ScriptedUi::progressShow(const std::string&) {
   progressShown_ = true;
+  progressCancelled_ = false;
+  cancelNow_ = -1;
   progress_ = 0;
+}
+
+void ScriptedUi::progressShowCancellable(const std::string& label) {
+  progressShow(label);
+  if (!cancelAt_.empty()) {
+    cancelNow_ = cancelAt_.front();
+    cancelAt_.pop_front();
+  }
+}
+
+void ScriptedUi::progressUpdate(int percent) {
+  progress_ = percent;
+  if (cancelNow_ >= 0 && percent >= cancelNow_) {
+    progressCancelled_ = true;
+    cancelNow_ = -1;
+  }
 }
 
 std::vector<std::string> ScriptedUi::shownTexts() const {
@@ -109,6 +127,7 @@ std::vector<std::string> ScriptedUi::unusedAnswers() const {
     v.push_back(std::string("color ") + (c ? buf : "cancel"));
   }
   for (const auto& d : dialogs_) v.push_back("dialog " + (d.name.empty() ? std::string("*") : d.name) + " button=" + d.button);
+  for (int p : cancelAt_) v.push_back(p < 0 ? std::string("progress go") : "progress cancel " + std::to_string(p));
   return v;
 }
 

@@ -40,8 +40,13 @@ class ScriptedUi : public UiPort {
   void beep() override;
   void setBusy(bool busy) override { busy_ += busy ? 1 : -1; }
   void progressShow(const std::string& label) override;
-  void progressUpdate(int percent) override { progress_ = percent; }
+  void progressUpdate(int percent) override;
   void progressHide() override { progressShown_ = false; }
+  void progressShowCancellable(const std::string& label) override;
+  bool progressCancelled() override { return progressCancelled_; }
+  // The next progress window with a cancel button is cancelled once it reaches `percent` (-1:
+  // it runs to the end).
+  void queueProgressCancel(int percent) { cancelAt_.push_back(percent); }
 
   // What was shown.
   const std::vector<MessageRequest>& shownMessages() const { return shown_; }
@@ -69,8 +74,10 @@ class ScriptedUi : public UiPort {
   std::deque<DialogAnswer> dialogs_;
   std::vector<MessageRequest> shown_;
   std::vector<std::string> dialogNames_;
+  std::deque<int> cancelAt_;
   int beeps_ = 0, busy_ = 0, progress_ = 0;
-  bool progressShown_ = false;
+  int cancelNow_ = -1;  // percent at which the shown window is cancelled (-1: never)
+  bool progressShown_ = false, progressCancelled_ = false;
 };
 
 

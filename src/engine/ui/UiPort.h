@@ -56,6 +56,10 @@ class UiPort {
   virtual void progressShow(const std::string& label) = 0;
   virtual void progressUpdate(int percent) = 0;  // label "( n% )", bar n
   virtual void progressHide() = 0;
+  // The same window with a "キャンセル" button, for work that can stop part way;
+  // progressCancelled() is true once the button was pressed (until the window is shown again).
+  virtual void progressShowCancellable(const std::string& label) { progressShow(label); }
+  virtual bool progressCancelled() { return false; }
   // Lets pending window messages run (long operations call it so the windows repaint).
   virtual void processEvents() {}
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -16,14 +17,25 @@ ProgressWindow::ProgressWindow(QWidget* parent)
   label_->setAlignment(Qt::AlignCenter);
   bar_ = new QProgressBar;
   bar_->setRange(0, 100);
+  cancel_ = new QPushButton(QStringLiteral("キャンセル"));
+  cancel_->setObjectName("cmdCancel");
+  cancel_->hide();
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    cancelled_ = true;
+    cancel_->setEnabled(false);
+  });
   l->addWidget(label_);
   l->addWidget(bar_);
-  setFixedSize(320, 90);
+  l->addWidget(cancel_, 0, Qt::AlignCenter);
 }
 
-void ProgressWindow::start(const QString& label) {
+void ProgressWindow::start(const QString& label, bool cancellable) {
   label_->setText(label.isEmpty() ? QStringLiteral("データ取り込み中です。") : label);
   bar_->setValue(0);
+  cancelled_ = false;
+  cancel_->setVisible(cancellable);
+  cancel_->setEnabled(cancellable);
+  setFixedSize(320, cancellable ? 125 : 90);
   if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
   show();
   QApplication::processEvents();
@@ -34,7 +46,7 @@ void ProgressWindow::UpDateStatus(int nStatus, int& nCancel) {
   label_->setText(QStringLiteral("( %1% )").arg(nStatus));
   bar_->setValue(v);
   QApplication::processEvents();
-  nCancel = 0;
+  nCancel = cancelled_ ? 1 : 0;
 }
 
 QString ProgressWindow::labelText() const { return label_->text(); }

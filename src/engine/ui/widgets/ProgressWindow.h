@@ -5,6 +5,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace ui {
 
@@ -12,15 +13,20 @@ class ProgressWindow : public QDialog {
   Q_OBJECT
  public:
   explicit ProgressWindow(QWidget* parent = nullptr);
-  void start(const QString& label);  // "データ取り込み中です。" unless given
-  // Label "( n% )", bar n; lets pending window messages run. Loading is never cancelled.
+  // "データ取り込み中です。" unless given; with a "キャンセル" button when the work can stop.
+  void start(const QString& label, bool cancellable = false);
+  // Label "( n% )", bar n; lets pending window messages run. nCancel is 1 once "キャンセル" was
+  // pressed (loading and saving are never cancelled: their window has no button).
   void UpDateStatus(int nStatus, int& nCancel);
+  bool cancelled() const { return cancelled_; }
   QString labelText() const;
   int value() const;
 
  private:
   QLabel* label_;
   QProgressBar* bar_;
+  QPushButton* cancel_;
+  bool cancelled_ = false;
 };
 
 }  // namespace ui

@@ -116,6 +116,13 @@ void QtUiPort::progressShow(const std::string& label) {
   progress_->start(qs(label));
 }
 
+void QtUiPort::progressShowCancellable(const std::string& label) {
+  if (!progress_) progress_ = new ProgressWindow(owner_);
+  progress_->start(qs(label), true);
+}
+
+bool QtUiPort::progressCancelled() { return progress_ && progress_->cancelled(); }
+
 void QtUiPort::progressUpdate(int percent) {
   if (!progress_) return;
   int cancel = 0;

@@ -35,6 +35,8 @@ class QtUiPort : public UiPort {
   void progressShow(const std::string& label) override;
   void progressUpdate(int percent) override;
   void progressHide() override;
+  void progressShowCancellable(const std::string& label) override;
+  bool progressCancelled() override;
   void processEvents() override;
 
  private:

@@ -1,0 +1,54 @@
+#pragma once
+// Command 47 "RC取り込み(&R)...": a new plan from a structural drawing (.KDR, .K6R). The dialog
+// "RCファイルインポート" chooses the floor and the room size; the rooms are traced on the floor's
+// wall axes, cut back to the inner wall faces, and become rooms "Room_#" on that floor over the
+// floor's drawing as underlay; the plan is named in the drawing-data dialog and saved with its
+// takeoff data file in the project folder.
+#include <string>
+#include <vector>
+
+#include "cad/Document.h"
+#include "engine/cmd/Command.h"
+#include "engine/cmd/CommandTable.h"
+#include "engine/ui/DialogModel.h"
+#include "import/StructImport.h"
+
+namespace import {
+
+inline constexpr int kCmdImportRCFile = 47;
+
+// "RCファイルインポート" (frmCmdImportRCFile). Its settings (the floor entry, the two size fields
+// and four more kept for the file) live in "Formdata.ini" of the program folder, section
+// "frmCmdImportRCFile", keys "0" … "6"; restored when the dialog is made, written on "インポート".
+class ImportRcDialog : public ui::DialogModel {
+ public:
+  ImportRcDialog(const cad::Document& drawing, std::vector<StructFloor> floors);
+
+  bool IsOK() const { return ok_; }
+  // The chosen floor layer and its entry; false when none is chosen.
+  bool GetLayerNo(int& nLayerNo, std::string& cLayerName) const;
+  // Minimum and maximum room size of the last "インポート".
+  bool GetConvertInfo(double& dMin, double& dMax) const;
+  const std::vector<StructFloor>& floors() const { return floors_; }
+
+  void onFieldChanged(ui::DialogField& f, ui::UiPort& ui) override;
+  bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
+
+ private:
+  void restoreSettings();
+  void saveSettings() const;
+  std::vector<StructFloor> floors_;
+  double min_ = 0, max_ = 0;
+  bool ok_ = false;
+};
+
+class clsCmdImportRCFile : public cmd::Command {
+ public:
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel&, int16_t&, std::string&, double&, int32_t&, int16_t&, double&,
+                   double&) override {
+    return true;
+  }
+};
+
+}  // namespace import

@@ -1,0 +1,81 @@
+// Replay scripts drive the two imports: a structural drawing into a plan of one floor (47), and a
+// CAD drawing whose room making is cancelled (48).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cad/Document.h"
+#include "cad/formats/CadFiles.h"
+#include "cli/CliRunner.h"
+#include "common/Samples.h"
+#include "common/StructDrawing.h"
+#include "document/records/RoomRecord.h"
+
+namespace {
+
+std::string script(const testutil::TempDir& dir, const std::string& text) {
+  const std::string path = dir.file("script.txt");
+  std::ofstream(path) << text;
+  return path;
+}
+
+}  // namespace
+
+TEST(ImportReplay, StructuralDrawingBecomesAPlanOfTheChosenFloor) {
+  testutil::TempDir dir;
+  cad::Document d;
+  testutil::buildStructDrawing(d);
+  ASSERT_TRUE(d.SaveFile(dir.file("house.kdr"))) << d.lastError();
+  {
+    std::ofstream csv(dir.file("階情報.CSV"));
+    csv << "B1\t2\t-3000\r\n";
+  }
+  const std::string s = script(dir, "answer folder " + dir.path().string() + "\nanswer file " + dir.file("house.kdr") +
+                                        "\nanswer dialog frmCmdImportRCFile button=インポート cmbFloorList=B1階/2G "
+                                        "imMinAreaSize=1000 imMaxAreaSize=10000\n"
+                                        "answer progress go\nanswer progress go\n"
+                                        "answer dialog frmFileData button=OK txtFileName=B1\nstart 47\n");
+  auto r = testutil::runCli({"replay", s, "--program-folder", dir.file("home")});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+
+  cad::Document plan;
+  ASSERT_TRUE(plan.LoadFile(dir.file("B1.FDR"))) << plan.lastError() << r.out;
+  std::vector<double> areas;
+  for (const auto& [no, e] : plan.elements())
+    if (e.type == cad::ElmType::Group && e.name.rfind("_R", 0) == 0) {
+      document::RoomRecord rec;
+      ASSERT_TRUE(document::IO_GetRoomData(plan, no, rec));
+      EXPECT_EQ(rec.cStair, "B1");
+      areas.push_back(rec.dFloorArea);
+    }
+  std::sort(areas.begin(), areas.end());
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_NEAR(areas[0], 7.84, 0.01);
+  EXPECT_NEAR(areas[1], 10.64, 0.01);
+}
+
+TEST(ImportReplay, CancellingTheRoomsLeavesAnEmptyPlanAndSavesNothing) {
+  testutil::TempDir dir;
+  cad::Document d;
+  d.AddLine(0, 0, 6000, 0);
+  d.AddLine(6000, 0, 6000, 3000);
+  d.AddLine(6000, 3000, 0, 3000);
+  d.AddLine(0, 3000, 0, 0);
+  d.AddLine(4000, 0, 4000, 3000);
+  cad::formats::CadFiles files(d);
+  ASSERT_TRUE(files.SaveCadFile(dir.file("plan.dxf"))) << files.lastError();
+  const std::string s = script(
+      dir, "answer folder " + dir.path().string() + "\nanswer file " + dir.file("plan.dxf") +
+               "\nanswer progress go\n"  // the conversion runs to the end
+               "answer dialog frmCmdImportCADFile button=変換 imnWidthMinAreaSize=100 imnWidthMaxAreaSize=100000 "
+               "imnHeightMinAreaSize=100 imnHeightMaxAreaSize=100000\n"
+               "answer dialog frmCmdImportCADFile button=確定\n"
+               "answer dialog frmCmdImportCADFile2 button=OK cmbStair=1F\n"
+               "answer progress cancel 30\nanswer message ok\nmenu CAD図面\n");
+  auto r = testutil::runCli({"replay", s, "--program-folder", dir.file("home")});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("取り込みを中止しました。"), std::string::npos) << r.out;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(e.path().extension(), ".FDR") << e.path();
+}
