@@ -755,7 +755,12 @@ bool Document::setVisible(int32_t elm, bool visible) {
 bool Document::ZOrder(int32_t elm, int where) {
   if (where != 1 && where != 2) return false;
   double z = where == 1 ? ++zFront_ : --zBack_;
-  return edit(elm, [&](Element& e) { e.z = z; });
+  // Undo-recorded and journalled like any edit; the extent stays, so the spatial index does too.
+  Element* e = mut(elm);
+  if (!e) return false;
+  e->z = z;
+  changed();
+  return true;
 }
 
 bool Document::GetLineData(int32_t elm, double& x1, double& y1, double& x2, double& y2) const {

@@ -34,6 +34,9 @@ constexpr int16_t kAuxiliaryLine = 9;    // construction lines are never walls
 constexpr int16_t kUnderlayColor = 31;   // palette entry of the grey underlay
 constexpr double kSeedOffset = 10;       // seeds lie this far below the middle of a wall line
 constexpr double kSameBox = 10;          // regions whose boxes differ by less are the same region
+constexpr double kSamePoint = 0.1;       // junctions this near are one (sum of absolute differences)
+
+double manhattan(cad::Point2 a, cad::Point2 b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
 
 std::string lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -140,6 +143,87 @@ std::vector<std::pair<cad::Point2, cad::Point2>> wallLines(const cad::Document& 
   return out;
 }
 
+int closeOpenings(std::vector<Segment>& segs) {
+  // On the lines as the tracer sees them: collinear pieces joined, ends meeting within the
+  // tolerance crossing.
+  cad::CadControl probe;
+  Region_LoadSegments(segs, probe);
+  const cad::Document& d = probe.doc();
+  const cad::Box extent = d.extents(false);
+  const double reach = std::hypot(extent.x2 - extent.x1, extent.y2 - extent.y1);
+  std::vector<int32_t> near;
+  // The points where (a, b) meets other lines, those within kSamePoint of each other once.
+  auto meets = [&](cad::Point2 a, cad::Point2 b, int32_t self, std::vector<cad::Point2>& pts) {
+    cad::Box box;
+    box.add(a);
+    box.add(b);
+    near.clear();
+    d.queryBox(box, near);
+    pts.clear();
+    for (int32_t o : near) {
+      const cad::Element* e = d.DrawElement(o);
+      if (o == self || !e || e->type != cad::ElmType::Line || e->pts.size() < 2) continue;
+      if (auto p = cad::segmentIntersection(a, b, e->pts[0], e->pts[1])) {
+        bool again = false;
+        for (const cad::Point2& q : pts) again = again || manhattan(*p, q) < kSamePoint;
+        if (!again) pts.push_back(*p);
+      }
+    }
+  };
+  std::vector<Segment> out;
+  out.reserve(segs.size());
+  std::vector<cad::Point2> pts;
+  int closed = 0;
+  for (const auto& [no, e] : d.elements()) {
+    if (e.type != cad::ElmType::Line || e.pts.size() < 2) continue;
+    cad::Point2 s = e.pts[0], end = e.pts[1];
+    meets(s, end, no, pts);
+    if (pts.size() != 1) {
+      out.push_back({s, end});
+      continue;
+    }
+    // The end away from the one junction is open.
+    if (manhattan(end, pts[0]) < manhattan(s, pts[0])) std::swap(s, end);
+    const double len = std::hypot(end.x - s.x, end.y - s.y);
+    const double ux = (end.x - s.x) / len, uy = (end.y - s.y) / len;
+    // The nearest line end further on along the line.
+    cad::Box ray;
+    ray.add(end.x - kSamePoint, end.y - kSamePoint);
+    ray.add(end.x + ux * reach + kSamePoint, end.y + uy * reach + kSamePoint);
+    ray.add(end.x + kSamePoint, end.y + kSamePoint);
+    near.clear();
+    d.queryBox(ray, near);
+    double best = 0;
+    cad::Point2 target{};
+    for (int32_t o : near) {
+      const cad::Element* oe = d.DrawElement(o);
+      if (o == no || !oe || oe->type != cad::ElmType::Line || oe->pts.size() < 2) continue;
+      for (const cad::Point2& q : {oe->pts[0], oe->pts[1]}) {
+        const double along = (q.x - end.x) * ux + (q.y - end.y) * uy;
+        const double off = std::abs((q.x - s.x) * uy - (q.y - s.y) * ux);
+        if (along > 0 && off < kSamePoint && (best == 0 || along < best)) {
+          best = along;
+          target = q;
+        }
+      }
+    }
+    bool open = best > 0;
+    if (open) {
+      // A line across the opening keeps it open.
+      meets(end, target, no, pts);
+      for (const cad::Point2& p : pts) open = open && !(manhattan(p, end) > 1 && manhattan(p, target) > 1);
+    }
+    if (open) ++closed;
+    out.push_back({s, open ? target : end});
+  }
+  segs = std::move(out);
+  return closed;
+}
+
+int importMaxSteps(size_t lines) {
+  return int(std::clamp<size_t>(2 * lines, size_t(kRegionMaxSteps), 4000));
+}
+
 std::vector<cad::Point2> regionSeeds(const cad::Document& wall) {
   // Below the middle of every piece of a wall line between its crossings with the others, so that
   // a wall drawn as one line along several rooms gives a seed in each of them.
@@ -180,6 +264,7 @@ Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progres
   segs.reserve(lines.size());
   for (const auto& [a, b] : lines) segs.push_back({a, b});
   cad::CadControl scratch;
+  r.openingsClosed = closeOpenings(segs);
   Region_LoadSegments(segs, scratch);
   if (progress && !progress(30)) {
     r.cancelled = true;
@@ -201,7 +286,7 @@ Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progres
       }
     }
     const cad::Point2 s = seeds[k];
-    RegionTrace t = Region_TraceDetail(scratch, s.x, s.y);
+    RegionTrace t = Region_TraceDetail(scratch, s.x, s.y, importMaxSteps(segs.size()));
     if (t.status != RegionStatus::Closed || t.outline.size() < 4 || !cad::PointInPoly(s.x, s.y, t.outline)) continue;
     ++r.traced;
     const cad::Box b = boxOf(t.outline);

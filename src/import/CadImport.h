@@ -15,6 +15,7 @@
 
 #include "cad/Document.h"
 #include "cad/Types.h"
+#include "import/RegionLines.h"
 
 namespace cmd {
 class ViewWindowModel;
@@ -48,6 +49,7 @@ struct Regions {
   int traced = 0;         // seeds that gave a closed region around themselves
   int outOfSize = 0;      // regions outside the size limits
   int surrounding = 0;    // the sheet frame: a region round the others at the extent of all lines
+  int openingsClosed = 0; // wall lines carried across an opening (see closeOpenings)
   std::vector<std::string> unknownLayers;  // filter layers the drawing does not have
   bool cancelled = false;
 };
@@ -59,6 +61,17 @@ std::vector<std::pair<cad::Point2, cad::Point2>> wallLines(const cad::Document& 
 
 // Area of a closed outline (drawing units squared).
 double outlineArea(const std::vector<cad::Point2>& outline);
+
+// Door openings: a wall line that meets the other lines at one point only is carried on from its
+// open end to the nearest end of a line further along its own line, unless a line crosses that
+// gap (more than 1 away from both its ends). Works on the lines as the tracer sees them (collinear
+// pieces joined); returns the number of lines carried on (the lines on both sides of an opening
+// that meet nothing else each count).
+int closeOpenings(std::vector<Segment>& segs);
+
+// The junctions a room's outline may have: every line can give a room two corners, and the walk
+// stays bounded on drawings that are not plans (at least the tracer's own 101, at most 4000).
+int importMaxSteps(size_t lines);
 
 // The seeds of the regions round the lines of a scratch drawing (Region_LoadSegments): 10 units
 // below the middle of every piece of a line between its crossings that runs more than 10 across.

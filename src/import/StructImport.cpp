@@ -254,7 +254,7 @@ StructRooms structRooms(const cad::Document& doc, int floor, double minSize, dou
       return StructRooms{};
     }
     const Point2 seed = seeds[k];
-    RegionTrace t = Region_TraceDetail(scratch, seed.x, seed.y);
+    RegionTrace t = Region_TraceDetail(scratch, seed.x, seed.y, importMaxSteps(axes.size()));
     if (t.status != RegionStatus::Closed || t.outline.size() < 4 || !cad::PointInPoly(seed.x, seed.y, t.outline)) continue;
     bool again = false;
     for (const auto& o : traced) again = again || sameOutline(t.outline, o);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -346,4 +347,89 @@ TEST(CadImportDialog, ConversionReviewAndRefusals) {
   EXPECT_NEAR(import::outlineArea(pts), 12e6, 1);
   EXPECT_TRUE(dlg.press("確定", ui));
   EXPECT_TRUE(dlg.IsOK());
+}
+
+// Rooms made as a batch (numbered on from the first, layer order restored once at the end) come
+// out as rooms made one at a time do: the same numbers and the same drawing order.
+TEST_F(CadImportPlan, ABatchOfRoomsEqualsRoomsAddedOneByOne) {
+  std::vector<std::vector<Point2>> outlines;
+  for (int i = 0; i < 4; ++i) {
+    const double x = i * 5000.0;
+    outlines.push_back({{x, 0}, {x, 3000}, {x + 4000, 3000}, {x + 4000, 0}, {x, 0}});
+  }
+  // What a room's elements are, in drawing order, with the room numbers of the records.
+  auto drawn = [](cmd::ViewWindowModel& f) {
+    const cad::Document& d = f.CBView.doc();
+    std::vector<const cad::Element*> es;
+    for (const auto& [no, e] : d.elements()) es.push_back(&e);
+    std::stable_sort(es.begin(), es.end(), [](auto* a, auto* b) { return a->z < b->z; });
+    std::vector<std::string> out;
+    std::map<std::string, size_t> groups;  // group names go on counting from run to run
+    for (const cad::Element* e : es) {
+      const std::string g = d.GetGroup(e->no);
+      const size_t gi = g.empty() ? 0 : groups.emplace(g, groups.size() + 1).first->second;
+      std::string s = std::to_string(int(e->type)) + "/" + std::to_string(e->attr.layer) + "/" + std::to_string(gi) +
+                      "/" + e->text;
+      document::RoomRecord r;
+      if (e->type == cad::ElmType::Group && document::IO_GetRoomData(d, e->no, r))
+        s += "/" + std::to_string(r.nRoomNo) + "/" + r.cRoomName;
+      out.push_back(s);
+    }
+    return out;
+  };
+  auto res = import::buildPlanWith(form, [](cmd::ViewWindowModel&, std::string&) { return true; }, outlines, "1F", false);
+  ASSERT_TRUE(res.ok) << res.error;
+  const auto batch = drawn(form);
+
+  cmd::ViewWindowModel single;
+  ASSERT_TRUE(document::IO_InitFileLoad(single));
+  for (size_t i = 0; i < outlines.size(); ++i)
+    ASSERT_TRUE(import::addRoomFromOutline(single, outlines[i], "Room_#" + std::to_string(i + 1), "1F"));
+  EXPECT_EQ(drawn(single), batch);
+  EXPECT_GT(batch.size(), 4u * 8);
+}
+
+// A door opening in a wall (the wall drawn as two collinear lines, each meeting a cross wall at its
+// far end) is closed; a line across the opening, or a second line that is not on the wall's line,
+// keeps it open.
+TEST(CadImport, DoorOpeningsAreClosedUnlessSomethingCrossesThem) {
+  struct Case {
+    const char* what;
+    std::vector<std::array<double, 4>> extra;
+    double rightY;  // where the wall right of the opening runs
+    size_t regions;
+  };
+  for (const Case& c : std::vector<Case>{{"opening", {}, 3000, 1},
+                                         {"a line across it", {{1900, 2500, 1900, 3500}}, 3000, 0},
+                                         {"not on the wall's line", {}, 3050, 0}}) {
+    SCOPED_TRACE(c.what);
+    cad::Document d;
+    d.AddLine(0, 0, 4000, 0);
+    d.AddLine(4000, 0, 4000, c.rightY);
+    d.AddLine(0, 0, 0, 3000);
+    d.AddLine(0, 3000, 1500, 3000);        // left of the 900 opening
+    d.AddLine(2400, c.rightY, 4000, c.rightY);  // right of it
+    for (auto [x1, y1, x2, y2] : c.extra) d.AddLine(x1, y1, x2, y2);
+    auto r = import::findRegions(d, roomSized());
+    EXPECT_EQ(r.outlines.size(), c.regions);
+    EXPECT_EQ(r.openingsClosed > 0, c.regions > 0);
+    if (!r.outlines.empty()) EXPECT_NEAR(import::outlineArea(r.outlines[0]), 4000.0 * 3000, 1);
+  }
+}
+
+// A room whose outline has far more corners than a small room's (a wall with 60 recesses: 243
+// corners) is found whole.
+TEST(CadImport, ARoomWithHundredsOfCornersIsFound) {
+  cad::Document d;
+  std::vector<Point2> pts = {{12000, 3000}, {0, 3000}, {0, 0}};
+  for (int i = 0; i < 60; ++i) {
+    const double x = i * 200.0;
+    pts.insert(pts.end(), {{x + 100, 0}, {x + 100, 100}, {x + 200, 100}, {x + 200, 0}});
+  }
+  pts.push_back(pts.front());
+  for (size_t i = 0; i + 1 < pts.size(); ++i) d.AddLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
+  auto r = import::findRegions(d, roomSized());
+  ASSERT_EQ(r.outlines.size(), 1u);
+  EXPECT_NEAR(import::outlineArea(r.outlines[0]), import::outlineArea(pts), 1);
+  EXPECT_GT(r.outlines[0].size(), 200u);
 }
