@@ -13,7 +13,9 @@
 #include "document/lifecycle/Lifecycle.h"
 #include "document/lifecycle/LifecycleCommands.h"
 #include "document/lifecycle/OpenDrawing.h"
+#include "document/settings/Folders.h"
 #include "document/settings/MasterFile.h"
+#include "document/settings/Profile.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/UserAreaKeys.h"
@@ -44,9 +46,31 @@ bool toDouble(const std::string& s, double& v) {
     v = 0;
     return true;
   }
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
+  return importNumber(s, v);
 }
+
+// The numbers of filter list k (0 colours n = colour + 1, 1 line-type indices, 2 widths) as the
+// filter takes them; false with a message at the first entry that is not one.
+bool listNumbers(const std::string& list, int k, std::vector<int>& out, std::string* why) {
+  static const int lo[] = {1, 0, 0}, hi[] = {32, 31, 20}, shift[] = {1, 0, 0};
+  for (const std::string& s : splitList(list)) {
+    int v = 0;
+    if (!toInt(s, lo[k], hi[k], v)) {
+      if (why) *why = "「" + s + "」は選択条件に使えません。";
+      return false;
+    }
+    out.push_back(v - shift[k]);
+  }
+  return true;
+}
+
+constexpr const char* kCadSection = "frmCmdImportCADFile";
+constexpr const char* kCadLists[] = {"lstCol", "lstTyp", "lstThk", "lstLay"};
+// The number fields of keys "8" … "14" ("9" and "10" have no field here and are kept as read).
+constexpr const char* kCadNumbers[] = {"imMinLength",          "",
+                                       "",                     "imnHeightMinAreaSize",
+                                       "imnHeightMaxAreaSize", "imnWidthMinAreaSize",
+                                       "imnWidthMaxAreaSize"};
 
 std::string squareMetres(double units2) {
   char buf[32];
@@ -55,6 +79,41 @@ std::string squareMetres(double units2) {
 }
 
 }  // namespace
+
+std::string importSettingsFile() { return document::programFolder() + document::kFormData; }
+
+bool importNumber(const std::string& s, double& v) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
+}
+
+void ImportCadDialog::restoreSettings() {
+  const std::string file = importSettingsFile();
+  auto key = [&](int k) { return document::profileRead(file, kCadSection, std::to_string(k)); };
+  for (int k = 0; k < 4; ++k) setValue("chkUse(" + std::to_string(k) + ")", key(k) == "1" ? "1" : "0");
+  // A list that does not read as a filter comes back empty.
+  for (int k = 0; k < 4; ++k) {
+    std::vector<int> numbers;
+    const std::string saved = key(4 + k);
+    setValue(kCadLists[k], k == 3 || listNumbers(saved, k, numbers, nullptr) ? saved : "");
+  }
+  for (int k = 0; k < 7; ++k) {
+    double v = 0;
+    const std::string saved = key(8 + k);
+    if (*kCadNumbers[k]) setValue(kCadNumbers[k], importNumber(saved, v) && v >= 0 ? saved : "0");
+  }
+}
+
+void ImportCadDialog::saveSettings() const {
+  const std::string file = importSettingsFile();
+  bool ok = true;
+  auto put = [&](int k, const std::string& v) { ok = document::profileWriteRaw(file, kCadSection, std::to_string(k), v) && ok; };
+  for (int k = 0; k < 4; ++k) put(k, checked("chkUse(" + std::to_string(k) + ")") ? "1" : "0");
+  for (int k = 0; k < 4; ++k) put(4 + k, value(kCadLists[k]));
+  for (int k = 0; k < 7; ++k)
+    if (*kCadNumbers[k]) put(8 + k, value(kCadNumbers[k]));
+  if (!ok) diag::Com_ErrorLog("frmCmdImportCADFile Formdata WriteFail");
+}
 
 ImportCadDialog::ImportCadDialog(const cad::Document& drawing)
     : ui::DialogModel("frmCmdImportCADFile", "CAD図面取込"), drawing_(drawing) {
@@ -81,25 +140,15 @@ ImportCadDialog::ImportCadDialog(const cad::Document& drawing)
   addButton({"cmdDrop", "除外", 3, false, false, false, true});
   addButton({"cmdOK", "確定", 1, true, false, false, true});
   addButton({"cmdCancel", "キャンセル", 0, false, true, true, true});
+  restoreSettings();
 }
 
 bool ImportCadDialog::readFilter(WallFilter& f, std::string& why) const {
   f = WallFilter{};
   auto use = [&](int k) { return checked("chkUse(" + std::to_string(k) + ")"); };
-  auto ints = [&](const char* list, int lo, int hi, int shift, std::vector<int>& out) {
-    for (const std::string& s : splitList(value(list))) {
-      int v = 0;
-      if (!toInt(s, lo, hi, v)) {
-        why = "「" + s + "」は選択条件に使えません。";
-        return false;
-      }
-      out.push_back(v - shift);
-    }
-    return true;
-  };
-  if (use(0) && !ints("lstCol", 1, 32, 1, f.colors)) return false;
-  if (use(1) && !ints("lstTyp", 0, 31, 0, f.lineTypes)) return false;
-  if (use(2) && !ints("lstThk", 0, 20, 0, f.widths)) return false;
+  if (use(0) && !listNumbers(value("lstCol"), 0, f.colors, &why)) return false;
+  if (use(1) && !listNumbers(value("lstTyp"), 1, f.lineTypes, &why)) return false;
+  if (use(2) && !listNumbers(value("lstThk"), 2, f.widths, &why)) return false;
   if (use(3)) f.layers = splitList(value("lstLay"));
   struct Num {
     const char* name;
@@ -215,6 +264,7 @@ bool ImportCadDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
   }
   if (b.name == "cmdOK") {
     ok_ = !regions_.empty();
+    if (ok_) saveSettings();
     return ok_;
   }
   ok_ = false;

@@ -18,8 +18,17 @@ namespace import {
 
 inline constexpr int kCmdImportCADFile = 48;
 
+// "Formdata.ini" of the program folder, where the import dialogs keep their settings.
+std::string importSettingsFile();
+// A finite number written in full ("12.5"); false for anything else.
+bool importNumber(const std::string& s, double& v);
+
 // "CAD図面取込" (frmCmdImportCADFile). Lists are comma-separated: colour numbers n (colour + 1,
 // as the colour entries "color:n" number them), line-type indices, widths, layer names.
+// Its settings live in "Formdata.ini", section "frmCmdImportCADFile": keys "0" … "3" the check
+// boxes, "4" … "7" the lists, "8" the minimum length, "9" and "10" kept for the file, "11" … "14"
+// the height and width limits; restored when the dialog is made, written on "確定". A list or
+// number that does not read back is left empty (0); the others still come back.
 class ImportCadDialog : public ui::DialogModel {
  public:
   explicit ImportCadDialog(const cad::Document& drawing);
@@ -43,6 +52,8 @@ class ImportCadDialog : public ui::DialogModel {
 
  private:
   void listRegions();
+  void restoreSettings();
+  void saveSettings() const;
   const cad::Document& drawing_;
   std::vector<std::vector<cad::Point2>> regions_;
   Regions last_;

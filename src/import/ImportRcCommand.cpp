@@ -18,12 +18,9 @@ constexpr const char* kSection = "frmCmdImportRCFile";
 constexpr const char* kNumbers[] = {"imMinAreaSize",        "imMaxAreaSize",        "imnHeightMinAreaSize",
                                     "imnHeightMaxAreaSize", "imnWidthMinAreaSize", "imnWidthMaxAreaSize"};
 
-std::string settingsFile() { return document::programFolder() + document::kFormData; }
+std::string settingsFile() { return importSettingsFile(); }
 
-bool toNumber(const std::string& s, double& v) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
-}
+bool toNumber(const std::string& s, double& v) { return importNumber(s, v); }
 
 }  // namespace
 

@@ -17,6 +17,8 @@
 #include "common/Samples.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/records/RoomRecord.h"
+#include "document/settings/Folders.h"
+#include "document/settings/Profile.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/layers/LayerTable.h"
 #include "engine/ui/ScriptedUi.h"
@@ -311,8 +313,11 @@ TEST(CadImportSamples, RoomsOfTheFloorPlansMatchAnIndependentPolygonization) {
 }
 
 // The import dialog: bad filter input is refused with a message, a conversion without regions
-// leaves "確定" disabled, and regions can be dropped by entry or by a point inside them.
-TEST(CadImportDialog, ConversionReviewAndRefusals) {
+// leaves "確定" disabled, regions can be dropped by entry or by a point inside them, and the
+// settings of "確定" come back the next time.
+TEST(CadImportDialog, ConversionReviewRefusalsAndSettings) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
   ui::ScriptedUi ui;
   cad::Document d;
   rect(d, 0, 0, 4000, 3000);
@@ -347,6 +352,19 @@ TEST(CadImportDialog, ConversionReviewAndRefusals) {
   EXPECT_NEAR(import::outlineArea(pts), 12e6, 1);
   EXPECT_TRUE(dlg.press("確定", ui));
   EXPECT_TRUE(dlg.IsOK());
+
+  import::ImportCadDialog again(d);
+  for (const char* f : {"chkUse(0)", "chkUse(1)", "lstCol", "imnWidthMaxAreaSize", "imnHeightMinAreaSize"})
+    EXPECT_EQ(again.value(f), dlg.value(f)) << f;
+  EXPECT_EQ(again.value("chkUse(0)"), "1");
+  // A saved list that is no filter comes back empty, the rest as saved.
+  const std::string ini = document::programFolder() + "Formdata.ini";
+  ASSERT_TRUE(document::profileWriteRaw(ini, "frmCmdImportCADFile", "4", "1,99"));
+  ASSERT_TRUE(document::profileWriteRaw(ini, "frmCmdImportCADFile", "13", "-5"));
+  import::ImportCadDialog broken(d);
+  EXPECT_EQ(broken.value("lstCol"), "");
+  EXPECT_EQ(broken.value("imnWidthMinAreaSize"), "0");
+  EXPECT_EQ(broken.value("imnWidthMaxAreaSize"), "10000");
 }
 
 // Rooms made as a batch (numbered on from the first, layer order restored once at the end) come
