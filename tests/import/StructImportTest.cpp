@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "cad/Geometry.h"
@@ -168,4 +170,33 @@ TEST_F(StructPlan, DialogNeedsAFloorAndKeepsItsSettings) {
   EXPECT_EQ(again.value("cmbFloorList"), "2階/2G");
   EXPECT_EQ(again.value("imMaxAreaSize"), "10000");
   EXPECT_TRUE(again.button("インポート")->enabled);
+}
+
+TEST(StructImport, BadFilesGiveAMessageAndAnEmptyDrawing) {
+  testutil::TempDir tmp;
+  {
+    std::ofstream(tmp.file("bad.K6R")) << "not a drawing";
+    cad::Document d;
+    testutil::buildStructDrawing(d);
+    ASSERT_TRUE(d.SaveFile(tmp.file("good.fdr")));
+  }
+  struct Case {
+    std::string file, message;
+  };
+  for (const Case& c : std::vector<Case>{{"missing.kdr", "指定したファイルは存在しません"},
+                                         {"bad.K6R", "ファイルの読み込みに失敗しました。"},
+                                         {"good.fdr", "RC図面"}}) {
+    SCOPED_TRACE(c.file);
+    cad::Document d;
+    d.AddLine(0, 0, 1, 1);
+    std::string err;
+    EXPECT_FALSE(import::loadStructDrawing(tmp.file(c.file), d, err));
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+  // The same drawing under a structural name reads.
+  std::filesystem::copy_file(tmp.file("good.fdr"), tmp.file("good.Kdr"));
+  cad::Document d;
+  std::string err;
+  ASSERT_TRUE(import::loadStructDrawing(tmp.file("good.Kdr"), d, err)) << err;
+  EXPECT_EQ(import::structFloors(d, {}).size(), 2u);
 }
