@@ -97,6 +97,28 @@ TEST(ProgressWindow, ShowsPercentAndNeverCancels) {
   EXPECT_EQ(cancel, 0);
 }
 
+// Work that can stop shows a "キャンセル" button; once pressed, every report says cancel until the
+// window is shown again.
+TEST(ProgressWindow, TheCancelButtonStopsTheWorkItWasShownFor) {
+  ui::ProgressWindow w;
+  w.start(QStringLiteral("部屋を作成しています。"), true);
+  auto* button = w.findChild<QPushButton*>("cmdCancel");
+  ASSERT_TRUE(button);
+  EXPECT_FALSE(button->isHidden());
+  int cancel = 5;
+  w.UpDateStatus(10, cancel);
+  EXPECT_EQ(cancel, 0);
+  button->click();
+  for (int pct : {20, 30}) {
+    w.UpDateStatus(pct, cancel);
+    EXPECT_EQ(cancel, 1);
+  }
+  w.start({});
+  EXPECT_TRUE(button->isHidden());
+  w.UpDateStatus(40, cancel);
+  EXPECT_EQ(cancel, 0);
+}
+
 // Every dialog the application runs opens where the user last left it.
 TEST(DialogPlaces, ADialogOpensWhereItWasLeft) {
   testutil::ProgramFolder folder;
