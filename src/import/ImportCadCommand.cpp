@@ -179,6 +179,10 @@ bool ImportCadDialog::readFilter(WallFilter& f, std::string& why) const {
 }
 
 void ImportCadDialog::listRegions() {
+  regions_.clear();
+  for (size_t i = 0; i < found_.size(); ++i)
+    if (!dropped_[i]) regions_.push_back(found_[i]);
+  setEnabled("cmdOK", !regions_.empty());
   ui::DialogField* l = field("lstRegions");
   l->items.clear();
   for (size_t i = 0; i < regions_.size(); ++i)
@@ -206,7 +210,8 @@ bool ImportCadDialog::convert(ui::UiPort& ui) {
   // A cancelled conversion leaves the regions of the last one.
   if (found.cancelled) return false;
   last_ = std::move(found);
-  regions_ = last_.outlines;
+  found_ = last_.outlines;
+  dropped_.assign(found_.size(), false);
   listRegions();
   if (!last_.unknownLayers.empty()) {
     ui.message({"図面にない画層が指定されています: " + last_.unknownLayers.front(), "エラー", ui::Buttons::Ok,
@@ -214,8 +219,6 @@ bool ImportCadDialog::convert(ui::UiPort& ui) {
   } else if (regions_.empty()) {
     ui.message({"条件に合う閉じた領域がありません。", "", ui::Buttons::Ok, ui::Icon::Information, 0});
   }
-  // The plan is only built from regions that were found.
-  setEnabled("cmdOK", !regions_.empty());
   return true;
 }
 
@@ -226,20 +229,40 @@ bool ImportCadDialog::GetAreaData(int index, std::vector<cad::Point2>& pts) cons
 }
 
 bool ImportCadDialog::dropRegion(int index) {
-  if (index < 0 || index >= int(regions_.size())) return false;
-  regions_.erase(regions_.begin() + index);
-  listRegions();
-  setEnabled("cmdOK", !regions_.empty());
-  return true;
+  // The entry `index` of the list: the index-th region not dropped.
+  for (size_t i = 0; i < found_.size() && index >= 0; ++i)
+    if (!dropped_[i] && index-- == 0) {
+      dropped_[i] = true;
+      listRegions();
+      return true;
+    }
+  return false;
+}
+
+int ImportCadDialog::regionAt(double x, double y, bool withDropped) const {
+  // The smallest region round the point: the one the user sees under the pointer.
+  int best = -1;
+  for (size_t i = 0; i < found_.size(); ++i)
+    if ((withDropped || !dropped_[i]) && cad::PointInPoly(x, y, found_[i]) &&
+        (best < 0 || outlineArea(found_[i]) < outlineArea(found_[size_t(best)])))
+      best = int(i);
+  return best;
 }
 
 bool ImportCadDialog::dropRegionAt(double x, double y) {
-  // The smallest region round the point: the one the user sees under the pointer.
-  int best = -1;
-  for (size_t i = 0; i < regions_.size(); ++i)
-    if (cad::PointInPoly(x, y, regions_[i]) && (best < 0 || outlineArea(regions_[i]) < outlineArea(regions_[size_t(best)])))
-      best = int(i);
-  return dropRegion(best);
+  const int i = regionAt(x, y, false);
+  if (i < 0) return false;
+  dropped_[size_t(i)] = true;
+  listRegions();
+  return true;
+}
+
+bool ImportCadDialog::toggleRegionAt(double x, double y) {
+  const int i = regionAt(x, y, true);
+  if (i < 0) return false;
+  dropped_[size_t(i)] = !dropped_[size_t(i)];
+  listRegions();
+  return true;
 }
 
 bool ImportCadDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {

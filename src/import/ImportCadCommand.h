@@ -46,16 +46,26 @@ class ImportCadDialog : public ui::DialogModel {
   bool dropRegionAt(double x, double y);
   // Drops the entry `index` of the list.
   bool dropRegion(int index);
+  // A click in the preview: the region under the point is dropped, or taken back when it was
+  // dropped; false when no region is there.
+  bool toggleRegionAt(double x, double y);
+  // Every region of the last conversion, and whether it is dropped (the preview shows both).
+  const std::vector<std::vector<cad::Point2>>& foundRegions() const { return found_; }
+  bool isDropped(size_t i) const { return i < dropped_.size() && dropped_[i]; }
+  const cad::Document& drawing() const { return drawing_; }
   const Regions& lastConversion() const { return last_; }
 
   bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
 
  private:
   void listRegions();
+  int regionAt(double x, double y, bool withDropped) const;
   void restoreSettings();
   void saveSettings() const;
   const cad::Document& drawing_;
-  std::vector<std::vector<cad::Point2>> regions_;
+  std::vector<std::vector<cad::Point2>> found_;    // every region of the last conversion
+  std::vector<bool> dropped_;
+  std::vector<std::vector<cad::Point2>> regions_;  // those not dropped, in order
   Regions last_;
   bool ok_ = false;
 };
