@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "cad/TextCodec.h"
+#include "document/records/RoomRecord.h"
 #include "document/settings/Folders.h"
 #include "document/settings/Profile.h"
 #include "engine/diag/ErrorLog.h"
@@ -161,6 +163,12 @@ bool clsCmdImportRCFile::Execute(cmd::ViewWindowModel& form) {
   std::string stair;
   for (const StructFloor& f : dlg.floors())
     if (f.layer == layer) stair = f.name;
+  // The floor field of a room record holds 17 bytes of code page 932 (and its end).
+  const int bytes = cad::sjisLength(stair);
+  if (bytes < 0 || bytes >= document::room::kStairBytes) {
+    ui::MsgBox("階の名前「" + stair + "」は部屋の階に使えません。階情報.CSVを確認してください。", ui::Buttons::Ok, "エラー");
+    return true;
+  }
   setProjectFolder(folder);
   finishImport(form, buildWithProgress([&](const Progress& p) {
     return buildStructPlan(form, drawing, layer, rooms.outlines, stair, p);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "cad/Document.h"
+#include "cad/TextCodec.h"
 #include "cad/formats/CadFiles.h"
 #include "cli/CliRunner.h"
 #include "common/Samples.h"
@@ -53,6 +54,16 @@ TEST(ImportReplay, StructuralDrawingBecomesAPlanOfTheChosenFloor) {
   ASSERT_EQ(areas.size(), 2u);
   EXPECT_NEAR(areas[0], 7.84, 0.01);
   EXPECT_NEAR(areas[1], 10.64, 0.01);
+
+  // A floor name longer than a room's floor field: told, and nothing is made.
+  const std::string longName = "地下一階機械室及び倉庫";
+  std::ofstream(dir.file("階情報.CSV")) << *cad::utf8ToSjis(longName) << "\t2\t-3000\r\n";
+  const std::string again = script(dir, "answer folder " + dir.path().string() + "\nanswer file " + dir.file("house.kdr") +
+                                            "\nanswer dialog frmCmdImportRCFile button=インポート cmbFloorList=" + longName +
+                                            "階/2G\nanswer message ok\nstart 47\n");
+  r = testutil::runCli({"replay", again, "--program-folder", dir.file("home")});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("部屋の階に使えません"), std::string::npos) << r.out;
 }
 
 TEST(ImportReplay, CancellingTheRoomsLeavesAnEmptyPlanAndSavesNothing) {
