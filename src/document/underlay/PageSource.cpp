@@ -245,11 +245,10 @@ class PdfPages : public PageSource {
       tooLarge();
       return {};
     }
-    // The picture's size as the renderer lays it out (rounded, turned with the page).
-    const Poppler::Page::Orientation o = p->orientation();
-    const bool turned = o == Poppler::Page::Landscape || o == Poppler::Page::Seascape;
-    const int outW = int(std::lround((turned ? pt.height() : pt.width()) * rx / 72.0));
-    const int outH = int(std::lround((turned ? pt.width() : pt.height()) * ry / 72.0));
+    // The picture's size as the renderer lays it out (rounded; the page size is already turned
+    // as the page's dictionary turns it).
+    const int outW = int(std::lround(pt.width() * rx / 72.0));
+    const int outH = int(std::lround(pt.height() * ry / 72.0));
     QImage img = renderInBands(*p, rx, ry, outW, outH);
     if (img.isNull()) tooLarge();
     return img;

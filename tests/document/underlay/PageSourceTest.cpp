@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -122,6 +123,43 @@ TEST(UnderlayCorpus, VectorPdfSample) {
   EXPECT_NEAR(std::max(mm.width(), mm.height()), 420, 1);  // A3 landscape
   EXPECT_NEAR(std::min(mm.width(), mm.height()), 297, 1);
   EXPECT_EQ(page.format(), QImage::Format_Indexed8);
+}
+
+// A page whose dictionary turns it a quarter (the writer's page with its annotation reference
+// replaced, byte for byte, so that the file's offsets stay right) comes out turned, whole.
+TEST(Underlay, TurnedPdfPageComesOutTurned) {
+  testutil::TempDir tmp;
+  std::string path = tmp.file("turned.pdf");
+  {
+    QPdfWriter w(QString::fromStdString(path));
+    w.setPageSize(QPageSize(QPageSize::A6));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&w);
+    p.fillRect(QRect(0, 0, 300, 300), Qt::black);
+  }
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray bytes = f.readAll();
+  const qsizetype at = bytes.indexOf("/Annots ");
+  ASSERT_GE(at, 0);
+  const qsizetype end = bytes.indexOf('\n', at);
+  QByteArray turn = "/Rotate 90";
+  ASSERT_GE(end - at, turn.size());
+  bytes.replace(at, end - at, turn + QByteArray(end - at - turn.size(), ' '));
+  f.seek(0);
+  f.write(bytes);
+  f.close();
+  QImage pages[2];
+  for (int i : {0, 1}) {
+    std::string err;
+    auto src = openPageSource(path, PdfSettings{100, 100, 24, i == 0 ? 0 : 37}, err);
+    ASSERT_TRUE(src) << err;
+    pages[i] = src->render(0);
+    ASSERT_FALSE(pages[i].isNull()) << src->error();
+  }
+  EXPECT_GT(pages[0].width(), pages[0].height());  // A6 upright, turned: wider than high
+  EXPECT_NEAR(pages[0].width(), 148 / 25.4 * 100, 2);
+  EXPECT_TRUE(pages[0] == pages[1]);  // in bands as whole
 }
 
 // A page rendered band by band is the same picture, pixel for pixel, as the page rendered whole:
