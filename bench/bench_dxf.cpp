@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -50,36 +52,80 @@ const std::string& planFile() {
   return path;
 }
 
+double cpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Processor time of ezdxf's readfile of the file, measured inside Python without its start-up;
+// a negative value when the module is not installed or fails.
+double ezdxfSeconds(const std::string& p) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) return -1;
+  std::string cmd = "/usr/bin/python3 -c \"import time, ezdxf; t = time.process_time(); ezdxf.readfile('" + p +
+                    "'); print(time.process_time() - t)\"";
+  FILE* f = ::popen(cmd.c_str(), "r");
+  double secs = -1;
+  if (!f || std::fscanf(f, "%lf", &secs) != 1) secs = -1;
+  if (f) ::pclose(f);
+  return secs;
+}
+
+// The read into a document, timed up to the loaded document (like ezdxf's readfile, which is
+// timed without freeing what it read); the document is freed outside the timing.
 void BM_LoadDxf100k(benchmark::State& state) {
   const std::string& p = planFile();
   for (auto _ : state) {
-    cad::Document d;
-    cad::formats::CadFiles f(d);
+    auto d = std::make_unique<cad::Document>();
+    cad::formats::CadFiles f(*d);
     if (!f.LoadDXFFile(p)) state.SkipWithError(f.lastError().c_str());
-    benchmark::DoNotOptimize(d.elementCount());
+    benchmark::DoNotOptimize(d->elementCount());
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LoadDxf100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LoadDxf100k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 
 // The same file through ezdxf: processor time measured inside Python, without its start-up (compare
 // with the CPU column of BM_LoadDxf100k; wall times mean little on a busy machine).
 void BM_EzdxfReadfile100k(benchmark::State& state) {
   const std::string& p = planFile();
-  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
-    state.SkipWithError("ezdxf is not installed");
-    return;
-  }
   for (auto _ : state) {
-    std::string cmd = "/usr/bin/python3 -c \"import time, ezdxf; t = time.process_time(); ezdxf.readfile('" + p +
-                      "'); print(time.process_time() - t)\"";
-    FILE* f = ::popen(cmd.c_str(), "r");
-    double secs = 0;
-    if (!f || std::fscanf(f, "%lf", &secs) != 1) state.SkipWithError("ezdxf failed");
-    if (f) ::pclose(f);
+    double secs = ezdxfSeconds(p);
+    if (secs < 0) {
+      state.SkipWithError("ezdxf is not installed or failed");
+      break;
+    }
     state.SetIterationTime(secs);
   }
 }
 BENCHMARK(BM_EzdxfReadfile100k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Both in the same run, processor times: the best of three reads into a document against one
+// ezdxf readfile; `ratio` is how many times faster the read is.
+void BM_DxfAgainstEzdxf(benchmark::State& state) {
+  const std::string& p = planFile();
+  double ours = 1e9, theirs = -1;
+  for (auto _ : state) {
+    for (int i = 0; i < 3; ++i) {
+      auto d = std::make_unique<cad::Document>();
+      cad::formats::CadFiles f(*d);
+      double t0 = cpuSeconds();
+      if (!f.LoadDXFFile(p)) state.SkipWithError(f.lastError().c_str());
+      ours = std::min(ours, cpuSeconds() - t0);
+    }
+    theirs = ezdxfSeconds(p);
+  }
+  if (theirs < 0) {
+    state.SkipWithError("ezdxf is not installed or failed");
+    return;
+  }
+  state.counters["read_ms"] = ours * 1e3;
+  state.counters["ezdxf_ms"] = theirs * 1e3;
+  state.counters["ratio"] = theirs / ours;
+}
+BENCHMARK(BM_DxfAgainstEzdxf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Pattern lines of a large hatch: a 50 m x 30 m floor with 200 rectangular islands (columns,
 // shafts), crossed at +45 and -45 degrees every 100 mm with dashes of 60 / gaps of 40.

@@ -54,6 +54,29 @@ void fillEveryKind(Document& d) {
 
 }  // namespace
 
+// The file checksum is the standard CRC-32: the check value, and the same sum whatever the
+// length, the alignment and the pieces the bytes come in.
+TEST(FdrFile, ChecksumIsTheStandardCrc32InAnyPieces) {
+  EXPECT_EQ(crc32("123456789", 9), 0xCBF43926u);
+  EXPECT_EQ(crc32("", 0), 0u);
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += char((i * 131 + i / 7) & 0xff);
+  auto bitwise = [](const char* p, size_t n) {
+    uint32_t c = ~0u;
+    for (size_t i = 0; i < n; ++i) {
+      c ^= uint8_t(p[i]);
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+  };
+  for (size_t start : {0, 1, 3, 7})
+    for (size_t len : {0, 1, 7, 8, 9, 15, 16, 17, 500, 993}) {
+      const char* p = bytes.data() + start;
+      EXPECT_EQ(crc32(p, len), bitwise(p, len)) << start << " " << len;
+      EXPECT_EQ(crc32(p + len / 3, len - len / 3, crc32(p, len / 3)), bitwise(p, len)) << start << " " << len;
+    }
+}
+
 TEST(FdrFile, EveryKindOfContentSurvivesSaveAndLoad) {
   testutil::TempDir tmp;
   Document a;

@@ -1,5 +1,6 @@
 // norv: the desktop application.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,6 +14,7 @@
 #include "app/Startup.h"
 #include "app/ViewCommands.h"
 #include "app/widgets/DialogViews.h"
+#include "app/widgets/FirstPaint.h"
 #include "app/widgets/MainWindow.h"
 #include "app/widgets/ViewWindow.h"
 #include "document/lifecycle/Autosave.h"
@@ -21,7 +23,11 @@
 #include "engine/ui/widgets/QtUiPort.h"
 
 int main(int argc, char** argv) {
+  QElapsedTimer started;
+  started.start();
   QApplication qapp(argc, argv);
+  std::unique_ptr<app::FirstPaintProbe> firstPaint;
+  if (app::FirstPaintProbe::requested()) firstPaint = std::make_unique<app::FirstPaintProbe>(started);
   QApplication::setApplicationName("norv");
   QApplication::setApplicationDisplayName(QString::fromUtf8(cmd::kMainCaption));
   // The menu entry and the icon are installed beside the program (share/ next to bin/).

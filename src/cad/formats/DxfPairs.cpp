@@ -10,12 +10,16 @@ namespace cad::formats::dxf {
 
 bool PairReader::line(std::string_view& out) {
   if (pos_ >= text_.size()) return false;
+  // Lines are mostly a few characters long: one plain scan finds the line end and a NUL byte.
   const char* b = text_.data() + pos_;
-  size_t rest = text_.size() - pos_;
-  const void* nl = std::memchr(b, '\n', rest);
-  size_t len = nl ? size_t(static_cast<const char*>(nl) - b) : rest;
-  pos_ += nl ? len + 1 : len;
-  if (const void* z = std::memchr(b, '\0', len)) len = size_t(static_cast<const char*>(z) - b);
+  const char* end = text_.data() + text_.size();
+  const char* q = b;
+  const char* nul = nullptr;
+  for (; q < end && *q != '\n'; ++q)
+    if (*q == '\0' && !nul) nul = q;
+  size_t len = size_t(q - b);
+  pos_ += q < end ? len + 1 : len;
+  if (nul) len = size_t(nul - b);
   while (len > 0 && (b[len - 1] == '\r' || b[len - 1] == '\n')) --len;
   out = {b, len};
   return true;
@@ -54,6 +58,20 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 double realValue(std::string_view v) {
   size_t i = 0, n = v.size();
   while (i < n && isBlank(v[i])) ++i;
+  // The usual case, a plain number in place: converted where it stands when the conversion ends
+  // at a character that could not continue a number (so nothing below would read further).
+  {
+    const size_t k = i + (i < n && v[i] == '+' ? 1 : 0);
+    const size_t m = k + (k == i && k < n && v[k] == '-' ? 1 : 0);  // a sign, then a digit or a point
+    if (m < n && (isDigit(v[m]) || v[m] == '.')) {
+      double out = 0;
+      auto r = std::from_chars(v.data() + k, v.data() + n, out);
+      const char* stop = r.ptr;
+      const bool ended = stop == v.data() + n || !(isDigit(*stop) || *stop == '.' || *stop == ',' || *stop == 'e' ||
+                                                   *stop == 'E' || *stop == '+' || *stop == '-');
+      if (r.ec == std::errc() && ended) return out;
+    }
+  }
   char buf[80];
   std::string big;
   size_t len = 0;

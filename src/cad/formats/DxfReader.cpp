@@ -16,8 +16,10 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -43,12 +45,14 @@ std::string upper(std::string s) {
   return s;
 }
 
-std::string trim(const std::string& s) {
+std::string_view trimmed(std::string_view s) {
   size_t a = 0, b = s.size();
   while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
   while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
   return s.substr(a, b - a);
 }
+
+std::string trim(const std::string& s) { return std::string(trimmed(s)); }
 
 // ---- first pass -------------------------------------------------------------------------------
 
@@ -99,15 +103,16 @@ Prepass prepass(const std::string& in) {
   p.offset = start;
   auto nextLine = [&](size_t& pos, std::pair<size_t, size_t>& line) {
     if (pos >= in.size()) return false;
-    size_t nl = in.find('\n', pos);
-    size_t end = nl == std::string::npos ? in.size() : nl;
+    size_t end = pos;
+    while (end < in.size() && in[end] != '\n') ++end;  // lines are short: a plain scan
     size_t e = end;
     if (e > pos && in[e - 1] == '\r') --e;
     line = {pos, e - pos};
     pos = end + 1;
     return true;
   };
-  std::string entity, pendingVar;
+  std::string_view entity, pendingVar;  // point into the input
+  auto value = [&](std::pair<size_t, size_t> l) { return trimmed(std::string_view(in).substr(l.first, l.second)); };
   enum Kind { kOther, kLw, kSpline, kLeader, kHatch, kDim } kind = kOther;
   bool sawSection = false;
   struct Change {
@@ -130,13 +135,13 @@ Prepass prepass(const std::string& in) {
       cut = pairStart;
       break;
     }
-    auto kindOf = [](const std::string& e) {
+    auto kindOf = [](std::string_view e) {
       return e == "LWPOLYLINE" ? kLw : e == "SPLINE" ? kSpline : e == "LEADER" ? kLeader : e == "HATCH" ? kHatch
              : e == "DIMENSION" ? kDim : kOther;
     };
     if (code == 0) {
       ++p.objects;
-      entity = trim(std::string(in, vl.first, vl.second));
+      entity = value(vl);
       kind = kindOf(entity);
       if (entity == "SECTION") sawSection = true;
       if (kind == kDim) p.dimBlocks.emplace_back();
@@ -144,15 +149,14 @@ Prepass prepass(const std::string& in) {
       continue;
     }
     if (code == 9) {
-      pendingVar = trim(std::string(in, vl.first, vl.second));
+      pendingVar = value(vl);
       // The library starts an object at code 9 as at code 0: its counts are checked alike.
       kind = kindOf(pendingVar) == kDim ? kOther : kindOf(pendingVar);
       continue;
     }
-    if (code == 1 && pendingVar == "$ACADVER") p.acadver = trim(std::string(in, vl.first, vl.second));
-    if (code == 3 && pendingVar == "$DWGCODEPAGE") p.codepage = trim(std::string(in, vl.first, vl.second));
-    if (code == 2 && kind == kDim && !p.dimBlocks.empty())
-      p.dimBlocks.back() = trim(std::string(in, vl.first, vl.second));
+    if (code == 1 && pendingVar == "$ACADVER") p.acadver = std::string(value(vl));
+    if (code == 3 && pendingVar == "$DWGCODEPAGE") p.codepage = std::string(value(vl));
+    if (code == 2 && kind == kDim && !p.dimBlocks.empty()) p.dimBlocks.back() = std::string(value(vl));
     // Counts the parser allocates by: never more than the pairs that could follow (4 bytes each).
     bool isCount = (kind == kLw && code == 90) ||
                    (kind == kSpline && (code == 72 || code == 73 || code == 74)) ||
@@ -304,23 +308,47 @@ std::string stripMText(const std::string& s) {
 
 // ---- builder --------------------------------------------------------------------------------
 
+// Names that entities share (layers, line types), kept once each and referred to by number.
+class NameTable {
+ public:
+  NameTable() { id("0"); }
+  int id(const std::string& name) {
+    auto [it, added] = ids_.emplace(name, int(names_.size()));
+    if (added) names_.push_back(name);
+    return it->second;
+  }
+  const std::string& name(int id) const { return names_[size_t(id)]; }
+  size_t size() const { return names_.size(); }
+  static constexpr int kZero = 0;  // the name "0"
+
+ private:
+  std::unordered_map<std::string, int> ids_;
+  std::vector<std::string> names_;
+};
+
 struct RawAttr {
-  std::string layer = "0";
+  int layer = NameTable::kZero;  // layer name (decoded), in Builder::names
   int aci = 256;   // 0 by block, 256 by layer
   int rgb = -1;    // true colour, -1 none
-  std::string ltype;
+  int ltype = -1;  // line type name as written, in Builder::names; -1 none
   int lweight = -1;  // 1/100 mm; -1 by layer, -2 by block, -3 default
   int norvColor = -1, norvType = -1, norvWidth = -1;
 };
 
+// A block insert: which block, where, and its column/row array.
+struct InsertRef {
+  std::string block;
+  Affine xf;  // block coordinates -> parent
+  int cols = 1, rows = 1;
+  double colSp = 0, rowSp = 0, angle = 0;
+};
+
+// An element or an insert of the model or of a block, as read. The insert's data is apart so that
+// the bulk of the items, plain elements, stay small.
 struct Item {
   Element el;
   RawAttr attr;
-  bool insert = false;
-  std::string block;
-  Affine xf;  // insert: block coordinates -> parent
-  int cols = 1, rows = 1;
-  double colSp = 0, rowSp = 0, angle = 0;
+  std::unique_ptr<InsertRef> ins;  // set for an insert
 };
 
 struct Block {
@@ -384,6 +412,7 @@ class Builder : public DL_CreationAdapter {
   std::vector<Item> model;
   std::unordered_map<std::string, LayerInfo> layerInfo;  // by name as in the file
   std::vector<std::string> layerOrder;
+  NameTable names;  // of the entities' layers and line types
   int insunits = 0;
   std::vector<std::string> warnings;
   std::map<std::string, int> skipped;
@@ -530,16 +559,16 @@ class Builder : public DL_CreationAdapter {
     flushAll();
     Item it;
     it.attr = takeAttr();
-    it.insert = true;
-    it.block = upper(dxfText(d.name, enc_));
+    it.ins = std::make_unique<InsertRef>();
+    it.ins->block = upper(dxfText(d.name, enc_));
     double sx = d.sx == 0 ? 1 : d.sx, sy = d.sy == 0 ? 1 : d.sy;
-    it.xf = Affine::insert(d.ipx, d.ipy, sx, sy, d.angle);
-    it.cols = std::max(1, d.cols);
-    it.rows = std::max(1, d.rows);
-    it.colSp = d.colSp;
-    it.rowSp = d.rowSp;
-    it.angle = d.angle;
-    if (getExtrusion() && getExtrusion()->getDirection()[2] < 0) it.xf = Affine{-1, 0, 0, 0, 1, 0} * it.xf;
+    it.ins->xf = Affine::insert(d.ipx, d.ipy, sx, sy, d.angle);
+    it.ins->cols = std::max(1, d.cols);
+    it.ins->rows = std::max(1, d.rows);
+    it.ins->colSp = d.colSp;
+    it.ins->rowSp = d.rowSp;
+    it.ins->angle = d.angle;
+    if (getExtrusion() && getExtrusion()->getDirection()[2] < 0) it.ins->xf = Affine{-1, 0, 0, 0, 1, 0} * it.ins->xf;
     target().push_back(std::move(it));
   }
   void addSolid(const DL_SolidData& d) override { quad(d.x, d.y, true); }
@@ -657,11 +686,18 @@ class Builder : public DL_CreationAdapter {
   }
   RawAttr takeAttr() {
     RawAttr a;
-    a.layer = dxfText(attributes.getLayer(), enc_);
-    if (a.layer.empty()) a.layer = "0";
+    // Entities come in runs on one layer with one line type: the last names are remembered.
+    const std::string& layer = attributes.getLayer();
+    if (layer != lastLayer_.first) {
+      std::string name = dxfText(layer, enc_);
+      lastLayer_ = {layer, name.empty() ? NameTable::kZero : names.id(name)};
+    }
+    a.layer = lastLayer_.second;
     a.aci = attributes.getColor();
     a.rgb = attributes.getColor24();
-    a.ltype = attributes.getLinetype();
+    const std::string& ltype = attributes.getLinetype();
+    if (ltype != lastLtype_.first) lastLtype_ = {ltype, ltype.empty() ? -1 : names.id(ltype)};
+    a.ltype = lastLtype_.second;
     a.lweight = attributes.getWidth();
     if (norv_) {
       a.norvColor = x_[0];
@@ -791,9 +827,9 @@ class Builder : public DL_CreationAdapter {
     if (!name.empty()) {
       Item it;
       it.attr = attr;
-      it.insert = true;
-      it.block = name;
-      it.xf = Affine();
+      it.ins = std::make_unique<InsertRef>();
+      it.ins->block = name;
+      it.ins->xf = Affine();
       target().push_back(std::move(it));
       return;
     }
@@ -927,7 +963,7 @@ class Builder : public DL_CreationAdapter {
       if (hatchSegments(loops, hatch_.families, std::min(kMaxHatchLines, room), segs)) {
         patternLines_ += segs.size();
         RawAttr attr = hatchAttr_;
-        attr.ltype = "CONTINUOUS";  // the pattern's own dashes are the line type
+        attr.ltype = names.id("CONTINUOUS");  // the pattern's own dashes are the line type
         attr.norvType = -1;
         // A dot becomes a short line, a tenth of the closest line spacing: seen where the pattern is.
         double dot = 0;
@@ -1018,6 +1054,7 @@ class Builder : public DL_CreationAdapter {
   std::string mtextChunks_;
   bool hatchOpen_ = false, hatchPaper_ = false;
   RawAttr hatchAttr_;
+  std::pair<std::string, int> lastLayer_{"0", NameTable::kZero}, lastLtype_{"", -1};
   HatchDef hatch_;
   bool hatchMirrored_ = false;
   std::vector<HatchLoop> hatchLoops_;
@@ -1180,7 +1217,7 @@ class FastEntities {
 // ---- expansion --------------------------------------------------------------------------------
 
 struct Resolved {
-  std::string layer;
+  int layer = NameTable::kZero;  // in Builder::names
   int16_t color = 16, ltype = 0, width = 0;
   bool hidden = false;
 };
@@ -1190,7 +1227,7 @@ class Expander {
   Expander(Builder& b, const Palette& pal, Imported& out) : b_(b), pal_(pal), out_(out) {}
 
   void run(double unit) {
-    Resolved root{"0", 16, 0, 0};
+    Resolved root{NameTable::kZero, 16, 0, 0};
     out_.elements.reserve(b_.model.size());
     Affine t = Affine::scaling(unit);
     for (auto& it : b_.model) {
@@ -1216,17 +1253,39 @@ class Expander {
   }
   int16_t widthOf(int lw) { return lw > 0 ? widthIndexFromMm(lw / 100.0) : 0; }
 
+  // Per name number, looked up once: the layer's table entry, the name in capitals, the layer of
+  // the result.
+  template <class T, class F>
+  T& cached(std::vector<std::optional<T>>& cache, int id, F make) {
+    if (cache.size() < b_.names.size()) cache.resize(b_.names.size());
+    auto& c = cache[size_t(id)];
+    if (!c) c = make(b_.names.name(id));
+    return *c;
+  }
+  const LayerInfo* layerInfoOf(int id) {
+    return cached(infoCache_, id, [&](const std::string& n) -> const LayerInfo* {
+      auto li = b_.layerInfo.find(n);
+      return li == b_.layerInfo.end() ? nullptr : &li->second;
+    });
+  }
+  const std::string& upperName(int id) {
+    if (id < 0) return kNoName;
+    return cached(upperCache_, id, [](const std::string& n) { return upper(n); });
+  }
+  int outLayer(int id) {
+    return cached(outCache_, id, [&](const std::string& n) { return out_.layerIndex(n); });
+  }
+
   Resolved resolve(const RawAttr& a, const Resolved& parent, bool inBlock) {
     Resolved r;
-    r.layer = (inBlock && a.layer == "0") ? parent.layer : a.layer;
-    auto li = b_.layerInfo.find(r.layer);
-    const LayerInfo* L = li == b_.layerInfo.end() ? nullptr : &li->second;
+    r.layer = (inBlock && a.layer == NameTable::kZero) ? parent.layer : a.layer;
+    const LayerInfo* L = layerInfoOf(r.layer);
     r.hidden = L && !L->visible;
     if (a.norvColor >= 0 && a.norvColor < kPaletteSize) r.color = int16_t(a.norvColor);
     else if (a.aci == 0 && a.rgb < 0) r.color = inBlock ? parent.color : 16;
     else if (a.aci == 256 && a.rgb < 0) r.color = paletteOf(L ? L->aci : 7, -1);
     else r.color = paletteOf(a.aci, a.rgb);
-    std::string lt = upper(a.ltype);
+    const std::string& lt = upperName(a.ltype);
     if (a.norvType >= 0 && a.norvType < kLineTypeCount) r.ltype = int16_t(a.norvType);
     else if (lt == "BYBLOCK") r.ltype = inBlock ? parent.ltype : 0;
     else if (lt == "BYLAYER" || lt.empty()) r.ltype = L ? lineTypeFromDxfName(L->ltype) : 0;
@@ -1246,33 +1305,33 @@ class Expander {
       return;
     }
     Resolved r = resolve(it.attr, parent, inBlock);
-    if (!it.insert) {
+    if (!it.ins) {
       Element e = take ? std::move(const_cast<Item&>(it).el) : it.el;
       if (!t.isIdentity()) transformElement(e, t);
       e.attr.color = r.color;
       e.attr.lineType = r.ltype;
       e.attr.lineWidth = r.width;
-      e.attr.layer = int16_t(out_.layerIndex(r.layer));
+      e.attr.layer = int16_t(outLayer(r.layer));
       if (r.hidden) out_.layers[size_t(e.attr.layer)].visible = false;
       out_.elements.push_back(std::move(e));
       return;
     }
-    auto bi = b_.blocks.find(it.block);
-    if (bi == b_.blocks.end()) { missing_.insert(it.block); return; }
-    if (depth >= kMaxDepth || std::find(stack_.begin(), stack_.end(), it.block) != stack_.end()) {
-      selfInserts_.insert(it.block);
+    auto bi = b_.blocks.find(it.ins->block);
+    if (bi == b_.blocks.end()) { missing_.insert(it.ins->block); return; }
+    if (depth >= kMaxDepth || std::find(stack_.begin(), stack_.end(), it.ins->block) != stack_.end()) {
+      selfInserts_.insert(it.ins->block);
       return;
     }
-    stack_.push_back(it.block);
+    stack_.push_back(it.ins->block);
     const Block& blk = bi->second;
-    double ca = std::cos(it.angle * kPi / 180), sa = std::sin(it.angle * kPi / 180);
-    long cells = long(it.cols) * long(it.rows);
-    int cols = it.cols, rows = it.rows;
+    double ca = std::cos(it.ins->angle * kPi / 180), sa = std::sin(it.ins->angle * kPi / 180);
+    long cells = long(it.ins->cols) * long(it.ins->rows);
+    int cols = it.ins->cols, rows = it.ins->rows;
     if (cells > 10000) { cols = 1; rows = 1; out_.warnings.push_back("an insert array of " + std::to_string(cells) + " copies was read as one"); }
     for (int rI = 0; rI < rows; ++rI)
       for (int cI = 0; cI < cols; ++cI) {
-        double ox = cI * it.colSp, oy = rI * it.rowSp;
-        Affine cell = Affine::translate(ox * ca - oy * sa, ox * sa + oy * ca) * it.xf *
+        double ox = cI * it.ins->colSp, oy = rI * it.ins->rowSp;
+        Affine cell = Affine::translate(ox * ca - oy * sa, ox * sa + oy * ca) * it.ins->xf *
                       Affine::translate(-blk.base.x, -blk.base.y);
         Affine full = t * cell;
         if (!full.isFinite()) continue;
@@ -1288,6 +1347,10 @@ class Expander {
   const Palette& pal_;
   Imported& out_;
   std::map<int, int16_t> aciCache_;
+  std::vector<std::optional<const LayerInfo*>> infoCache_;
+  std::vector<std::optional<std::string>> upperCache_;
+  std::vector<std::optional<int>> outCache_;
+  inline static const std::string kNoName;
   std::vector<std::string> stack_;
   std::set<std::string> selfInserts_, missing_;
   size_t visits_ = 0;

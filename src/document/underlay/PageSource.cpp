@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -27,6 +28,65 @@ UnderlayKind underlayKind(const std::string& fileName) {
 }
 
 bool isVectorKind(UnderlayKind k) { return k == UnderlayKind::Dxf || k == UnderlayKind::Jww || k == UnderlayKind::Sfc; }
+
+namespace {
+
+// The sum of the channel differences, alpha included: the measure the image library's own
+// conversion to a colour table uses, so the choice here is the same as its choice.
+int colourDistance(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
+         std::abs(qAlpha(a) - qAlpha(b));
+}
+
+// Each pixel to the nearest colour of `table` (the first of equally near ones), without dithering.
+// Rendered pages hold few distinct colours in long runs: the last colour and a small table of
+// colours already matched answer almost every pixel.
+QImage toPalette(const QImage& img, const QList<QRgb>& table) {
+  const QImage::Format f = img.format();
+  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32)
+    return img.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither | Qt::AvoidDither);
+  QImage out(img.size(), QImage::Format_Indexed8);
+  if (out.isNull()) return out;
+  out.setColorTable(table);
+  const QRgb opaque = f == QImage::Format_RGB32 ? 0xff000000u : 0u;
+  auto nearest = [&](QRgb p) {
+    int best = 0, bestDist = INT_MAX;
+    for (int i = 0; i < table.size(); ++i) {
+      const int d = colourDistance(p, table[i]);
+      if (d < bestDist) bestDist = d, best = i;
+    }
+    return uchar(best);
+  };
+  constexpr size_t kSlots = 4096;
+  std::vector<QRgb> keys(kSlots);
+  std::vector<uchar> values(kSlots);
+  std::vector<bool> filled(kSlots, false);
+  QRgb last = 0;
+  uchar lastIndex = 0;
+  bool haveLast = false;
+  for (int y = 0; y < img.height(); ++y) {
+    const QRgb* src = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    uchar* dst = out.scanLine(y);
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb p = src[x] | opaque;
+      if (!haveLast || p != last) {
+        const size_t slot = ((p * 2654435761u) >> 20) & (kSlots - 1);
+        if (!filled[slot] || keys[slot] != p) {
+          keys[slot] = p;
+          values[slot] = nearest(p);
+          filled[slot] = true;
+        }
+        last = p;
+        lastIndex = values[slot];
+        haveLast = true;
+      }
+      dst[x] = lastIndex;
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 QImage reduceColorDepth(const QImage& img, int bits) {
   if (img.isNull()) return img;
@@ -53,7 +113,7 @@ QImage reduceColorDepth(const QImage& img, int bits) {
             for (int b = 0; b < 6; ++b) table.append(qRgb(r * 51, g * 51, b * 51));
         for (int i = 0; i < 40; ++i) table.append(qRgb(i * 255 / 39, i * 255 / 39, i * 255 / 39));
       }
-      return img.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither | Qt::AvoidDither);
+      return toPalette(img, table);
     }
     case 24:
       return img.convertToFormat(QImage::Format_RGB888);
@@ -185,15 +245,13 @@ class PdfPages : public PageSource {
       tooLarge();
       return {};
     }
-    QImage img = p->renderToImage(rx, ry);
-    // A refused allocation comes back empty or smaller than asked: never placed at a wrong size.
-    // (Compared side by side regardless of order: a turned page comes back turned.)
-    const double gotLong = std::max(img.width(), img.height()), gotShort = std::min(img.width(), img.height());
-    if (img.isNull() || gotLong + 2 < std::max(w, h) || gotShort + 2 < std::min(w, h)) {
-      tooLarge();
-      return {};
-    }
-    return reduceColorDepth(img, s_.bitColor);
+    // The picture's size as the renderer lays it out (rounded; the page size is already turned
+    // as the page's dictionary turns it).
+    const int outW = int(std::lround(pt.width() * rx / 72.0));
+    const int outH = int(std::lround(pt.height() * ry / 72.0));
+    QImage img = renderInBands(*p, rx, ry, outW, outH);
+    if (img.isNull()) tooLarge();
+    return img;
   }
 
   // True paper size from the pixels and the resolution settings (unrounded).
@@ -202,6 +260,33 @@ class PdfPages : public PageSource {
   }
 
  private:
+  // Renders the page in horizontal bands, each reduced to the stored colour depth as it comes and
+  // copied into the final picture, so the page is never held whole at four bytes a pixel. The
+  // reduction works pixel by pixel (no error diffusion), so the result is the same as reducing the
+  // whole page at once. Null when a band or the picture cannot be had.
+  QImage renderInBands(const Poppler::Page& p, double rx, double ry, int outW, int outH) {
+    if (outW <= 0 || outH <= 0) return {};
+    const int rows = s_.bandRows > 0 && s_.bandRows < outH ? s_.bandRows : outH;
+    QImage out;
+    for (int y = 0; y < outH; y += rows) {
+      const int bandH = std::min(rows, outH - y);
+      QImage band = rows == outH ? p.renderToImage(rx, ry) : p.renderToImage(rx, ry, 0, y, outW, bandH);
+      // A refused allocation comes back empty or smaller than asked: never placed at a wrong size.
+      if (band.width() != outW || band.height() != bandH) return {};
+      band = reduceColorDepth(band, s_.bitColor);
+      if (out.isNull()) {
+        out = QImage(outW, outH, band.format());
+        if (out.isNull()) return {};
+        out.setColorTable(band.colorTable());
+      } else if (band.format() != out.format() || band.colorTable() != out.colorTable()) {
+        return {};
+      }
+      const qsizetype line = std::min(band.bytesPerLine(), out.bytesPerLine());
+      for (int r = 0; r < bandH; ++r) std::memcpy(out.scanLine(y + r), band.constScanLine(r), size_t(line));
+    }
+    return out;
+  }
+
   std::unique_ptr<Poppler::Document> doc_;
   PdfSettings s_;
 };

@@ -17,6 +17,7 @@ struct PdfSettings {
   double dpi1 = 300;  // horizontal resolution, dots per inch
   double dpi2 = 300;  // vertical
   int bitColor = 4;   // colour depth each page is reduced to (1, 4, 8, 24; others keep full colour)
+  int bandRows = 256; // rows of a page rendered at a time (0: the whole page at once)
 };
 
 class PageSource {

@@ -119,6 +119,20 @@ TEST(ProgressWindow, TheCancelButtonStopsTheWorkItWasShownFor) {
   EXPECT_EQ(cancel, 0);
 }
 
+// The order of the program's end: the main window goes before the port that showed a progress
+// window over it; the progress window went with its owner and is not deleted a second time.
+TEST(ProgressWindow, GoesWithTheWindowItWasShownOver) {
+  auto owner = std::make_unique<QWidget>();
+  auto port = std::make_unique<ui::QtUiPort>();
+  port->setOwner(owner.get());
+  port->progressShow("読み込み中");
+  port->progressUpdate(50);
+  port->progressHide();
+  owner.reset();
+  port.reset();  // crashed here (a second delete) before
+  SUCCEED();
+}
+
 // Every dialog the application runs opens where the user last left it.
 TEST(DialogPlaces, ADialogOpensWhereItWasLeft) {
   testutil::ProgramFolder folder;

@@ -42,6 +42,7 @@ TEST(DxfPairs, NumbersReadAlikeOnBothPaths) {
       {"1.5abc", 1.5},  {"1e", 0},        {"1e+", 0},        {"+-3", 0},       {"nan", 0},
       {"inf", 0},       {"0x10", 0},      {"", 0},           {".5", 0.5},      {"5.", 5},
       {"1e400", DBL_MAX}, {"-1e400", -DBL_MAX}, {"1e-400", 0}, {"000042", 42},
+      {"-inf", 0},      {"-.5", -0.5},    {"1.5,3", 1.5},    {"1.5 7", 1.5},   {"2.5e-3x", 0.0025},
   };
   testutil::TempDir dir;
   for (const auto& c : cases) {

@@ -44,7 +44,7 @@ class QtUiPort : public UiPort {
   std::string defaultTitle_;
   Placement placement_;
   int busy_ = 0;
-  ProgressWindow* progress_ = nullptr;
+  QPointer<ProgressWindow> progress_;  // a child of the owner: gone when the owner goes
 };
 
 }  // namespace ui

@@ -1,0 +1,36 @@
+#include "app/widgets/FirstPaint.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <cstdio>
+
+#include "cad/widgets/CadWidget.h"
+
+namespace app {
+
+FirstPaintProbe::FirstPaintProbe(const QElapsedTimer& started) : started_(started) {
+  qApp->installEventFilter(this);
+}
+
+bool FirstPaintProbe::requested() { return qEnvironmentVariableIsSet("NORV_FIRST_PAINT"); }
+
+bool FirstPaintProbe::eventFilter(QObject* watched, QEvent* event) {
+  if (done_ || event->type() != QEvent::Paint) return false;
+  auto* view = qobject_cast<cad::CadWidget*>(watched);
+  if (!view || !view->isVisible() || view->control().doc().elementCount() == 0) return false;
+  done_ = true;
+  // The paint runs after this filter returns; the next turn of the event loop comes after it.
+  // That may be while the drawing is opened, before the main event loop runs, where a request to
+  // quit would be lost: it is repeated until the loop takes it.
+  QTimer::singleShot(0, this, [this] {
+    std::printf("first-paint-ms %lld\n", static_cast<long long>(started_.elapsed()));
+    std::fflush(stdout);
+    auto* quit = new QTimer(this);
+    connect(quit, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+    quit->start(10);
+  });
+  return false;
+}
+
+}  // namespace app
