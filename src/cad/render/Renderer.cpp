@@ -483,7 +483,7 @@ size_t Painter::paintElements(const DrawList& list) {
   const auto& items = list.items();
   std::vector<const DrawItem*> backed;
   auto paint = [&](const DrawItem& it) {
-    if (o_.textBackingLayer >= 0 && it.attr.layer == o_.textBackingLayer && it.type == ElmType::String)
+    if (it.type == ElmType::String && !o_.textBackingLayers.empty() && o_.textBackingLayers.count(it.attr.layer))
       backed.push_back(&it);
     else
       drawItem(it);

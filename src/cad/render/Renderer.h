@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "cad/CadControl.h"
@@ -30,7 +31,7 @@ struct RenderOptions {
   bool monochrome = false;                            // palette colours black, pictures grey
   std::unordered_map<int32_t, bool> elementVisible;   // shown or hidden instead of the element's flag
   std::map<int, bool> layerVisible;                   // shown or hidden instead of the layer's flag
-  int textBackingLayer = -1;  // texts of this layer are drawn last, each over a white box of its extent
+  std::set<int> textBackingLayers;  // their texts are drawn last, each over a white box of its extent
 };
 
 class DrawList;

@@ -41,8 +41,11 @@ cad::RenderOptions printOptions(const cad::CadControl& view, bool monochrome, bo
   o.monochrome = monochrome;
   if (const int read = layerNo(d, engine::layer::Read); read >= 0) o.layerVisible[read] = underlay;
   if (d.GetUserAreaInt(engine::ua::kRoomBackground) != 0) o.elementVisible = settings::RoomBackgroundHidden(d);
-  // White behind the room texts, so that hatches and fills do not run through them.
-  o.textBackingLayer = layerNo(d, engine::layer::Room);
+  // White behind the room texts (names, side numbers and lengths, and texts of the outline layer
+  // in drawings of the older layout), so that hatches and fills do not run through them.
+  for (const char* name : {engine::layer::Room, engine::layer::RoomName, engine::layer::RoomLineNumber,
+                           engine::layer::RoomDim})
+    if (const int n = layerNo(d, name); n >= 0) o.textBackingLayers.insert(n);
   return o;
 }
 

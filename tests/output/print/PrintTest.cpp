@@ -183,8 +183,8 @@ TEST_F(PrintFixture, PrintLooksDifferentWithoutTouchingTheDrawing) {
   d.SetCurrentGroup("");
   d.SetUserAreaInt(engine::ua::kRoomBackground, 1);
   settings::RoomBackground(v, true);  // the screen: own fill shown, part fill hidden
-  // A room text in white, so that all it leaves of the line through it is its white box.
-  engine::Com_SetLayer(v, L::Room);
+  // A room name in white, so that all it leaves of the line through it is its white box.
+  engine::Com_SetLayer(v, L::RoomName);
   d.SetColorPallet(6, cad::rgb(255, 255, 255));
   d.cur().ts.textColor = 6;
   d.SetLineColor(6);
