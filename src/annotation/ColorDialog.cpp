@@ -23,9 +23,10 @@ bool ColorDialog::onButton(const ui::DialogButton& b, ui::UiPort&) {
   return true;
 }
 
-bool chooseColor(const cad::Document& plan, int16_t& color, ui::UiPort& ui) {
+bool chooseColor(const cad::Document& plan, int16_t& color, ui::UiPort& ui, const std::string& anchor) {
   ColorDialog dlg(plan);
   dlg.gnSetCol = color;
+  dlg.anchor = anchor;
   const int code = ui.dialog(dlg);
   if (code < ColorDialog::kFirstColor) return false;
   color = dlg.gnSetCol;

@@ -1,8 +1,9 @@
 #pragma once
 // Registration of the settings subsystem: the settings dialog in document mode (44) and in
-// master mode (45).
+// master mode (45), and the room background switch that opening a drawing applies.
 #include <memory>
 
+#include "document/lifecycle/Lifecycle.h"
 #include "engine/cmd/CommandTable.h"
 #include "settings/EnvironmentCommand.h"
 
@@ -15,6 +16,7 @@ inline void RegisterCommands(cmd::CommandTable& table) {
       c->GetMode(master);
       return c;
     });
+  document::setRoomBackgroundSwitch(applyRoomBackgroundSwitch);
 }
 
 }  // namespace settings

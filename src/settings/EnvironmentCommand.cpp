@@ -17,11 +17,13 @@ bool clsCmdEnvironment::Execute(cmd::ViewWindowModel& form) {
   return true;
 }
 
+void applyRoomBackgroundSwitch(cmd::ViewWindowModel& form, bool show) {
+  RoomBackground(form.CBView, show);
+  area::Din_SetLayerOrder(form.CBView);
+}
+
 void applyEnvironment(cmd::ViewWindowModel& form, bool backgroundChanged, bool showBackground) {
-  if (backgroundChanged) {
-    RoomBackground(form.CBView, showBackground);
-    area::Din_SetLayerOrder(form.CBView);
-  }
+  if (backgroundChanged) applyRoomBackgroundSwitch(form, showBackground);
   const cad::Document& plan = form.CBView.doc();
   bool ok = document::IO_SetEnvData(form.CBView, plan);
   ok = document::IO_SetEnvData(form.CB, plan) && ok;

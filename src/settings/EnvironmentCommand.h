@@ -21,6 +21,10 @@ class clsCmdEnvironment : public cmd::InstantCommand {
   bool master_ = false;
 };
 
+// The room background switch on the plan view (shown or hidden), followed by the drawing order
+// of the measurement layers; opening a drawing applies it as the drawing's setting says.
+void applyRoomBackgroundSwitch(cmd::ViewWindowModel& form, bool show);
+
 // Brings the views in line with the plan document's settings after a document-mode store: the
 // room background fills when their switch changed, palette and font of both views, a redraw.
 void applyEnvironment(cmd::ViewWindowModel& form, bool backgroundChanged, bool showBackground);

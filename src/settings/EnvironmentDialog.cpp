@@ -377,7 +377,7 @@ void EnvironmentDialog::chooseColor(const std::string& control, ui::UiPort& ui) 
   if (it == envSettings().end()) return;
   if (isPalette(*it)) {
     int16_t color = int16_t(number(*it));
-    if (annotation::chooseColor(plan_, color, ui)) setValue(control, std::to_string(color));
+    if (annotation::chooseColor(plan_, color, ui, control)) setValue(control, std::to_string(color));
   } else if (const auto rgb = ui.color(fromWindowsRgb(uint32_t(number(*it))))) {
     setValue(control, std::to_string(fromWindowsRgb(*rgb)));  // stored as Windows RGB (red low)
   }

@@ -39,35 +39,61 @@ int32_t addRoomFill(cad::CadControl& view, const std::string& room) {
 
 }  // namespace
 
-void RoomBackground(cad::CadControl& view, bool show) {
-  cad::Document& doc = view.doc();
+namespace {
+
+struct RoomFills {
+  std::string room;
+  document::RoomRecord rec;
+  std::vector<int32_t> own, parts;
+};
+
+// The rooms whose record can be read, with their own fills and the fills of their parts.
+std::vector<RoomFills> roomFills(const cad::Document& doc) {
   std::map<std::string, int32_t> rooms;
   std::vector<std::pair<int32_t, std::string>> fills;
   for (const auto& [no, e] : doc.elements()) {
     if (e.type == cad::ElmType::Group && isRoomGroup(e.name)) rooms.emplace(e.name, no);
     if (e.type == cad::ElmType::Paint) fills.emplace_back(no, doc.GetGroup(no));
   }
+  std::vector<RoomFills> out;
   for (const auto& [room, groupElm] : rooms) {
-    document::RoomRecord rec;
-    if (!document::IO_GetRoomData(doc, groupElm, rec)) continue;
-    std::vector<int32_t> own, parts;
+    RoomFills r{room, {}, {}, {}};
+    if (!document::IO_GetRoomData(doc, groupElm, r.rec)) continue;
     for (const auto& [no, group] : fills) {
       if (!group.starts_with(room)) continue;
       // "_R1" is not a part of "_R12": a part continues the name with "_".
-      if (group.size() == room.size()) own.push_back(no);
-      else if (group[room.size()] == '_') parts.push_back(no);
+      if (group.size() == room.size()) r.own.push_back(no);
+      else if (group[room.size()] == '_') r.parts.push_back(no);
     }
-    if (!show) {
-      for (int32_t f : own) doc.setVisible(f, false);
-      for (int32_t f : parts) doc.setVisible(f, true);
-      continue;
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::unordered_map<int32_t, bool> RoomBackgroundHidden(const cad::Document& doc) {
+  std::unordered_map<int32_t, bool> out;
+  for (const RoomFills& r : roomFills(doc)) {
+    for (int32_t f : r.own) out[f] = false;
+    for (int32_t f : r.parts) out[f] = true;
+  }
+  return out;
+}
+
+void RoomBackground(cad::CadControl& view, bool show) {
+  cad::Document& doc = view.doc();
+  if (!show) {
+    for (const auto& [f, visible] : RoomBackgroundHidden(doc)) doc.setVisible(f, visible);
+    return;
+  }
+  for (RoomFills& r : roomFills(doc)) {
+    if (r.own.empty()) {
+      if (const int32_t f = addRoomFill(view, r.room)) r.own.push_back(f);
     }
-    if (own.empty()) {
-      if (const int32_t f = addRoomFill(view, room)) own.push_back(f);
-    }
-    for (int32_t f : parts) doc.setVisible(f, false);
-    for (int32_t f : own) {
-      doc.AttrDirectChange(f, rec.nPaintColor, doc.DrawElement(f)->attr.layer);
+    for (int32_t f : r.parts) doc.setVisible(f, false);
+    for (int32_t f : r.own) {
+      doc.AttrDirectChange(f, r.rec.nPaintColor, doc.DrawElement(f)->attr.layer);
       doc.setVisible(f, true);
       doc.ZOrder(f, 1);
     }

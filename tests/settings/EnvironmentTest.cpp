@@ -8,11 +8,15 @@
 #include "cad/TextCodec.h"
 #include "common/FileBytes.h"
 #include "common/ShellFixture.h"
+#include "document/Commands.h"
 #include "document/lifecycle/Lifecycle.h"
+#include "document/lifecycle/OpenDrawing.h"
 #include "document/records/RoomRecord.h"
 #include "document/settings/Profile.h"
 #include "document/settings/SystemIni.h"
+#include "engine/cmd/MainWindowModel.h"
 #include "engine/layers/UserAreaKeys.h"
+#include "finish/RoomBuilder.h"
 #include "settings/Commands.h"
 #include "settings/EnvironmentDialog.h"
 #include "settings/RoomBackground.h"
@@ -201,6 +205,46 @@ TEST_F(Environment, RoomBackgroundSwitchShowsOwnFillsAndHidesPartFills) {
   settings::RoomBackground(shell->frmVertView.CBView, false);
   EXPECT_FALSE(doc.DrawElement(own)->visible);
   EXPECT_TRUE(doc.DrawElement(part)->visible);
+}
+
+// Opening a drawing whose switch is on shows the room fills, creating the missing one, without
+// counting as a change; the dialog's switch still hides and shows them afterwards.
+TEST_F(Environment, OpeningADrawingAppliesItsRoomBackgroundSwitchWithoutChangingIt) {
+  document::RegisterCommands(shell->table);
+  cad::CadControl& view = shell->frmVertView.CBView;
+  cad::Document& doc = plan();
+  document::RoomRecord rec;
+  rec.nPaintColor = 5;
+  testroom::addRoom(view, "_R1", testroom::rect(0, 0, 1000, 800), rec);
+  doc.SetUserAreaInt(ua::kRoomBackground, 1);
+  const std::string path = home.file("背景.FDR");
+  ASSERT_TRUE(doc.SaveFile(path));
+  const size_t saved = doc.elementCount();
+
+  ASSERT_TRUE(document::IO_InitFileLoad(shell->frmVertView));
+  ui.queueFile(path);
+  shell->manager.CmdStart(2);
+  ASSERT_EQ(shell->frmVertView.caption(), path);
+  auto roomFills = [&] {
+    std::vector<const cad::Element*> out;
+    for (const auto& [no, e] : doc.elements())
+      if (e.type == cad::ElmType::Paint && doc.GetGroup(no) == "_R1") out.push_back(&e);
+    return out;
+  };
+  ASSERT_EQ(roomFills().size(), 1u) << "the room had no fill: the switch makes one";
+  EXPECT_TRUE(roomFills()[0]->visible);
+  EXPECT_EQ(roomFills()[0]->attr.color, 5);
+  EXPECT_EQ(doc.elementCount(), saved + 1);
+  EXPECT_FALSE(shell->frmVertView.IsUpdated()) << "no save question for what opening did";
+  EXPECT_FALSE(doc.canUndo());
+  EXPECT_FALSE(shell->frmMain.menuItem(cmd::kUndoMenu)->enabled);
+
+  run(44, "確定", {{"chkRoomBack", "0"}});
+  EXPECT_EQ(doc.GetUserAreaInt(ua::kRoomBackground), 0);
+  EXPECT_FALSE(roomFills()[0]->visible);
+  run(44, "確定", {{"chkRoomBack", "1"}});
+  EXPECT_TRUE(roomFills()[0]->visible);
+  EXPECT_EQ(roomFills().size(), 1u) << "the fill is reused, not made again";
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ ColorView::ColorView(ColorDialog& model, ui::UiPort& port, QWidget* parent) : ui
   bindButton(cancel, "cmdCancel");
   outer->addWidget(cancel);
   adjustSize();
-  area::placeBesideActiveDialog(this);
+  if (model.anchor.empty() || !area::placeBesideControl(this, model.anchor)) area::placeBesideActiveDialog(this);
 }
 
 }  // namespace annotation

@@ -74,7 +74,7 @@ class Painter {
     // Geometry far outside the painted area is cut before it reaches the rasteriser.
     safe_ = QRectF(-64, -64, s.width() + 128, s.height() + 128);
     view_ = vt.worldBox();
-    for (int i = 0; i < kPaletteSize; ++i) palette_[size_t(i)] = paletteColor(d_, i);
+    for (int i = 0; i < kPaletteSize; ++i) palette_[size_t(i)] = o.monochrome ? QColor(0, 0, 0) : paletteColor(d_, i);
     selColor_ = paletteColor(d_, c.SelectColor());
     rubColor_ = paletteColor(d_, 1);
     batch_.reserve(kBatch);
@@ -114,6 +114,8 @@ class Painter {
   void dimension(const Element& e, const Look& lk);
   void text(const Element& e, const Look& lk);
   void part(const Element& e, const Look& lk, int depth);
+  bool drawable(const DrawItem& it) const;
+  void paintBackedTexts(const std::vector<const DrawItem*>& texts);
   QPen pen(const Look& lk) const;
   void setPenFor(const Look& lk);
   void flush();
@@ -310,6 +312,7 @@ void Painter::bitmap(const Element& e, const Look& lk) {
   if (e.pts.size() < 3) return;
   auto img = d_.image(e.kind);
   if (!img || img->size().isEmpty()) return;
+  if (o_.monochrome) img = RasterImage::fromImage(img->image().convertToFormat(QImage::Format_Grayscale8));
   flush();
   // Image pixel (0, 0) is the top-left corner, pts[2]; x runs along pts[0] -> pts[1], y down to pts[0].
   double W = img->size().width(), Hh = img->size().height();
@@ -451,10 +454,39 @@ void Painter::draw(const Element& e, const Look& lk, int depth) {
   }
 }
 
+bool Painter::drawable(const DrawItem& it) const {
+  bool visible = it.visible;
+  if (!o_.elementVisible.empty()) {
+    auto v = o_.elementVisible.find(it.no);
+    if (v != o_.elementVisible.end()) visible = v->second;
+  }
+  if (!visible || it.attr.layer < 0 || it.attr.layer >= kLayerCount) return false;
+  if (!o_.layerVisible.empty()) {
+    auto v = o_.layerVisible.find(it.attr.layer);
+    if (v != o_.layerVisible.end()) return v->second;
+  }
+  return d_.layer(it.attr.layer).visible;
+}
+
+// White boxes over everything drawn so far, then the texts on them in their order.
+void Painter::paintBackedTexts(const std::vector<const DrawItem*>& texts) {
+  flush();
+  const QColor white(255, 255, 255);
+  for (const DrawItem* it : texts) {
+    double x1, y1, x2, y2;
+    if (d_.GetArea(it->no, x1, y1, x2, y2)) fillPath(Path{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, {}}, white);
+  }
+  for (const DrawItem* it : texts) drawItem(*it);
+}
+
 size_t Painter::paintElements(const DrawList& list) {
   const auto& items = list.items();
-  auto drawable = [&](const DrawItem& it) {
-    return it.visible && it.attr.layer >= 0 && it.attr.layer < kLayerCount && d_.layer(it.attr.layer).visible;
+  std::vector<const DrawItem*> backed;
+  auto paint = [&](const DrawItem& it) {
+    if (it.type == ElmType::String && !o_.textBackingLayers.empty() && o_.textBackingLayers.count(it.attr.layer))
+      backed.push_back(&it);
+    else
+      drawItem(it);
   };
   size_t n = 0;
   const Box& ext = list.extents();
@@ -463,7 +495,7 @@ size_t Painter::paintElements(const DrawList& list) {
     // The whole drawing is in view: the index cannot cull anything, walk the list in order.
     for (const DrawItem& it : items) {
       if (!drawable(it)) continue;
-      drawItem(it);
+      paint(it);
       ++n;
     }
   } else {
@@ -481,10 +513,11 @@ size_t Painter::paintElements(const DrawList& list) {
     for (int32_t i : order) {
       const DrawItem& it = items[size_t(i)];
       if (!drawable(it)) continue;
-      drawItem(it);
+      paint(it);
       ++n;
     }
   }
+  if (!backed.empty()) paintBackedTexts(backed);
   flush();
   return n;
 }

@@ -7,8 +7,11 @@
 // nothing else changes; CadControl::ReDraw always repaints it whole.
 #include <QPainter>
 #include <QSize>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <unordered_map>
 
 #include "cad/CadControl.h"
 #include "cad/render/RasterCache.h"
@@ -23,6 +26,12 @@ struct RenderOptions {
                                // lines much faster
   bool smoothImages = false;   // bilinear filtering of raster underlays (slower)
   double pixelsPerMm = 96.0 / 25.4;  // for line widths and line-type dashes
+
+  // How a printed page differs from the screen, without any change to the document.
+  bool monochrome = false;                            // palette colours black, pictures grey
+  std::unordered_map<int32_t, bool> elementVisible;   // shown or hidden instead of the element's flag
+  std::map<int, bool> layerVisible;                   // shown or hidden instead of the layer's flag
+  std::set<int> textBackingLayers;  // their texts are drawn last, each over a white box of its extent
 };
 
 class DrawList;

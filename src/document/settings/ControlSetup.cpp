@@ -29,6 +29,8 @@ bool IO_SetEnvData(cad::CadControl& view, const cad::Document& plan) {
     }
     doc.SetColorPallet(entry, fromWindows(v));
   }
+  // The line types 0 to 3 (continuous, dashed, dotted, dash-dot) are fixed entries of the
+  // renderer's table, the same in every view, so they need no setting here.
   std::string font = plan.GetUserAreaStr(engine::ua::kRoomFont);
   if (!font.empty()) doc.cur().ts.font = font;
   return true;

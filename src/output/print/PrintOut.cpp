@@ -11,17 +11,9 @@ namespace output::print {
 
 namespace {
 
-constexpr cad::Rgb kWhite = 0xFFFFFF;
-
-int layerNo(const cad::Document& d, const char* name, bool& visible) {
-  bool cur = false, sel = false;
-  return d.GetLayerNameInfo(name, cur, visible, sel);
-}
-
-void setLayerVisible(cad::Document& d, int n, bool visible) {
-  std::string name;
+int layerNo(const cad::Document& d, const char* name) {
   bool cur = false, vis = false, sel = false;
-  if (n >= 0 && d.GetLayerNoInfo(n, name, cur, vis, sel)) d.SetLayerNoInfo(n, name, cur, visible, sel);
+  return d.GetLayerNameInfo(name, cur, vis, sel);
 }
 
 }  // namespace
@@ -43,56 +35,28 @@ void fitViewToSheet(const cad::ViewArea& v, double w, double h, double& scale, d
   }
 }
 
-PrintPreparation::PrintPreparation(cad::CadControl& view, bool monochrome, bool underlay)
-    : view_(view), monochrome_(monochrome) {
-  cad::Document& d = view.doc();
-  for (int i = 0; i < 32; ++i) palette_[size_t(i)] = d.ColorPallet(i);
-  for (int i = 0; i < 256; ++i) widths_[size_t(i)] = d.LineWidthSize(i);
-  readLayer_ = layerNo(d, engine::layer::Read, readVisible_);
-  setLayerVisible(d, readLayer_, underlay);
-  if (monochrome)
-    for (int i = 0; i < 32; ++i) d.SetColorPallet(i, 0);
-  background_ = d.GetUserAreaInt(engine::ua::kRoomBackground) != 0;
-  if (background_) settings::RoomBackground(view, false);
-  // White fills behind the room texts, so that hatches do not run through them.
-  bool roomVisible = true;
-  const int room = layerNo(d, engine::layer::Room, roomVisible);
-  if (room < 0) return;
-  std::vector<int32_t> texts;
-  for (int32_t t : d.LayerElements(room)) {
-    const cad::Element* e = d.DrawElement(t);
-    if (!e || e->type != cad::ElmType::String || !e->visible) continue;
-    double x1, y1, x2, y2;
-    if (!d.GetArea(t, x1, y1, x2, y2)) continue;
-    const int32_t f = d.AddPaintPolyRgb({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}}, kWhite);
-    if (!f) continue;
-    d.AttrDirectChange(f, d.DrawElement(f)->attr.color, int16_t(room));
-    fills_.push_back(f);
-    texts.push_back(t);
-  }
-  for (int32_t t : texts) d.ZOrder(t, 1);
-}
-
-PrintPreparation::~PrintPreparation() {
-  cad::Document& d = view_.doc();
-  if (background_) settings::RoomBackground(view_, true);
-  if (!fills_.empty()) d.Delete(fills_);
-  for (int i = 0; i < 256; ++i) d.SetLineWidthSize(i, widths_[size_t(i)]);
-  if (monochrome_)
-    for (int i = 0; i < 32; ++i) d.SetColorPallet(i, palette_[size_t(i)]);
-  setLayerVisible(d, readLayer_, readVisible_);
-  view_.ReDraw();
+cad::RenderOptions printOptions(const cad::CadControl& view, bool monochrome, bool underlay) {
+  const cad::Document& d = view.doc();
+  cad::RenderOptions o;
+  o.monochrome = monochrome;
+  if (const int read = layerNo(d, engine::layer::Read); read >= 0) o.layerVisible[read] = underlay;
+  if (d.GetUserAreaInt(engine::ua::kRoomBackground) != 0) o.elementVisible = settings::RoomBackgroundHidden(d);
+  // White behind the room texts (names, side numbers and lengths, and texts of the outline layer
+  // in drawings of the older layout), so that hatches and fills do not run through them.
+  for (const char* name : {engine::layer::Room, engine::layer::RoomName, engine::layer::RoomLineNumber,
+                           engine::layer::RoomDim})
+    if (const int n = layerNo(d, name); n >= 0) o.textBackingLayers.insert(n);
+  return o;
 }
 
 void paintSheet(QPainter& p, const cad::CadControl& view, QSizeF sheetMm, double dotsPerMm, double originX,
-                double originY, double factor) {
+                double originY, double factor, cad::RenderOptions o) {
   if (factor <= 0 || sheetMm.isEmpty()) return;
   const QSize size(int(std::lround(sheetMm.width() * dotsPerMm)), int(std::lround(sheetMm.height() * dotsPerMm)));
   // The window that covers exactly the painted pixels, so that the mapping keeps the factor.
   const double unitsPerDot = 1.0 / (factor * dotsPerMm);
   const cad::ViewArea area{originX, originY, originX + size.width() * unitsPerDot,
                            originY + size.height() * unitsPerDot};
-  cad::RenderOptions o;
   o.background = false;
   o.feedback = false;
   o.antialias = true;
@@ -102,13 +66,13 @@ void paintSheet(QPainter& p, const cad::CadControl& view, QSizeF sheetMm, double
   r.paint(p, view, area, size, o);
 }
 
-void PrintOut(QPainter& p, cad::CadControl& view, QSizeF sheetMm, double dotsPerMm, const PrintMode& mode,
+void PrintOut(QPainter& p, const cad::CadControl& view, QSizeF sheetMm, double dotsPerMm, const PrintMode& mode,
               double originX, double originY) {
-  PrintPreparation prep(view, mode.mode == 0, mode.underlay);
-  paintSheet(p, view, sheetMm, dotsPerMm, originX, originY, mode.scale > 0 ? 1.0 / mode.scale : 1.0);
+  paintSheet(p, view, sheetMm, dotsPerMm, originX, originY, mode.scale > 0 ? 1.0 / mode.scale : 1.0,
+             printOptions(view, mode.mode == 0, mode.underlay));
 }
 
-bool printOn(PrintDevice& dev, cad::CadControl& view, const PrintMode& mode, double originX, double originY,
+bool printOn(PrintDevice& dev, const cad::CadControl& view, const PrintMode& mode, double originX, double originY,
              std::string& error) {
   PrintMode m = mode;
   const QSizeF sheet = dev.sheetMm();

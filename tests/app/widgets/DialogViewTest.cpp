@@ -10,10 +10,12 @@
 
 #include "app/widgets/DialogViews.h"
 #include "common/ProgramFolder.h"
+#include "document/settings/SystemIni.h"
 #include "engine/ui/ScriptedUi.h"
 #include "engine/ui/widgets/QtUiPort.h"
 #include "engine/ui/widgets/DialogView.h"
 #include "engine/ui/widgets/ProgressWindow.h"
+#include "settings/EnvironmentDialog.h"
 
 namespace {
 
@@ -133,32 +135,40 @@ TEST(ProgressWindow, GoesWithTheWindowItWasShownOver) {
   SUCCEED();
 }
 
-// Every dialog the application runs opens where the user last left it.
+// Every dialog the application runs opens where the user last left it, the settings dialog too.
 TEST(DialogPlaces, ADialogOpensWhereItWasLeft) {
   testutil::ProgramFolder folder;
   ASSERT_TRUE(folder.ready()) << folder.error();
+  app::registerAllDialogViews();
   ui::QtUiPort port;
   app::keepDialogPlaces(port);
-  NameDialog d;
-  QPoint shownAt;
-  // Notes where the dialog opened, moves it and closes it with Esc.
-  auto moveThenClose = [&](QPoint to) {
-    QTimer::singleShot(0, [&shownAt, to] {
-      auto* v = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!v) return;
-      shownAt = v->pos();
-      v->move(to);
-      v->reject();
-    });
-  };
-  moveThenClose({140, 90});
-  EXPECT_EQ(port.dialog(d), 0);
-  moveThenClose({60, 40});
-  port.dialog(d);
-  EXPECT_EQ(shownAt, QPoint(140, 90));
-  moveThenClose({60, 40});
-  port.dialog(d);
-  EXPECT_EQ(shownAt, QPoint(60, 40));
+  NameDialog name;
+  cad::Document plan;
+  ASSERT_TRUE(document::IO_ReadIniFile(plan));
+  settings::EnvironmentDialog settingsDialog(plan);
+  settingsDialog.SetData(false);
+  for (ui::DialogModel* d : std::vector<ui::DialogModel*>{&name, &settingsDialog}) {
+    SCOPED_TRACE(d->name());
+    QPoint shownAt;
+    // Notes where the dialog opened, moves it and closes it with Esc.
+    auto moveThenClose = [&](QPoint to) {
+      QTimer::singleShot(0, [&shownAt, to] {
+        auto* v = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!v) return;
+        shownAt = v->pos();
+        v->move(to);
+        v->reject();
+      });
+    };
+    moveThenClose({140, 90});
+    EXPECT_EQ(port.dialog(*d), 0);
+    moveThenClose({60, 40});
+    port.dialog(*d);
+    EXPECT_EQ(shownAt, QPoint(140, 90));
+    moveThenClose({60, 40});
+    port.dialog(*d);
+    EXPECT_EQ(shownAt, QPoint(60, 40));
+  }
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 #include "engine/cmd/CommandManager.h"
 #include "engine/layers/LayerTable.h"
 #include "engine/layers/UserAreaKeys.h"
+#include "finish/RoomBuilder.h"
 #include "output/Commands.h"
 #include "output/print/PrintModeDialog.h"
 #include "output/print/PrintOut.h"
+#include "settings/RoomBackground.h"
 
 namespace {
 
@@ -63,7 +65,8 @@ struct PrintFixture : testutil::ShellFixture {
     text = d.AddString(2000, 3000, "洋室");
     view().SetViewArea(0, 0, 8000, 6000);
   }
-  cad::CadControl& view() { return shell->frmVertView.CBView; }
+  cmd::ViewWindowModel& form() { return shell->frmVertView; }
+  cad::CadControl& view() { return form().CBView; }
   cad::Document& plan() { return view().doc(); }
   std::string file(const std::string& name) { return home.file(name); }
   int32_t wall = 0, text = 0;
@@ -131,27 +134,127 @@ TEST_F(PrintFixture, CliRefusesBadArguments) {
   EXPECT_FALSE(std::filesystem::exists(file("bad.pdf")));
 }
 
-TEST_F(PrintFixture, PreparationIsUndoneExactly) {
-  cad::Document& d = plan();
-  d.SetUserAreaInt(engine::ua::kRoomBackground, 0);
-  const auto palette = d.palette();
-  const size_t count = d.elementCount();
-  bool cur, vis, sel;
-  const int read = d.GetLayerNameInfo(L::Read, cur, vis, sel);
-  ASSERT_GE(read, 0);
-  {
-    pr::PrintPreparation prep(view(), true, false);
-    EXPECT_EQ(d.ColorPallet(2), 0u);
-    EXPECT_EQ(prep.fills().size(), 1u) << "a white fill behind the room text";
-    EXPECT_TRUE(d.DrawElement(prep.fills()[0])->hasRgb);
-    EXPECT_GT(d.DrawElement(text)->z, d.DrawElement(prep.fills()[0])->z) << "the text in front of its fill";
-    d.GetLayerNameInfo(L::Read, cur, vis, sel);
-    EXPECT_FALSE(vis);
+// Everything of the drawing a print could disturb.
+struct DrawingState {
+  std::map<int32_t, cad::Element> elements;
+  std::array<cad::Rgb, cad::kPaletteSize> palette;
+  std::vector<bool> layers;
+  uint64_t changes;
+  bool canUndo, canRedo, updated;
+  explicit DrawingState(cmd::ViewWindowModel& form) {
+    const cad::Document& d = form.CBView.doc();
+    elements = {d.elements().begin(), d.elements().end()};
+    palette = d.palette();
+    for (int i = 0; i < cad::kLayerCount; ++i) layers.push_back(d.layer(i).visible);
+    changes = d.changeCount();
+    canUndo = d.canUndo();
+    canRedo = d.canRedo();
+    updated = form.IsUpdated();
   }
-  EXPECT_EQ(d.palette(), palette);
-  EXPECT_EQ(d.elementCount(), count);
-  d.GetLayerNameInfo(L::Read, cur, vis, sel);
-  EXPECT_TRUE(vis);
+  bool operator==(const DrawingState&) const = default;
+};
+
+// A device that fails: no paint device, or a job that cannot be completed.
+struct FailingDevice : pr::PrintDevice {
+  QImage page{200, 200, QImage::Format_RGB32};
+  bool noDevice;
+  explicit FailingDevice(bool none) : noDevice(none) {}
+  QPaintDevice* device() override { return noDevice ? nullptr : &page; }
+  QSizeF sheetMm() const override { return {200, 200}; }
+  double dotsPerMm() const override { return 1; }
+  bool finish(std::string& error) override { return error = "full", false; }
+};
+
+// The screen shows the room's own fill (background on), a part fill, an underlay picture in
+// colour and a line running through the room text: the print hides the own fill, shows the part's,
+// greys the picture and breaks the line behind the text, and the drawing stays exactly as it was.
+TEST_F(PrintFixture, PrintLooksDifferentWithoutTouchingTheDrawing) {
+  cad::Document& d = plan();
+  cad::CadControl& v = view();
+  d.SetColorPallet(4, cad::rgb(0, 200, 0));
+  d.SetColorPallet(5, cad::rgb(200, 0, 200));
+  document::RoomRecord rec;
+  rec.nPaintColor = 4;
+  testroom::addRoom(v, "_R1", testroom::rect(5000, 500, 2000, 1000), rec);
+  engine::Com_SetLayer(v, L::Room);
+  d.SetCurrentGroup("_R1_2");
+  d.SetLineColor(5);
+  d.AddPaintPoly({{5000, 2000}, {7000, 2000}, {7000, 2500}, {5000, 2500}});
+  d.SetCurrentGroup("");
+  d.SetUserAreaInt(engine::ua::kRoomBackground, 1);
+  settings::RoomBackground(v, true);  // the screen: own fill shown, part fill hidden
+  // A room name in white, so that all it leaves of the line through it is its white box.
+  engine::Com_SetLayer(v, L::RoomName);
+  d.SetColorPallet(6, cad::rgb(255, 255, 255));
+  d.cur().ts.textColor = 6;
+  d.SetLineColor(6);
+  const int32_t white = d.AddString(2000, 4200, "和室");
+  double tx1, ty1, tx2, ty2;
+  ASSERT_TRUE(d.GetArea(white, tx1, ty1, tx2, ty2));
+  const double midY = (ty1 + ty2) / 2;
+  d.SetLineColor(3);
+  d.AddLine(0, midY, 8000, midY);
+  engine::Com_SetLayer(v, L::Read);
+  QImage red(20, 20, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  d.AddImage(200, 4000, 1200, 5000, red);
+  d.BeginCmd();
+  form().UpdateElmInfo();
+  const DrawingState before(form());
+
+  // 1 mm per 100 units at 4 dots per mm: drawing point (x, y) is pixel (x / 25, 600 - y / 25).
+  auto printed = [&](bool mono) {
+    QImage page(320, 240 * 4, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    pr::PrintOut(p, v, QSizeF(80, 240), 4, pr::PrintMode{int16_t(mono ? 0 : 1), true, 100, true}, 0, 0);
+    p.end();
+    return page;
+  };
+  auto at = [](const QImage& page, double x, double y) { return page.pixel(int(x / 25), page.height() - 1 - int(y / 25)); };
+  // The darkest of the pixels at (x, y) and just above and below it.
+  auto ink = [](const QImage& page, double x, double y) {
+    int grey = 255;
+    for (int dy : {-1, 0, 1}) grey = std::min(grey, qGray(page.pixel(int(x / 25), page.height() - 1 - int(y / 25) + dy)));
+    return grey;
+  };
+  const QImage colour = printed(false);
+  if (const char* dir = std::getenv("NORV_SCREENSHOTS")) colour.save(QString::fromUtf8(dir) + "/print-colour.png");
+  EXPECT_EQ(at(colour, 6000, 1000), qRgb(255, 255, 255)) << "own fill hidden";
+  EXPECT_EQ(at(colour, 6000, 2250), qRgb(200, 0, 200)) << "part fill shown";
+  EXPECT_EQ(at(colour, 700, 4500), qRgb(255, 0, 0));
+  EXPECT_LT(ink(colour, tx1 - 100, midY), 200);
+  EXPECT_LT(ink(colour, tx2 + 100, midY), 200);
+  for (double x = tx1 + 50; x < tx2 - 50; x += 25) EXPECT_EQ(ink(colour, x, midY), 255) << "the line stops behind the text";
+  const QImage mono = printed(true);
+  EXPECT_FALSE(coloured(at(mono, 700, 4500))) << "the underlay prints grey";
+  EXPECT_LT(qGray(at(mono, 700, 4500)), 200);
+  EXPECT_TRUE(dark(at(mono, 6000, 2250))) << "palette colours print black";
+  EXPECT_EQ(DrawingState(form()), before);
+
+  // Whole jobs, done or failed, leave it alone too.
+  std::string error;
+  auto pdf = pr::pdfDevice(file("state.pdf"), "A4", false, error);
+  ASSERT_TRUE(pdf) << error;
+  EXPECT_TRUE(pr::printOn(*pdf, v, pr::PrintMode{}, 0, 0, error)) << error;
+  for (bool none : {true, false}) {
+    FailingDevice dev(none);
+    EXPECT_FALSE(pr::printOn(dev, v, pr::PrintMode{}, 0, 0, error));
+  }
+  EXPECT_EQ(DrawingState(form()), before);
+  // Through the command, printed and cancelled in the print dialog.
+  ui.queueDialog({"frmCmdPrintOut", "印刷", {{"optArea(1)", "1"}}});
+  ui.queueFile(file("cmd.pdf"));
+  ui.queueDialog({"frmCmdPrintOut", "印刷", {}});
+  ui.queueFile(std::nullopt);
+  for (int i = 0; i < 2; ++i) shell->manager.CmdStart(pr::kCmdPrintOut);
+  EXPECT_TRUE(std::filesystem::exists(file("cmd.pdf")));
+  EXPECT_FALSE(ui.hasPendingAnswers());
+  DrawingState after(form());
+  EXPECT_EQ(after.elements, before.elements);
+  EXPECT_EQ(after.layers, before.layers);
+  EXPECT_EQ(after.canUndo, before.canUndo);
+  EXPECT_FALSE(after.updated);
 }
 
 TEST(FitViewToSheet, CentresTheWindowAcrossTheSpareDirection) {

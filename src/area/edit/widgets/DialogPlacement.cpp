@@ -1,6 +1,7 @@
 #include "area/edit/widgets/DialogPlacement.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QScreen>
 #include <QWidget>
 
@@ -27,6 +28,28 @@ void placeBesideActiveDialog(QWidget* w) {
   if (!owner || owner == w) return;
   const QRect g = owner->frameGeometry();
   w->move(g.right() + 1, g.top());
+}
+
+bool placeBesideControl(QWidget* w, const std::string& control) {
+  const QString name = QString::fromStdString(control);
+  const QWidget* anchor = nullptr;
+  if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != w)
+    anchor = modal->findChild<QWidget*>(name);
+  for (const QWidget* top : QApplication::topLevelWidgets()) {
+    if (anchor) break;
+    if (top != w && top->isVisible()) anchor = top->findChild<QWidget*>(name);
+  }
+  if (!anchor) return false;
+  QPoint at = anchor->mapToGlobal(QPoint(anchor->width(), 0));
+  const QScreen* screen = anchor->screen();
+  if (screen) {
+    const QRect avail = screen->availableGeometry();
+    const QSize size = w->frameGeometry().size();
+    at.setX(std::max(avail.left(), std::min(at.x(), avail.right() + 1 - size.width())));
+    at.setY(std::max(avail.top(), std::min(at.y(), avail.bottom() + 1 - size.height())));
+  }
+  w->move(at);
+  return true;
 }
 
 void restoreFormPosition(QWidget* w, const std::string& caption, const std::string& name) {
