@@ -1,0 +1,145 @@
+#include "finish/GatherViewCommand.h"
+
+#include "area/edit/RoomEditCommands.h"
+#include "document/records/RoomRecord.h"
+#include "document/settings/MasterFile.h"
+#include "engine/cmd/CommandManager.h"
+#include "engine/cmd/Shell.h"
+#include "engine/cmd/ViewWindowModel.h"
+#include "engine/diag/ErrorLog.h"
+#include "engine/layers/Beep.h"
+#include "engine/layers/Groups.h"
+#include "engine/ui/UiPort.h"
+#include "finish/GatherSchedule.h"
+#include "finish/GatherViewDialog.h"
+
+namespace finish {
+
+namespace {
+const char* const kPromptCommand = "コマンドを選択してください。";
+
+// The view window's schedule follows changes to the room it shows.
+void refreshSchedule(cmd::ViewWindowModel& form, const std::string& room) {
+  if (!room.empty() && gatherSchedule().roomGroup() == room) SetSpreadData(form, room);
+}
+}  // namespace
+
+clsCmdGatherView::clsCmdGatherView() {
+  bInterrupt = true;
+  bContinue = true;
+}
+
+clsCmdGatherView::~clsCmdGatherView() {
+  if (cmd::hasShell()) cmd::CmdSetPointerInput(0);
+}
+
+bool clsCmdGatherView::Execute(cmd::ViewWindowModel&) {
+  Gather_ReadMaster(document::masterLines());  // unusable master lines are told once here
+  cmd::CmdSetMessage(kPromptPickListRoom);
+  cmd::CmdSetPointerInput(1);
+  return false;
+}
+
+bool clsCmdGatherView::end(cmd::ViewWindowModel& form) {
+  engine::Com_GroupHighLightReset(form);
+  refreshSchedule(form, room_);
+  cmd::CmdSetMessage(kPromptCommand);
+  if (handedOver_) bContinue = false;
+  return true;
+}
+
+bool clsCmdGatherView::showList(cmd::ViewWindowModel& form) {
+  cad::Document& doc = form.CBView.doc();
+  while (true) {
+    const int32_t roomElm = doc.GroupElement(room_);
+    document::RoomRecord rec;
+    if (!roomElm || !document::IO_GetRoomData(doc, roomElm, rec)) {
+      diag::Com_ErrorLog("clsCmdGatherView EventAction IO_GetRoomData FuncFail");
+      return end(form);
+    }
+    GatherViewDialog dlg;
+    if (!dlg.SetData(form, room_, rec.cStair, int(rec.nRoomNo), rec.cRoomName, row_)) {
+      diag::Com_ErrorLog("clsCmdGatherView EventAction  frmGatherView.SetData FuncFail");
+      return end(form);
+    }
+    ui::port().dialog(dlg);
+    std::string part, fin, group;
+    const int ret = dlg.GetData(part, fin, group, row_);
+    refreshSchedule(form, room_);  // "変更" may have changed the items
+    if (ret == viewret::Delete && !group.empty()) {
+      if (!engine::Com_GroupHighLight(form, group)) diag::Com_ErrorLog("clsCmdGatherView Com_GroupHighLight FuncFail");
+      form.CBView.ReDraw();
+      const ui::Answer a = ui::MsgBox(kDeleteItemQuestion, ui::Buttons::OkCancel, "確認メッセージ", ui::Icon::Question);
+      engine::Com_GroupHighLightReset(form);
+      if (a == ui::Answer::Ok) {
+        bool ok = engine::Com_DeleteGroup(form.CBView, group);
+        if (form.CB.doc().GroupElement(group)) ok = engine::Com_DeleteGroup(form.CB, group) && ok;
+        if (!ok) diag::Com_ErrorLog("clsCmdGatherView ComGroupDelete FuncFail");
+        doc.BeginCmd();
+        form.CB.doc().BeginCmd();
+        refreshSchedule(form, room_);
+      }
+      form.CBView.ReDraw();
+      continue;
+    }
+    if (ret == viewret::Show && !group.empty()) {
+      if (!engine::Com_GroupHighLight(form, group))
+        diag::Com_ErrorLog("clsCmdGatherView GatherWork3 Com_GroupHighLight FuncFail");
+      form.CBView.ReDraw();
+      state_ = 1;
+      cmd::CmdSetPointerInput(1);  // the click that ends the highlight
+      cmd::CmdSetMessage(kPromptHighlight);
+      return false;
+    }
+    return end(form);
+  }
+}
+
+bool clsCmdGatherView::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double&,
+                                   int32_t&, int16_t& nButton, double& dX, double& dY) {
+  if (nEvtID == cmd::kEvtCancel) {
+    engine::Com_GroupHighLightReset(form);
+    form.CBView.ReDraw();
+    cmd::CmdSetMessage(kPromptCommand);
+    bContinue = false;
+    return true;
+  }
+  if (nEvtID == cmd::kEvtStepBack) {
+    engine::Com_Beep();
+    return false;
+  }
+  const bool left = nEvtID == cmd::kEvtButtonDown && nButton == 1;
+  if (state_ == 1) {
+    if (!left) return false;
+    engine::Com_GroupHighLightReset(form);
+    form.CBView.ReDraw();
+    state_ = 0;
+    return showList(form);
+  }
+  if (nEvtID == cmd::kEvtText && !cValue.empty() && cValue[0] == '_') {
+    if (!form.CBView.doc().GroupElement(cValue)) {
+      engine::Com_Beep();
+      return false;
+    }
+    room_ = cValue;
+    handedOver_ = true;
+    return showList(form);
+  }
+  if (!left) return false;
+  int32_t elm = 0, count = 0;
+  std::vector<int32_t> list;
+  if (area::pickRoom(form.CBView, dX, dY, {}, elm, list, count) && !list.empty()) elm = list.front();
+  if (!elm) {
+    engine::Com_Beep();
+    return false;
+  }
+  const std::string group = form.CBView.doc().GetGroup(elm);
+  if (group.empty()) {
+    diag::Com_ErrorLog("clsCmdGatherView EventAction Sel_SelPoint m_nSelElm ZeroReturn");
+    return end(form);
+  }
+  room_ = group;
+  return showList(form);
+}
+
+}  // namespace finish
