@@ -29,9 +29,9 @@ clsCmdGatherView::clsCmdGatherView() {
   bContinue = true;
 }
 
-clsCmdGatherView::~clsCmdGatherView() {
-  if (cmd::hasShell()) cmd::CmdSetPointerInput(0);
-}
+// Pointer input is not reset here: a restarted list has switched it on again before the finished
+// one goes away.
+clsCmdGatherView::~clsCmdGatherView() = default;
 
 bool clsCmdGatherView::Execute(cmd::ViewWindowModel&) {
   Gather_ReadMaster(document::masterLines());  // unusable master lines are told once here
@@ -44,7 +44,10 @@ bool clsCmdGatherView::end(cmd::ViewWindowModel& form) {
   engine::Com_GroupHighLightReset(form);
   refreshSchedule(form, room_);
   cmd::CmdSetMessage(kPromptCommand);
-  if (handedOver_) bContinue = false;
+  if (handedOver_) {
+    bContinue = false;
+    cmd::CmdSetPointerInput(0);
+  }
   return true;
 }
 
@@ -87,7 +90,6 @@ bool clsCmdGatherView::showList(cmd::ViewWindowModel& form) {
         diag::Com_ErrorLog("clsCmdGatherView GatherWork3 Com_GroupHighLight FuncFail");
       form.CBView.ReDraw();
       state_ = 1;
-      cmd::CmdSetPointerInput(1);  // the click that ends the highlight
       cmd::CmdSetMessage(kPromptHighlight);
       return false;
     }
@@ -101,6 +103,7 @@ bool clsCmdGatherView::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, 
     engine::Com_GroupHighLightReset(form);
     form.CBView.ReDraw();
     cmd::CmdSetMessage(kPromptCommand);
+    cmd::CmdSetPointerInput(0);
     bContinue = false;
     return true;
   }
