@@ -1,6 +1,6 @@
 // Two rooms measured with command 21 (floor and ceiling by reference, counted fittings), the
 // schedule edited in place, the takeoff list's finish change and delete, then the saved takeoff
-// data file against the one worked out by hand.
+// data file against the one worked out by hand, also as norv-cli takeoff writes it.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -92,7 +92,17 @@ TEST(GatherListReplay, ScheduleAndListEditsReachTheDataFile) {
   // The schedule follows the list's changes to room 2.
   EXPECT_TRUE(has("window: spGather spGather 1 rows\n  床|0003|床|タイルカーペット|500角|㎡||3.00*2.00|6.00\n"))
       << r.out;
-  EXPECT_EQ(readAll(dir.file("TAVDataplan.dat")), readAll(NORV_SOURCE_DIR "/tests/finish/data/TAVData_two_rooms.dat"));
+  const std::string expected = readAll(NORV_SOURCE_DIR "/tests/finish/data/TAVData_two_rooms.dat");
+  EXPECT_EQ(readAll(dir.file("TAVDataplan.dat")), expected);
+
+  // The saved drawing gives the same file through norv-cli takeoff, and info shows the records.
+  auto t = testutil::runCli({"takeoff", drawing, "--out", dir.file("again.dat")});
+  ASSERT_EQ(t.status, 0) << t.err;
+  EXPECT_EQ(readAll(dir.file("again.dat")), expected);
+  auto info = testutil::runCli({"info", drawing});
+  ASSERT_EQ(info.status, 0) << info.err;
+  for (const char* field : {"\"cFormulaArea\": \"3.6*2.7-0.5\"", "\"cNote\": \"南側\"", "\"cFinishCode\": \"0003\""})
+    EXPECT_NE(info.out.find(field), std::string::npos) << field;
 }
 
 }  // namespace
