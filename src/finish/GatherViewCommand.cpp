@@ -9,9 +9,13 @@
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/Beep.h"
 #include "engine/layers/Groups.h"
+#include "engine/layers/LayerTable.h"
+#include "engine/layers/UserAreaKeys.h"
 #include "engine/ui/UiPort.h"
 #include "finish/GatherSchedule.h"
 #include "finish/GatherViewDialog.h"
+#include "finish/GroupKeys.h"
+#include "finish/TakeoffFile.h"
 
 namespace finish {
 
@@ -85,6 +89,14 @@ bool clsCmdGatherView::showList(cmd::ViewWindowModel& form) {
       form.CBView.ReDraw();
       continue;
     }
+    if (ret == viewret::PlaceFormula && !group.empty()) {
+      if (!startPlacing(form, group)) continue;
+      state_ = 2;
+      points_ = 0;
+      cmd::CmdSetPointerInput(1);
+      cmd::CmdSetMessage(kPromptFormulaPoint1);
+      return false;
+    }
     if (ret == viewret::Show && !group.empty()) {
       if (!engine::Com_GroupHighLight(form, group))
         diag::Com_ErrorLog("clsCmdGatherView GatherWork3 Com_GroupHighLight FuncFail");
@@ -97,9 +109,73 @@ bool clsCmdGatherView::showList(cmd::ViewWindowModel& form) {
   }
 }
 
+bool clsCmdGatherView::startPlacing(cmd::ViewWindowModel& form, const std::string& group) {
+  const cad::Document& doc = form.CBView.doc();
+  const int32_t elm = doc.GroupElement(group);
+  document::GatherRecord rec;
+  if (!elm || !document::IO_GetGatherData(doc, elm, rec)) {
+    diag::Com_ErrorLog("clsCmdGatherView GatherWork2 IO_GetGatherData FuncFail");
+    return false;
+  }
+  const FinishMaster master = FinishMaster::parse(document::masterLines());
+  std::string name;
+  for (const FinishPart& p : master.parts())
+    if (name.empty() && lowerAscii(p.code) == lowerAscii(trimmedCode(rec.cPotionCode))) name = p.name;
+  std::string formula, value;
+  switch (master.valueKind(rec.cPotionCode, rec.cFinishCode)) {
+    case ValueKind::Area: formula = rec.cFormulaArea, value = shortestNumber(rec.dArea); break;
+    case ValueKind::Length: formula = rec.cFormulaLength, value = shortestNumber(rec.dLength); break;
+    case ValueKind::Count: formula = value = std::to_string(rec.nCount); break;
+  }
+  text_ = name + "\n" + formula + "=" + value;
+  anchor_ = 0;
+  if (const auto members = doc.GroupElements(group))
+    for (int32_t m : *members) {
+      const cad::Element* e = doc.DrawElement(m);
+      using T = cad::ElmType;
+      if (e && (e->type == T::Line || e->type == T::Arc || e->type == T::Poly)) {
+        anchor_ = m;
+        break;
+      }
+    }
+  return true;
+}
+
+void clsCmdGatherView::place(cmd::ViewWindowModel& form, const cad::Point2* to) {
+  cad::CadControl& view = form.CBView;
+  cad::Document& doc = view.doc();
+  const std::string oldGroup = doc.currentGroup();
+  doc.PushAttr();
+  doc.SetCurrentGroup("");
+  engine::Com_SetLayer(view, engine::layer::String);
+  cad::Attr a;
+  if (anchor_ && doc.GetAttr(anchor_, a)) doc.SetLineColor(a.color);
+  cad::TextStyle& ts = doc.cur().ts;
+  ts.textColor = ts.frameColor = ts.arrowColor = doc.cur().attr.color;
+  const int16_t size = doc.GetUserAreaInt(engine::ua::kTextSize);
+  ts.height = ts.width = size > 0 ? size : ts.height;
+  const std::string font = doc.GetUserAreaStr(engine::ua::kFormulaFont);
+  if (!font.empty()) ts.font = font;
+  const int16_t frame = doc.GetUserAreaInt(engine::ua::kFrame);
+  ts.frameType = frame == 2 ? 4 : frame == 1 ? 1 : 0;
+  ts.angle = 0;
+  ts.posCode = to ? (p1_.x > to->x ? 6 : 0) : 4;
+  const int32_t t = to ? doc.AddString({*to, p1_}, text_) : doc.AddString(p1_.x, p1_.y, text_);
+  doc.PopAttr();
+  doc.SetCurrentGroup(oldGroup);
+  if (!t) {
+    diag::Com_ErrorLog("clsCmdGatherView GatherWork2 AddString ReturnZero");
+    ui::MsgBox("計算式を配置できませんでした。", ui::Buttons::Ok, {}, ui::Icon::Exclamation);
+  }
+  doc.BeginCmd();
+  view.ResetRubber();
+  view.ReDraw();
+}
+
 bool clsCmdGatherView::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double&,
                                    int32_t&, int16_t& nButton, double& dX, double& dY) {
   if (nEvtID == cmd::kEvtCancel) {
+    form.CBView.ResetRubber();
     engine::Com_GroupHighLightReset(form);
     form.CBView.ReDraw();
     cmd::CmdSetMessage(kPromptCommand);
@@ -112,6 +188,24 @@ bool clsCmdGatherView::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, 
     return false;
   }
   const bool left = nEvtID == cmd::kEvtButtonDown && nButton == 1;
+  const bool enter = nEvtID == cmd::kEvtText && cValue == "\r";
+  if (state_ == 2) {
+    if (left && points_ == 0) {
+      p1_ = {dX, dY};
+      points_ = 1;
+      form.CBView.SetFixedPoint(1, dX, dY);
+      form.CBView.SetRubber(1);
+      cmd::CmdSetMessage(kPromptFormulaPoint2);
+      return false;
+    }
+    if (!left && !enter) return false;
+    if (points_ == 1) {
+      const cad::Point2 to{dX, dY};
+      place(form, left ? &to : nullptr);
+    }
+    state_ = 0;
+    return showList(form);
+  }
   if (state_ == 1) {
     if (!left) return false;
     engine::Com_GroupHighLightReset(form);

@@ -41,9 +41,7 @@ void GatherViewDialog::relist() {
   field("spView")->items = rows;
   if (!selectRow(row_)) selectRow(1);
   const bool any = !table_.items().empty();
-  for (const char* b : {"cmdRet(0)", "cmdRet(2)", "cmdRet(3)"}) button(b)->enabled = any;
-  // Placing a formula as a text on the drawing is not offered in this version.
-  button("cmdRet(1)")->visible = false;
+  for (const char* b : {"cmdRet(0)", "cmdRet(1)", "cmdRet(2)", "cmdRet(3)"}) button(b)->enabled = any;
   notifyChanged();
 }
 

@@ -117,6 +117,34 @@ TEST_F(GatherView, ListRowsShowTheNewFinishAfterAChange) {
   EXPECT_EQ(dlg.value("spView"), "1");
 }
 
+TEST_F(GatherView, FormulaTextWithEnterHasNoLeaderAndWithTwoPointsHasOne) {
+  start();
+  ui.queueDialog({"frmGatherView", "計算式配置", {{"spView", "1"}}});
+  click(0, 1000);
+  EXPECT_EQ(shell->manager.CmdGetMessage(), finish::kPromptFormulaPoint1);
+  click(1000, 5000);
+  EXPECT_EQ(shell->manager.CmdGetMessage(), finish::kPromptFormulaPoint2);
+  ui.queueDialog({"frmGatherView", "計算式配置", {{"spView", "2"}}});
+  enter();  // placed without leader; the list shows again
+  click(4000, 5000);
+  ui.queueDialog({"frmGatherView", "閉じる", {}});
+  click(3000, 3000);  // point 2 left of point 1: a leader
+  EXPECT_FALSE(ui.hasPendingAnswers());
+
+  std::vector<const cad::Element*> texts;
+  const int layer = plan().layerByName(engine::layer::String);
+  for (int32_t e : plan().LayerElements(layer))
+    if (const cad::Element* el = plan().DrawElement(e); el && el->type == cad::ElmType::String) texts.push_back(el);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0]->text, "床\n3.60*2.70=9.72");
+  EXPECT_EQ(texts[0]->pts.size(), 1u);
+  EXPECT_EQ(texts[0]->ts.posCode, 4);
+  EXPECT_EQ(texts[1]->text, "天井\n3.60*2.70=9.72");
+  ASSERT_EQ(texts[1]->pts.size(), 2u);
+  EXPECT_EQ(texts[1]->pts[1].x, 4000);  // the leader runs from point 1 to the text at point 2
+  EXPECT_EQ(texts[1]->ts.posCode, 6);
+}
+
 TEST_F(GatherView, EmptyRoomOffersOnlyCloseAndHighlightWaitsForAClick) {
   start();
   ui.queueDialog({"frmGatherView", "閉じる", {}});

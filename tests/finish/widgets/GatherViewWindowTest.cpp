@@ -69,7 +69,7 @@ TEST_F(GatherViewWindow, ShowsTheTableSelectsItemsAndStoresGridEdits) {
     ++shown;
     EXPECT_EQ(b->isEnabled(), b->text() == "閉じる") << b->text().toStdString();
   }
-  EXPECT_EQ(shown, 4);
+  EXPECT_EQ(shown, 5);
 }
 
 }  // namespace
