@@ -37,8 +37,9 @@ clsCmdGatherView::clsCmdGatherView() {
 // one goes away.
 clsCmdGatherView::~clsCmdGatherView() = default;
 
+// The list reads the finish table each time it shows a room; unusable lines of the master file are
+// told by the takeoff command, not again for every room listed here.
 bool clsCmdGatherView::Execute(cmd::ViewWindowModel&) {
-  Gather_ReadMaster(document::masterLines());  // unusable master lines are told once here
   cmd::CmdSetMessage(kPromptPickListRoom);
   cmd::CmdSetPointerInput(1);
   return false;
