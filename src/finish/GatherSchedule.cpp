@@ -1,5 +1,6 @@
 #include "finish/GatherSchedule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 #include <utility>
@@ -110,8 +111,10 @@ bool Gather_SetSpreadView(const cad::Document& doc, engine::GridModel& grid, con
   }
   const area::Decimals dec = area::decimalsOf(doc);
   int row = 1;
+  size_t listed = 0;
   for (ScheduleItem& item : items) {
-    if (row > kScheduleRows) break;
+    if (row > kScheduleRows) break;  // the grid is full: the rest are not listed
+    ++listed;
     const document::GatherRecord& r = item.rec;
     const ItemText t = itemText(master, r, dec);
     item.firstRow = row;
@@ -138,7 +141,8 @@ bool Gather_SetSpreadView(const cad::Document& doc, engine::GridModel& grid, con
     if (row == item.firstRow) row++;
     grid.setBottomBorder(Part, last, Value, last, true);
   }
-  grid.setMaxRows(row - 1);
+  items.resize(listed);
+  grid.setMaxRows(std::min(row - 1, kScheduleRows));
   grid.setColHidden(PartCode, true);
   return true;
 }

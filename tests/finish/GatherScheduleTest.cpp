@@ -137,3 +137,21 @@ TEST_F(GatherSchedule, NoteIsCutToItsBytesAndOnlyFirstRowsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GatherSchedule, StopsAtTheGridsThousandRows) {
+  // 600 more ceiling items of two rows each: the grid fills its 1000 rows and lists no more.
+  for (int i = 0; i < 600; ++i)
+    testroom::addItem(view(), engine::layer::Area, "_R1_A" + std::to_string(100 + i),
+                      item("0400", "0002", "1", 1, 1, ""));
+  testroom::installMaster(folder, {"A\t0400\t天井", "B\t0400\t0001\t天井\ta\tb\t㎡\t2",
+                                   "B\t0400\t0002\t天井\ta\tb\t㎡\t2", "B\t0400\t0002\t下地\ta\tb\t㎡\t2"});
+  ASSERT_TRUE(schedule.SetSpreadData(shell->frmVertView, "_R1"));
+  EXPECT_EQ(schedule.grid().maxRows(), finish::kScheduleRows);
+  ASSERT_FALSE(schedule.items().empty());
+  EXPECT_LE(schedule.items().back().firstRow, finish::kScheduleRows);
+  EXPECT_EQ(finish::scheduleItemAt(schedule.items(), 1000), int(schedule.items().size()) - 1);
+}
+
+}  // namespace
