@@ -3,12 +3,12 @@
 // data file against the one worked out by hand, also as norv-cli takeoff writes it.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <fstream>
 #include <sstream>
 
 #include "cli/CliRunner.h"
 #include "common/Samples.h"
+#include "finish/FinishFixture.h"
 
 namespace {
 
@@ -21,12 +21,8 @@ std::string readAll(const std::string& path) {
 
 TEST(GatherListReplay, ScheduleAndListEditsReachTheDataFile) {
   testutil::TempDir dir;
-  QImage img(400, 300, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  ASSERT_TRUE(img.save(QString::fromStdString(dir.file("plan.bmp"))));
-  const std::string drawing = dir.file("plan.FDR");
-  auto made = testutil::runCli({"new", drawing, "--underlay", dir.file("plan.bmp")});
-  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string drawing = testroom::newPlan(dir);
+  ASSERT_FALSE(drawing.empty());
   const std::string script =
       "open " + drawing + "\n"
       "toolbar 面積－矩形\n"

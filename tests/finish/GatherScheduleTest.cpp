@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/ShellFixture.h"
-#include "document/lifecycle/Lifecycle.h"
-#include "finish/Commands.h"
-#include "finish/MasterFixture.h"
+#include "finish/FinishFixture.h"
 #include "finish/RoomBuilder.h"
 
 namespace {
@@ -29,12 +26,10 @@ document::GatherRecord item(const std::string& part, const std::string& fin, con
   return g;
 }
 
-struct GatherSchedule : testutil::ShellFixture {
-  void registerCommands(cmd::CommandTable& table) override { finish::registerFinishCommands(table); }
+struct GatherSchedule : testroom::FinishFixture {
   void SetUp() override {
-    ShellFixture::SetUp();
+    FinishFixture::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(document::IO_InitFileLoad(shell->frmVertView));
     testroom::installMaster(folder,
         {"A\t0100\t床", "A\t0200\t幅木", "A\t0400\t天井", "A\t0600\t建具",
          "B\t0100\t0001\t床\tフローリング\tt=12\t㎡\t2", "B\t0200\t0001\t幅木\tソフト幅木\tH=60\tm\t1",
@@ -50,13 +45,6 @@ struct GatherSchedule : testutil::ShellFixture {
     testroom::addItem(view(), engine::layer::Area, "_R12_A1", item("0100", "0001", "1", 1, 1, ""));
     plan().BeginCmd();
     ASSERT_TRUE(schedule.SetSpreadData(shell->frmVertView, "_R1"));
-  }
-  cad::CadControl& view() { return shell->frmVertView.CBView; }
-  cad::Document& plan() { return view().doc(); }
-  document::GatherRecord record(const std::string& g) {
-    document::GatherRecord r;
-    EXPECT_TRUE(document::IO_GetGatherData(plan(), plan().GroupElement(g), r)) << g;
-    return r;
   }
   std::string cell(int col, int row) { return schedule.grid().text(col, row).toStdString(); }
   finish::GatherSchedule schedule;

@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/ShellFixture.h"
-#include "document/lifecycle/Lifecycle.h"
-#include "finish/Commands.h"
 #include "finish/GatherSchedule.h"
 #include "finish/GatherViewDialog.h"
-#include "finish/MasterFixture.h"
+#include "finish/FinishFixture.h"
 #include "finish/RoomBuilder.h"
 
 namespace {
@@ -22,12 +19,10 @@ document::GatherRecord item(const std::string& part, const std::string& fin, con
   return g;
 }
 
-struct GatherView : testutil::ShellFixture {
-  void registerCommands(cmd::CommandTable& table) override { finish::registerFinishCommands(table); }
+struct GatherView : testroom::FinishFixture {
   void SetUp() override {
-    ShellFixture::SetUp();
+    FinishFixture::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(document::IO_InitFileLoad(shell->frmVertView));
     testroom::installMaster(folder,
                                          {"A\t0100\t床", "A\t0200\t幅木", "A\t0400\t天井",
                                           "B\t0100\t0001\t床\tフローリング\tt=12\t㎡\t2",
@@ -49,13 +44,6 @@ struct GatherView : testutil::ShellFixture {
       lists.push_back(d.field("spView")->items.size());
       buttons.push_back(enabled);
     };
-  }
-  cad::CadControl& view() { return shell->frmVertView.CBView; }
-  cad::Document& plan() { return view().doc(); }
-  document::GatherRecord record(const std::string& g) {
-    document::GatherRecord r;
-    EXPECT_TRUE(document::IO_GetGatherData(plan(), plan().GroupElement(g), r)) << g;
-    return r;
   }
   void start() { shell->manager.CmdStart(finish::kCmdGatherView); }
   std::vector<size_t> lists;         // rows of each showing of the list

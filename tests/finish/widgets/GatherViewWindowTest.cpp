@@ -6,21 +6,16 @@
 
 #include <QPushButton>
 
-#include "common/ShellFixture.h"
-#include "document/lifecycle/Lifecycle.h"
 #include "engine/widgets/grid/GridWidget.h"
-#include "finish/Commands.h"
-#include "finish/MasterFixture.h"
+#include "finish/FinishFixture.h"
 #include "finish/RoomBuilder.h"
 
 namespace {
 
-struct GatherViewWindow : testutil::ShellFixture {
-  void registerCommands(cmd::CommandTable& table) override { finish::registerFinishCommands(table); }
+struct GatherViewWindow : testroom::FinishFixture {
   void SetUp() override {
-    ShellFixture::SetUp();
+    FinishFixture::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(document::IO_InitFileLoad(shell->frmVertView));
     testroom::installMaster(folder, {"A\t0100\t床", "A\t0400\t天井", "B\t0100\t0001\t床\tフローリング\tt=12\t㎡\t2",
                                      "B\t0400\t0001\t天井\t岩綿吸音板\tt=9\t㎡\t2",
                                      "B\t0400\t0001\t下地\t石膏ボード\tt=9.5\t㎡\t2"});
