@@ -205,7 +205,7 @@ class Replayer {
       std::string why;
       if (!shell_.setCheck(w[1], v == 1, &why)) throw StopReplay(why);
     } else if (s == "window") {
-      need(3, "window NAME button|set|select|click|dblclick|cell|close ...");
+      need(3, "window NAME button|set|select|click|dblclick|cell|show|close ...");
       windowStatement(w);
     } else if (s == "answer") {
       need(3, "answer message|file|files|folder|color|dialog|progress ...");
@@ -285,10 +285,16 @@ class Replayer {
     } else if (act == "cell") {
       const auto [col, row] = cellArgs("cell COL ROW TEXT [TABLE]", 6);
       ok = win->editCell(table(6), col, row, w[5], ui_);
+    } else if (act == "show") {
+      const std::string t = table(3);
+      const std::vector<std::string> rows = win->tableLines(t);
+      out_ << "window: " << w[1] << " " << t << " " << rows.size() << " rows\n";
+      for (const std::string& r : rows) out_ << "  " << r << "\n";
+      out_.flush();
     } else if (act == "close") {
       if (win->cancel(ui_)) shell_.closeWindow(*win);
     } else {
-      throw StopReplay("a window statement is button, set, select, click, dblclick, cell or close, not " + act);
+      throw StopReplay("a window statement is button, set, select, click, dblclick, cell, show or close, not " + act);
     }
     if (!ok) throw StopReplay("the window " + w[1] + " refused " + act);
   }

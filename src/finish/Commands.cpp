@@ -5,12 +5,14 @@
 #include "document/settings/MasterFile.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "finish/GatherCommand.h"
+#include "finish/GatherViewCommand.h"
 #include "finish/TakeoffFile.h"
 
 namespace finish {
 
 void registerFinishCommands(cmd::CommandTable& table) {
   table.add<clsCmdGatherMsr>(kCmdGatherMsr);
+  table.add<clsCmdGatherView>(kCmdGatherView);
   document::setTakeoffWriter([](cmd::ViewWindowModel& form) { return Gather_CalcFileOut(form, form.CBView); });
   document::setTakeoffDataWriter([](const cad::CadControl& view, const std::string& path, std::string& error) {
     return writeTakeoffData(view, document::masterLines(), path, error);

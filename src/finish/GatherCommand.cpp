@@ -13,6 +13,7 @@
 #include "finish/GatherItem.h"
 #include "finish/GatherMsrDialog.h"
 #include "finish/GatherResultDialog.h"
+#include "finish/GatherSchedule.h"
 
 namespace finish {
 
@@ -27,7 +28,11 @@ clsCmdGatherMsr::clsCmdGatherMsr() {
 }
 
 clsCmdGatherMsr::~clsCmdGatherMsr() {
-  if (cmd::hasShell()) cmd::CmdSetPointerInput(0);
+  if (!cmd::hasShell()) return;
+  cmd::CmdSetPointerInput(0);
+  // The schedule lists the room just measured (in the development view, the room it develops).
+  cmd::ViewWindowModel& form = cmd::frmVertView();
+  if (!roomGroup_.empty()) SetSpreadData(form, form.viewMode() == 1 ? form.GetRoomGroup() : roomGroup_);
 }
 
 void clsCmdGatherMsr::reset() {

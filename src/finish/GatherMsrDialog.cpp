@@ -1,6 +1,7 @@
 #include "finish/GatherMsrDialog.h"
 
 #include "engine/ui/UiPort.h"
+#include "finish/TakeoffDialogParts.h"
 #include "finish/TakeoffFile.h"
 
 namespace finish {
@@ -8,18 +9,10 @@ namespace finish {
 namespace {
 constexpr int kOk = 0, kCancel = 1;
 
-std::string rowText(const FinishRow& r) {
-  return r.partCode + r.finishCode + "\t" + r.place + "\t" + r.material + "\t" + r.standard + "\t" + r.unit;
-}
 }  // namespace
 
 GatherMsrDialog::GatherMsrDialog() : ui::DialogModel("frmGatherMsr", "仕上拾い") {
-  addField({"imtStair", "階", ui::FieldKind::Text});
-  addField({"imnRoomNo", "部屋№", ui::FieldKind::Number});
-  addField({"imtRoom", "部屋名", ui::FieldKind::Text});
-  addField({"imnCeiling", "階高", ui::FieldKind::Number});
-  addField({"imnWood", "巾木高さ", ui::FieldKind::Number});
-  addField({"imnCount", "個所", ui::FieldKind::Number});
+  addRoomFields(*this);
   addField({"optRef(0)", "参照計測", ui::FieldKind::Option, "1", {}, "optRef"});
   addField({"optRef(1)", "範囲計測", ui::FieldKind::Option, "0", {}, "optRef"});
   addField({"cmbGather", "部　位", ui::FieldKind::Combo});
@@ -38,16 +31,8 @@ GatherMsrDialog::GatherMsrDialog() : ui::DialogModel("frmGatherMsr", "仕上拾�
 void GatherMsrDialog::SetData(const FinishMaster& master, const GatherRoomFields& room, int drawingMode, int useMode,
                               int systemMode) {
   model_.SetData(master, room, drawingMode, useMode, systemMode);
-  const GatherRoomFields& r = model_.room();
-  setValue("imtStair", r.stair);
-  setValue("imnRoomNo", std::to_string(r.roomNo));
-  setValue("imtRoom", r.name);
-  setValue("imnCeiling", shortestNumber(r.ceiling));
-  setValue("imnWood", shortestNumber(r.wood));
-  setValue("imnCount", std::to_string(r.count));
-  std::vector<std::string> names;
-  for (const FinishPart& p : model_.partList()) names.push_back(p.name);
-  field("cmbGather")->items = names;
+  showRoomFields(*this, model_.room());
+  listParts(*this, model_.partList());
   setValue("cmbGather", "");
   field("spGather")->items.clear();
   setValue("spGather", "");
@@ -72,12 +57,9 @@ void GatherMsrDialog::setWallBandVisible(bool on) {
 
 void GatherMsrDialog::syncRoom() {
   GatherRoomFields& r = model_.room();
-  r.stair = value("imtStair");
-  r.name = value("imtRoom");
+  readRoomFields(*this, r);
   r.roomNo = intValue("imnRoomNo");
   r.count = intValue("imnCount");
-  r.ceiling = doubleValue("imnCeiling");
-  r.wood = doubleValue("imnWood");
 }
 
 void GatherMsrDialog::onFieldChanged(ui::DialogField& f, ui::UiPort& ui) {
@@ -87,20 +69,12 @@ void GatherMsrDialog::onFieldChanged(ui::DialogField& f, ui::UiPort& ui) {
     for (size_t i = 0; i < parts.size(); ++i)
       if (parts[i].name == f.value) index = int(i);
     model_.selectPart(index);
-    std::vector<std::string> rows;
-    for (const FinishRow& r : model_.grid()) rows.push_back(rowText(r));
-    field("spGather")->items = rows;
+    field("spGather")->items = finishRowTexts(model_.grid());
     setValue("spGather", "");
     setWallBandVisible(model_.wallBandShown());
     setVisible("imnDepth", model_.depthShown());
   } else if (f.name == "spGather") {
-    const auto& items = f.items;
-    int row = -1;
-    for (size_t i = 0; i < items.size() && row < 0; ++i)
-      if (items[i] == f.value) row = int(i);
-    // A row may also be named by its list code (part code + finish code) alone.
-    for (size_t i = 0; i < items.size() && row < 0; ++i)
-      if (items[i].substr(0, items[i].find('\t')) == f.value) row = int(i), f.value = items[i];
+    const int row = findFinishRow(f.items, f.value);
     std::string message;
     if (!model_.clickRow(row, message)) {
       if (!message.empty()) ui.message({message, "仕上拾い", ui::Buttons::Ok, ui::Icon::Exclamation});

@@ -18,45 +18,11 @@
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/LayerTable.h"
 #include "engine/ui/UiPort.h"
+#include "finish/GroupKeys.h"
 
 namespace finish {
 
 namespace {
-
-std::vector<std::string> splitAt(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (true) {
-    const size_t p = s.find(sep, start);
-    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) return out;
-    start = p + 1;
-  }
-}
-
-std::string trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return {};
-  const size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
-// The number that the leading digits of a text form (0 when it starts with none).
-int64_t leadingValue(const std::string& s) {
-  int64_t v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') break;
-    if (v > (INT64_MAX - 9) / 10) break;
-    v = v * 10 + (c - '0');
-  }
-  return v;
-}
 
 std::string joinTabs(const std::vector<std::string>& fields) {
   std::string out;
@@ -65,40 +31,6 @@ std::string joinTabs(const std::vector<std::string>& fields) {
     out += fields[i];
   }
   return out;
-}
-
-// Group elements of a layer with a non-empty name, each name once, in layer order.
-std::vector<std::pair<int32_t, std::string>> groupsOnLayer(const cad::Document& doc, const char* layerName) {
-  std::vector<std::pair<int32_t, std::string>> out;
-  const int layer = doc.layerByName(layerName);
-  if (layer < 0) return out;
-  std::unordered_set<std::string> seen;
-  for (int32_t e : doc.LayerElements(layer)) {
-    const cad::Element* el = doc.DrawElement(e);
-    if (!el || el->type != cad::ElmType::Group) continue;
-    const std::string name = doc.GetGroupData(e);
-    if (name.empty() || !seen.insert(lower(name)).second) continue;
-    out.emplace_back(e, name);
-  }
-  return out;
-}
-
-std::string secondField(const std::string& groupName) {
-  const auto parts = splitAt(groupName, '_');
-  return parts.size() > 1 ? lower(parts[1]) : std::string();
-}
-
-// Measuring code of the "B" row of a part and finish code, or -1 when no row has them.
-int measuringCode(const std::vector<std::string>& master, const std::string& part, const std::string& fin) {
-  const std::string p = trimmed(part), f = trimmed(fin);
-  for (const std::string& line : master) {
-    if (line.empty() || line[0] != 'B') continue;
-    const auto fields = splitAt(line, '\t');
-    if (fields.size() < 8 || trimmed(fields[1]) != p || trimmed(fields[2]) != f) continue;
-    const std::string code = trimmed(fields[7]);
-    return code.empty() ? 0 : int(leadingValue(code));
-  }
-  return -1;
 }
 
 }  // namespace
@@ -166,23 +98,26 @@ std::string Gather_SetHeaderLine(const cad::CadControl& view, int32_t nElm) {
                    shortestNumber(rec.dCeilingHeight), shortestNumber(rec.dWoodsHeight)});
 }
 
-std::string Gather_SetItemLine(const cad::CadControl& view, int32_t nElm, const std::vector<std::string>& masterLines) {
+std::string Gather_SetItemLine(const cad::CadControl& view, int32_t nElm, const FinishMaster& master) {
   document::GatherRecord rec;
   if (!document::IO_GetGatherData(view.doc(), nElm, rec)) {
     diag::Com_ErrorLog("Gather_SetItemLine IO_GetGatherData FuncFail");
     return {};
   }
   std::string formula;
-  switch (measuringCode(masterLines, rec.cPotionCode, rec.cFinishCode)) {
-    case 1: formula = rec.cFormulaLength; break;
-    case 2:
-    case 3: formula = rec.cFormulaArea; break;
-    default: formula = std::to_string(rec.nCount); break;
+  switch (master.valueKind(rec.cPotionCode, rec.cFinishCode)) {
+    case ValueKind::Length: formula = rec.cFormulaLength; break;
+    case ValueKind::Area: formula = rec.cFormulaArea; break;
+    case ValueKind::Count: formula = std::to_string(rec.nCount); break;
   }
   return joinTabs({"D", rec.cPotionCode, rec.cFinishCode, "", "", formula, rec.cNote});
 }
 
 std::vector<std::string> takeoffLines(const cad::CadControl& view, const std::vector<std::string>& masterLines) {
+  return takeoffLines(view, FinishMaster::parse(masterLines));
+}
+
+std::vector<std::string> takeoffLines(const cad::CadControl& view, const FinishMaster& master) {
   const cad::Document& doc = view.doc();
   // Takeoff items of every room, gathered once and filed under the room's name field.
   struct Item {
@@ -195,24 +130,24 @@ std::vector<std::string> takeoffLines(const cad::CadControl& view, const std::ve
     for (const auto& [elm, name] : groupsOnLayer(doc, layer)) {
       document::GatherRecord rec;
       if (!document::IO_GetGatherData(doc, elm, rec)) continue;
-      const std::string part = trimmed(rec.cPotionCode), fin = trimmed(rec.cFinishCode);
+      const std::string part = trimmedCode(rec.cPotionCode), fin = trimmedCode(rec.cFinishCode);
       if (part.empty() && fin.empty()) continue;
-      if (!seen.insert(lower(name)).second) continue;  // a group on two layers counts once
-      itemsOf[secondField(name)].push_back({elm, leadingValue(part + fin)});
+      if (!seen.insert(lowerAscii(name)).second) continue;  // a group on two layers counts once
+      itemsOf[roomKeyOf(name)].push_back({elm, itemSortKey(part, fin)});
     }
   }
 
   std::vector<std::string> lines;
   for (const auto& [roomElm, roomName] : groupsOnLayer(doc, engine::layer::Room)) {
     lines.push_back(Gather_SetHeaderLine(view, roomElm));
-    auto it = itemsOf.find(secondField(roomName));
+    auto it = itemsOf.find(roomKeyOf(roomName));
     if (it == itemsOf.end()) continue;
     std::vector<Item>& mine = it->second;
     // Exchange sort as the downstream program expects it: ascending by key.
     for (size_t i = 0; i < mine.size(); ++i)
       for (size_t k = 0; k < mine.size(); ++k)
         if (mine[i].key < mine[k].key) std::swap(mine[i], mine[k]);
-    for (const Item& item : mine) lines.push_back(Gather_SetItemLine(view, item.elm, masterLines));
+    for (const Item& item : mine) lines.push_back(Gather_SetItemLine(view, item.elm, master));
   }
   return lines;
 }

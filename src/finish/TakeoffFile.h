@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/CadControl.h"
+#include "finish/FinishMaster.h"
 
 namespace cmd {
 class ViewWindowModel;
@@ -19,14 +20,14 @@ namespace finish {
 // element or its record cannot be read.
 std::string Gather_SetHeaderLine(const cad::CadControl& view, int32_t nElm);
 // Item line of the takeoff item whose group element is nElm. The value kind comes from the
-// master file's "B" row of the item's part and finish codes (1 length, 2 and 3 area, else count).
-std::string Gather_SetItemLine(const cad::CadControl& view, int32_t nElm,
-                               const std::vector<std::string>& masterLines);
+// finish table's row of the item's part and finish codes (1 length, 2 and 3 area, else count).
+std::string Gather_SetItemLine(const cad::CadControl& view, int32_t nElm, const FinishMaster& master);
 // Four straight outline edges, opposite edges matching (within 0.1): true with the extents.
 bool Gather_IsRectRoom(const cad::CadControl& view, const std::string& cGroup, double& dWidth, double& dDepth);
 
 // Every line of the file (UTF-8, without line ends): rooms in layer order, each followed by its
 // items sorted by part code and finish code.
+std::vector<std::string> takeoffLines(const cad::CadControl& view, const FinishMaster& master);
 std::vector<std::string> takeoffLines(const cad::CadControl& view, const std::vector<std::string>& masterLines);
 // The file's bytes: code page 932, each line ended by CR LF. False (with `error`) when a text has
 // no code page 932 form.

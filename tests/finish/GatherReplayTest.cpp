@@ -2,23 +2,19 @@
 // and counted outlets, saved; the records and the takeoff data file beside the drawing.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <fstream>
 #include <sstream>
 
 #include "cli/CliRunner.h"
 #include "common/Samples.h"
+#include "finish/FinishFixture.h"
 
 namespace {
 
 TEST(GatherReplay, ReferenceAreaAndCountsReachTheDataFile) {
   testutil::TempDir dir;
-  QImage img(400, 300, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  ASSERT_TRUE(img.save(QString::fromStdString(dir.file("plan.bmp"))));
-  const std::string drawing = dir.file("plan.FDR");
-  auto made = testutil::runCli({"new", drawing, "--underlay", dir.file("plan.bmp")});
-  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string drawing = testroom::newPlan(dir);
+  ASSERT_FALSE(drawing.empty());
   const std::string script =
       "open " + drawing + "\n"
       "toolbar 面積－矩形\n"

@@ -36,7 +36,7 @@ struct TakeoffFileTest : ::testing::Test {
   cad::CadControl view;
   void SetUp() override { engine::Com_InitLayer(view); }
 
-  // A rectangular room of 3600 x 2700 with three takeoff items, and an L-shaped room of 12.5 m².
+  // A rectangular room of 3600 x 2700 and an L-shaped room of 12.5 m², each with several items.
   void twoRooms() {
     document::RoomRecord office = testroom::record(1, "1F", "事務室", 9.72);
     office.nFinishClassCode = 2;
@@ -55,12 +55,21 @@ struct TakeoffFileTest : ::testing::Test {
     testroom::addItem(view, engine::layer::Area, "_R1_A1", item("10", "02", "9.72", "(3.6+2.7)*2", 1, "巾木"));
     testroom::addItem(view, engine::layer::Part, "_R1_P1", item("30", "05", "", "", 4, ""));
     testroom::addItem(view, engine::layer::Area, "_R1_A2", item("10", "01", "3.6*2.7", "12.6", 1, "床"));
+    // The L-shaped room's items, drawn out of key order; 0600 has no finish row, so it is a count.
+    testroom::addItem(view, engine::layer::Area, "_R2_A1", item("0400", "0001", "12.5-0.5", "", 1, "天井"));
+    testroom::addItem(view, engine::layer::Area, "_R2_A2", item("0100", "0002", "12.5", "", 1, "床"));
+    testroom::addItem(view, engine::layer::Leng, "_R2_L1", item("0200", "0001", "", "(2.5+1)*2", 1, ""));
+    testroom::addItem(view, engine::layer::Part, "_R2_P1", item("0600", "0001", "9", "9", 5, "扉"));
     // Neither of these is written: no codes, and a room "R12" that is not "R1".
     testroom::addItem(view, engine::layer::Leng, "_R1_L1", item("", "", "1", "1", 1, "x"));
     testroom::addItem(view, engine::layer::Leng, "_R12_L1", item("10", "01", "1", "1", 1, "y"));
   }
   const std::vector<std::string> master = {"A\t10\t床", "B\t10\t01\t室内\t材\t規格\t㎡\t2",
-                                           "B\t10\t02\t室内\t材\t規格\tm\t1"};
+                                           "B\t10\t02\t室内\t材\t規格\tm\t1",
+                                           "B\t0100\t0002\t床\t材\t規格\t㎡\t2",
+                                           "B\t0200\t0001\t幅木\t材\t規格\tm\t1",
+                                           "B\t0400\t0001\t天井\t材\t規格\t㎡\t2",
+                                           "B\t0400\t0001\t下地\t材\t規格\t㎡\t2"};
 };
 
 TEST_F(TakeoffFileTest, BytesMatchTheHandMadeFile) {
@@ -82,7 +91,7 @@ TEST_F(TakeoffFileTest, ItemFormulaFollowsTheMeasuringCodeOfTheMasterRow) {
   for (const auto& [fin, formula] : cases) {
     const int32_t g = testroom::addItem(view, engine::layer::Area, "_R9_A" + std::to_string(++n),
                                         item("20", fin, "A", "L", 7, "備考"));
-    EXPECT_EQ(finish::Gather_SetItemLine(view, g, codes), std::string("D\t20\t") + fin + "\t\t\t" + formula + "\t備考")
+    EXPECT_EQ(finish::Gather_SetItemLine(view, g, finish::FinishMaster::parse(codes)), std::string("D\t20\t") + fin + "\t\t\t" + formula + "\t備考")
         << fin;
   }
 }

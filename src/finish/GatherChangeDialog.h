@@ -1,0 +1,35 @@
+#pragma once
+// The finish change dialog "仕上変更" (frmGatherChange): the room fields of the takeoff dialog and
+// its part list and finish table, without measuring method, wall band or depth. OK hands back the
+// edited room fields and the new part and finish codes.
+#include <string>
+
+#include "engine/ui/DialogModel.h"
+#include "finish/GatherMsrModel.h"
+
+namespace finish {
+
+namespace changeret {
+constexpr int Ok = 1, Back = 2;
+}
+
+class GatherChangeDialog : public ui::DialogModel {
+ public:
+  GatherChangeDialog();
+  // Shows the room and selects the part of the item (its finish is chosen anew).
+  void SetData(const FinishMaster& master, const GatherRoomFields& room, const std::string& partCode);
+  // 1 for OK (with the fields), 2 for back.
+  int GetData(GatherRoomFields& room, std::string& partCode, std::string& finishCode) const;
+
+  void onFieldChanged(ui::DialogField& f, ui::UiPort& ui) override;
+  bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
+
+ private:
+  void choosePart(int index);
+  GatherMsrModel model_;
+  const FinishMaster* master_ = nullptr;
+  int part_ = -1;
+  std::string partCode_, finishCode_;
+};
+
+}  // namespace finish

@@ -1,0 +1,140 @@
+#include "finish/GatherViewDialog.h"
+
+#include "document/records/RoomRecord.h"
+#include "document/settings/MasterFile.h"
+#include "engine/diag/ErrorLog.h"
+#include "engine/ui/UiPort.h"
+#include "finish/GatherChangeDialog.h"
+
+namespace finish {
+
+GatherViewDialog::GatherViewDialog() : ui::DialogModel("frmGatherView", "拾い一覧") {
+  addField({"imtStair", "階", ui::FieldKind::Label});
+  addField({"imnRoomNo", "部屋№", ui::FieldKind::Label});
+  addField({"imtRoomName", "部屋名称", ui::FieldKind::Label});
+  addField({"spView", "拾い一覧", ui::FieldKind::List});
+  addButton({"cmdRet(0)", "変更", viewret::Change});
+  addButton({"cmdRet(1)", "計算式配置", viewret::PlaceFormula});
+  addButton({"cmdRet(2)", "削　　除", viewret::Delete});
+  addButton({"cmdRet(3)", "図面確認", viewret::Show});
+  addButton({"cmdRet(4)", "閉じる", viewret::Close, false, true});
+}
+
+bool GatherViewDialog::SetData(cmd::ViewWindowModel& form, const std::string& roomGroup, const std::string& stair,
+                               int roomNo, const std::string& roomName, int currentRow) {
+  form_ = &form;
+  room_ = roomGroup;
+  setValue("imtStair", stair);
+  setValue("imnRoomNo", std::to_string(roomNo));
+  setValue("imtRoomName", roomName);
+  row_ = currentRow;
+  if (!table_.SetSpreadData(form, roomGroup)) {
+    diag::Com_ErrorLog("frmGatherMsr SetData Gather_SetSpreadView FuncFail");
+    return false;
+  }
+  relist();
+  return true;
+}
+
+void GatherViewDialog::relist() {
+  std::vector<std::string> rows = scheduleLines(table_.grid());
+  field("spView")->items = rows;
+  if (!selectRow(row_)) selectRow(1);
+  const bool any = !table_.items().empty();
+  for (const char* b : {"cmdRet(0)", "cmdRet(1)", "cmdRet(2)", "cmdRet(3)"}) button(b)->enabled = any;
+  notifyChanged();
+}
+
+bool GatherViewDialog::selectRow(int row) {
+  const int i = scheduleItemAt(table_.items(), row);
+  if (row < 1 || row > table_.grid().maxRows() || i < 0) {
+    item_ = -1;
+    setValue("spView", "");
+    return false;
+  }
+  item_ = i;
+  row_ = table_.items()[size_t(i)].firstRow;
+  setValue("spView", std::to_string(row_));
+  return true;
+}
+
+void GatherViewDialog::onFieldChanged(ui::DialogField& f, ui::UiPort&) {
+  if (f.name != "spView") return;
+  int row = 0;
+  try {
+    row = std::stoi(f.value);
+  } catch (...) {
+    row = 0;
+  }
+  if (!selectRow(row)) selectRow(row_);
+  notifyChanged();
+}
+
+bool GatherViewDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
+  if (b.code == viewret::Close) return true;
+  if (item_ < 0) {
+    ui.beep();
+    return false;
+  }
+  if (b.code == viewret::Change) return change(ui);
+  return true;
+}
+
+bool GatherViewDialog::change(ui::UiPort& ui) {
+  cad::Document& doc = form_->CBView.doc();
+  const ScheduleItem item = table_.items()[size_t(item_)];
+  const int32_t roomElm = doc.GroupElement(room_);
+  document::RoomRecord room;
+  if (!roomElm || !document::IO_GetRoomData(doc, roomElm, room)) {
+    diag::Com_ErrorLog("frmGatherMsr cmdRet_Click IO_GetRoomData FuncFail");
+    return false;
+  }
+  const FinishMaster master = FinishMaster::parse(document::masterLines());
+  GatherChangeDialog dlg;
+  dlg.SetData(master,
+              {room.cStair, int(room.nRoomNo), room.cRoomName, room.nPartCount, room.dCeilingHeight, room.dWoodsHeight},
+              item.rec.cPotionCode);
+  ui.dialog(dlg);
+  GatherRoomFields r;
+  std::string part, fin;
+  if (dlg.GetData(r, part, fin) != changeret::Ok) return false;
+  room.cStair = r.stair;
+  room.cRoomName = r.name;
+  room.dCeilingHeight = r.ceiling;
+  room.dWoodsHeight = r.wood;
+  document::GatherRecord rec;
+  const int32_t elm = doc.GroupElement(item.group);
+  if (!elm || !document::IO_GetGatherData(doc, elm, rec)) {
+    diag::Com_ErrorLog("frmGatherMsr cmdRet_Click IO_GetGatherData FuncFail");
+    return false;
+  }
+  rec.cPotionCode = part;
+  rec.cFinishCode = fin;
+  if (!document::IO_SetRoomData(doc, roomElm, room) || !document::IO_SetGatherData(doc, elm, rec)) {
+    ui.message({"仕上げを変更できませんでした。", "拾い一覧", ui::Buttons::Ok, ui::Icon::Exclamation});
+    return false;
+  }
+  doc.BeginCmd();
+  setValue("imtStair", room.cStair);
+  setValue("imtRoomName", room.cRoomName);
+  if (!table_.SetSpreadData(*form_, room_)) diag::Com_ErrorLog("frmGatherMsr cmdRet_Click Gather_SetSpreadView FuncFail");
+  // The changed item keeps the selection where its new key puts it.
+  for (const ScheduleItem& it : table_.items())
+    if (it.group == item.group) row_ = it.firstRow;
+  relist();
+  return false;
+}
+
+int GatherViewDialog::GetData(std::string& partCode, std::string& finishCode, std::string& itemGroup,
+                              int& currentRow) const {
+  if (item_ >= 0) {
+    const ScheduleItem& it = table_.items()[size_t(item_)];
+    partCode = it.rec.cPotionCode;
+    finishCode = it.rec.cFinishCode;
+    itemGroup = it.group;
+  }
+  currentRow = row_;
+  return closed() ? result() : viewret::Close;
+}
+
+}  // namespace finish

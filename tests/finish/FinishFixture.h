@@ -1,0 +1,54 @@
+#pragma once
+// A shell with the finish commands over a fresh drawing, a master file written into the test's
+// program folder and read as the program reads it, and a new plan drawing for replay scripts.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "cli/CliRunner.h"
+#include "common/ProgramFolder.h"
+#include "common/ShellFixture.h"
+#include "document/lifecycle/Lifecycle.h"
+#include "document/records/TakeoffRecords.h"
+#include "document/settings/MasterFile.h"
+#include "document/settings/TextFile.h"
+#include "finish/Commands.h"
+
+namespace testroom {
+
+inline void installMaster(testutil::ProgramFolder& folder, const std::vector<std::string>& lines) {
+  std::string error;
+  ASSERT_TRUE(document::writeTextLines(folder.file("TAVMst.Dat"), lines, &error)) << error;
+  ASSERT_TRUE(document::IO_ReadMasterFile(folder.home.path().string() + "/", &error)) << error;
+}
+
+// "plan.FDR" made by norv-cli new over a white underlay in `dir`; empty (and a failure) when not.
+inline std::string newPlan(testutil::TempDir& dir) {
+  QImage img(400, 300, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  EXPECT_TRUE(img.save(QString::fromStdString(dir.file("plan.bmp"))));
+  const std::string drawing = dir.file("plan.FDR");
+  auto made = testutil::runCli({"new", drawing, "--underlay", dir.file("plan.bmp")});
+  EXPECT_EQ(made.status, 0) << made.err;
+  return made.status == 0 ? drawing : std::string();
+}
+
+struct FinishFixture : testutil::ShellFixture {
+  void registerCommands(cmd::CommandTable& table) override { finish::registerFinishCommands(table); }
+  void SetUp() override {
+    ShellFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(document::IO_InitFileLoad(shell->frmVertView));
+  }
+  cad::CadControl& view() { return shell->frmVertView.CBView; }
+  cad::Document& plan() { return view().doc(); }
+  document::GatherRecord record(const std::string& g) {
+    document::GatherRecord r;
+    EXPECT_TRUE(document::IO_GetGatherData(plan(), plan().GroupElement(g), r)) << g;
+    return r;
+  }
+};
+
+}  // namespace testroom
