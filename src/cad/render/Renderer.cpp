@@ -71,6 +71,21 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
   return true;
 }
 
+// How far, in pixels, an element's ink may reach beyond its extent: half the widest line drawn
+// (the widths the elements use, and those the display overrides give; a highlight is 2 pixels
+// wider), or a point's mark (3 pixels), with a pixel to spare.
+double inkSpill(const CadControl& c, const DrawList& list, double pixelsPerMm) {
+  const Document& d = c.doc();
+  auto px = [&](int i) { return std::max(1.0, d.LineWidthSize(i) * pixelsPerMm); };
+  double widest = 1;
+  const auto& used = list.widthsUsed();
+  for (size_t i = 0; i < used.size(); ++i)
+    if (used[i]) widest = std::max(widest, px(int(i)));
+  for (const auto& [no, ov] : c.overrides())
+    if (ov.width >= 0) widest = std::max(widest, px(ov.width));
+  return std::ceil((widest + 2) / 2) + 4;
+}
+
 class Painter {
  public:
   // `direct`: the image the painter paints on, when thin solid lines may be written into it
@@ -85,9 +100,6 @@ class Painter {
     safe_ = QRectF(-kSafe, -kSafe, s.width() + 2 * kSafe, s.height() + 2 * kSafe);
     view_ = vt.worldBox();
     for (int i = 0; i < kPaletteSize; ++i) palette_[size_t(i)] = paletteColor(d_, i);
-    double widest = 1;
-    for (int i = 0; i < 256; ++i) widest = std::max(widest, widthPx(i));
-    spill_ = std::ceil((widest + 2) / 2) + 4;  // a highlight is 2 pixels wider; point marks reach 3
     selColor_ = paletteColor(d_, c.SelectColor());
     rubColor_ = paletteColor(d_, 1);
     batch_.reserve(kBatch);
@@ -95,8 +107,7 @@ class Painter {
 
   size_t paintElements(const DrawList& list);
   void paintFeedback();
-  // How far, in pixels, an element's ink may reach beyond its extent (line widths, the highlight,
-  // point marks).
+  // How far, in pixels, an element's ink may reach beyond its extent (inkSpill).
   double spill() const { return spill_; }
   static constexpr double kSafe = 16384;
 
@@ -559,6 +570,8 @@ void Painter::draw(const Element& e, const Look& lk, int depth) {
 
 size_t Painter::paintElements(const DrawList& list) {
   const auto& items = list.items();
+  spill_ = inkSpill(c_, list, o_.pixelsPerMm);
+
   auto drawable = [&](const DrawItem& it) {
     return it.visible && it.attr.layer >= 0 && it.attr.layer < kLayerCount && d_.layer(it.attr.layer).visible;
   };
@@ -785,7 +798,7 @@ void Renderer::paint(QPainter& p, const CadControl& c, const ViewArea& view, QSi
       if (!tiled_ || !paintFromTiles(c, vt, o, looks)) {
         // Painted a little beyond its edges, as the tiles are, so that the painter's cut at the
         // edge never shows.
-        syncList(c.doc());
+        syncList(c);
         constexpr int P = ViewTiles::kPad;
         QImage padded(size + QSize(2 * P, 2 * P), QImage::Format_RGB32);
         {
@@ -802,11 +815,12 @@ void Renderer::paint(QPainter& p, const CadControl& c, const ViewArea& view, QSi
     if (o.feedback) paintOverlay(p, c, vt, o);
     return;
   }
-  syncList(c.doc());
+  syncList(c);
   paintScene(p, c, ViewTransform(view, size), o, direct, o.feedback);
 }
 
-void Renderer::syncList(const Document& d) {
+void Renderer::syncList(const CadControl& c) {
+  const Document& d = c.doc();
   // The tiles follow the same changes as the drawing order: the area each changed element
   // covered before (its place in the list as it stands) and covers now.
   if (!tiles_.empty()) {
@@ -816,15 +830,20 @@ void Renderer::syncList(const Document& d) {
     } else if (!touched_.empty()) {
       std::sort(touched_.begin(), touched_.end());
       touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
-      auto drop = [&] {
+      std::vector<Box> areas;
+      auto note = [&] {
         for (int32_t no : touched_) {
           int i = list_->indexOf(no);
-          if (i >= 0) tiles_.invalidate(list_->items()[size_t(i)].box, tileState_.spill);
+          if (i >= 0) areas.push_back(list_->items()[size_t(i)].box);
         }
       };
-      drop();
+      note();
       list_->update(d);
-      drop();
+      note();
+      // The widths in use only grow while the list follows the journal: the spill now covers the
+      // old extents too.
+      double spill = inkSpill(c, *list_, tileState_.pixelsPerMm);
+      for (const Box& b : areas) tiles_.invalidate(b, spill);
     }
   }
   list_->update(d);
@@ -837,8 +856,8 @@ bool Renderer::paintFromTiles(const CadControl& c, const ViewTransform& vt, cons
   const double scale = vt.pixelsPerUnit();
   const double ox = vt.gridX(), oy = vt.gridY();
   constexpr int T = ViewTiles::kTile, P = ViewTiles::kPad;
-  // Grids beyond what whole numbers of tiles can index are painted whole.
-  if (!std::isfinite(scale) || std::abs(ox) > 1e15 || std::abs(oy) > 1e15) return false;
+  // Views further out on the grid than its fine steps reach are painted whole.
+  if (!std::isfinite(scale) || std::abs(ox) > 2e9 || std::abs(oy) > 2e9) return false;
   const Document& d = c.doc();
   TileState want = tileState_;
   want.looks = looks ^ hatchHash(d.hatchTable());
@@ -849,9 +868,9 @@ bool Renderer::paintFromTiles(const CadControl& c, const ViewTransform& vt, cons
   if (!(want.looks == tileState_.looks && want.pixelsPerMm == tileState_.pixelsPerMm && want.smooth == tileState_.smooth &&
         want.feedback == tileState_.feedback))
     tiles_.clear();
-  syncList(d);
+  tileState_.pixelsPerMm = want.pixelsPerMm;  // the edits' areas are grown by the spill at this size
+  syncList(c);
   tileState_.looks = want.looks;
-  tileState_.pixelsPerMm = want.pixelsPerMm;
   tileState_.smooth = want.smooth;
   tileState_.feedback = want.feedback;
 
@@ -866,7 +885,7 @@ bool Renderer::paintFromTiles(const CadControl& c, const ViewTransform& vt, cons
         QImage img(T + 2 * P, T + 2 * P, QImage::Format_RGB32);
         {
           QPainter tp(&img);
-          tileState_.spill = paintScene(
+          paintScene(
               tp, c, ViewTransform::aligned(scale, double(i * T - P), double(j * T - P), img.size()), o, &img, false);
         }
         drawn += lastTileDrawn_;

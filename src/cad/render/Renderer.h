@@ -76,7 +76,6 @@ class Renderer {
     double pixelsPerMm = 0;
     bool smooth = false;
     bool feedback = false;
-    double spill = 8;  // pixels an element's ink may reach beyond its extent
   };
   // The elements (selection and highlight included when o.feedback), with the overlays or not;
   // returns how far ink may reach beyond an element's extent, in pixels.
@@ -84,7 +83,7 @@ class Renderer {
                     QImage* direct, bool overlays);
   void paintOverlay(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o);
   // Brings the drawing order up to date, dropping the tiles the changes since the last call touch.
-  void syncList(const Document& d);
+  void syncList(const CadControl& c);
   // Puts frame_ together from the tiles, painting those missing; false when the view cannot be.
   bool paintFromTiles(const CadControl& c, const ViewTransform& vt, const RenderOptions& o, uint64_t looks);
 

@@ -20,8 +20,8 @@ class ViewTiles {
   // Each tile is painted this many pixels beyond its edges (kept with it), so that the painter's
   // cut at the edge of the picture it paints never shows in the tile.
   static constexpr int kPad = 8;
-  // Tiles kept over all levels (about 290 KB each).
-  static constexpr size_t kBudget = 320;
+  // Tiles kept over all levels (about 290 KB each, so about 55 MB at most).
+  static constexpr size_t kBudget = 192;
 
   // The tile at column i, row j of the grid of `scale` pixels per unit, or null.
   const QImage* find(double scale, int64_t i, int64_t j);

@@ -131,6 +131,12 @@ TEST(TiledView, ShowsWhatAWholeRedrawShowsAfterEveryKindOfChange) {
       {"zoomed in on the text", [&] { p.zoom(4.1, 13000, 16200); }},
       {"back to fit (tiles kept from before)", [&] { p.c.ZoomFit(); }},
       {"a line added", [&] { d.BeginCmd(); d.AddLine(100, 100, 29000, 18000); }},
+      {"a wide line added (its ink reaches past its extent)", [&] {
+         d.BeginCmd();
+         d.SetLineWidth(200);
+         d.AddLine(20000, 5000, 20000, 15000);
+         d.SetLineWidth(0);
+       }},
       {"a line moved", [&] { d.BeginCmd(); d.EditMove({p.line}, 0, 0, 0, 1, false, 4000, -2500); }},
       {"the text moved", [&] { d.BeginCmd(); d.EditMove({p.text}, 0, 0, 0, 1, false, -6000, 1000); }},
       {"the hatch deleted", [&] { d.BeginCmd(); d.Delete({p.hatch}); }},
