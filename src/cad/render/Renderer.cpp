@@ -880,8 +880,8 @@ bool Renderer::paintFromTiles(const CadControl& c, const ViewTransform& vt, cons
   size_t drawn = 0;
   for (int64_t j = j0; j <= j1; ++j)
     for (int64_t i = i0; i <= i1; ++i) {
-      const QImage* t = tiles_.find(scale, i, j);
-      if (!t) {
+      ViewTiles::Tile* tile = tiles_.find(scale, i, j);
+      if (!tile) {
         QImage img(T + 2 * P, T + 2 * P, QImage::Format_RGB32);
         {
           QPainter tp(&img);
@@ -890,8 +890,24 @@ bool Renderer::paintFromTiles(const CadControl& c, const ViewTransform& vt, cons
         }
         drawn += lastTileDrawn_;
         tiles_.put(scale, i, j, std::move(img));
-        t = tiles_.find(scale, i, j);
+        tile = tiles_.find(scale, i, j);
+      } else if (!tile->damage.isEmpty()) {
+        // Only the part out of date is painted again, with the same margin as a whole tile.
+        const QRect r = tile->damage;
+        QImage part(r.size() + QSize(2 * P, 2 * P), QImage::Format_RGB32);
+        {
+          QPainter tp(&part);
+          paintScene(tp, c,
+                     ViewTransform::aligned(scale, double(i * T + r.x() - P), double(j * T + r.y() - P), part.size()),
+                     o, &part, false);
+        }
+        drawn += lastTileDrawn_;
+        for (int y = 0; y < r.height(); ++y)
+          std::memcpy(tile->img.scanLine(P + r.y() + y) + size_t(P + r.x()) * 4, part.constScanLine(P + y) + size_t(P) * 4,
+                      size_t(r.width()) * 4);
+        tile->damage = QRect();
       }
+      const QImage* t = &tile->img;
       // Copy the part of the tile in view.
       const int dx = int(i * T - int64_t(ox)), dy = int(j * T - int64_t(oy));
       const int x0 = std::max(0, dx), x1 = std::min(size.width(), dx + T);

@@ -12,19 +12,19 @@ ViewTiles::Level& ViewTiles::level(double scale) {
   return levels_.back();
 }
 
-const QImage* ViewTiles::find(double scale, int64_t i, int64_t j) {
+ViewTiles::Tile* ViewTiles::find(double scale, int64_t i, int64_t j) {
   for (Level& l : levels_) {
     if (l.scale != scale) continue;
     auto it = l.tiles.find(Key{i, j});
     if (it == l.tiles.end()) return nullptr;
     it->second.used = frame_;
-    return &it->second.img;
+    return &it->second;
   }
   return nullptr;
 }
 
 void ViewTiles::put(double scale, int64_t i, int64_t j, QImage img) {
-  level(scale).tiles[Key{i, j}] = Tile{std::move(img), frame_};
+  level(scale).tiles[Key{i, j}] = Tile{std::move(img), QRect(), frame_};
 }
 
 void ViewTiles::invalidate(const Box& world, double marginPx) {
@@ -33,13 +33,23 @@ void ViewTiles::invalidate(const Box& world, double marginPx) {
     return;
   }
   for (Level& l : levels_) {
-    // The box on the level's grid, in tiles.
-    double x1 = (world.x1 * l.scale - marginPx) / kTile, x2 = (world.x2 * l.scale + marginPx) / kTile;
-    double y1 = (-world.y2 * l.scale - marginPx) / kTile, y2 = (-world.y1 * l.scale + marginPx) / kTile;
+    // The box on the level's grid, in pixels.
+    const double x1 = world.x1 * l.scale - marginPx, x2 = world.x2 * l.scale + marginPx;
+    const double y1 = -world.y2 * l.scale - marginPx, y2 = -world.y1 * l.scale + marginPx;
     for (auto it = l.tiles.begin(); it != l.tiles.end();) {
-      double i = double(it->first.i), j = double(it->first.j);
-      bool meets = i + 1 > x1 && i <= x2 && j + 1 > y1 && j <= y2;
-      it = meets ? l.tiles.erase(it) : std::next(it);
+      const double left = double(it->first.i) * kTile, top = double(it->first.j) * kTile;
+      if (!(left + kTile > x1 && left <= x2 && top + kTile > y1 && top <= y2)) {
+        ++it;
+        continue;
+      }
+      // The tile's pixels the box meets, a pixel to spare.
+      const int c0 = int(std::max(0.0, std::floor(x1 - left) - 1)), c1 = int(std::min(double(kTile), std::ceil(x2 - left) + 1));
+      const int r0 = int(std::max(0.0, std::floor(y1 - top) - 1)), r1 = int(std::min(double(kTile), std::ceil(y2 - top) + 1));
+      QRect& dmg = it->second.damage;
+      dmg |= QRect(QPoint(c0, r0), QPoint(c1 - 1, r1 - 1));
+      // Painting most of a tile again costs what painting it whole does.
+      if (qint64(dmg.width()) * dmg.height() > kTile * kTile / 2) it = l.tiles.erase(it);
+      else ++it;
     }
   }
   std::erase_if(levels_, [](const Level& l) { return l.tiles.empty(); });

@@ -6,6 +6,7 @@
 // area an edited element covered before or covers now, and all of them when anything else that
 // shows changes (palette, layers, selection, options).
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -23,11 +24,17 @@ class ViewTiles {
   // Tiles kept over all levels (about 290 KB each, so about 55 MB at most).
   static constexpr size_t kBudget = 192;
 
+  struct Tile {
+    QImage img;      // kTile + 2 * kPad square; the tile's pixel (0, 0) is img's (kPad, kPad)
+    QRect damage;    // tile pixels out of date (empty when none)
+    uint64_t used = 0;
+  };
   // The tile at column i, row j of the grid of `scale` pixels per unit, or null.
-  const QImage* find(double scale, int64_t i, int64_t j);
+  Tile* find(double scale, int64_t i, int64_t j);
   // Keeps `img` as that tile.
   void put(double scale, int64_t i, int64_t j, QImage img);
-  // Drops every tile whose pixels may show something of `world` grown by `marginPx` pixels.
+  // Marks out of date the pixels that may show something of `world` grown by `marginPx` pixels;
+  // a tile mostly out of date goes.
   void invalidate(const Box& world, double marginPx);
   void clear() { levels_.clear(); }
   bool empty() const { return levels_.empty(); }
@@ -43,10 +50,6 @@ class ViewTiles {
   };
   struct KeyHash {
     size_t operator()(const Key& k) const { return size_t(k.i * 0x9E3779B97F4A7C15ull) ^ size_t(k.j); }
-  };
-  struct Tile {
-    QImage img;
-    uint64_t used = 0;
   };
   struct Level {
     double scale = 0;

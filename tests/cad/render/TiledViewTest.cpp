@@ -122,13 +122,17 @@ struct Plan {
 TEST(TiledView, ShowsWhatAWholeRedrawShowsAfterEveryKindOfChange) {
   Plan p;
   Document& d = p.c.doc();
+  ViewArea textView;
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"zoomed to fit", [] {}},
       {"panned by whole pixels", [&] { p.pan(37, -12); }},
       {"panned by parts of a pixel", [&] { p.pan(100.4, 61.7); }},
       {"zoomed in on the hatch", [&] { p.zoom(3.7, 8000, 7000); }},
       {"panned far at that zoom", [&] { p.pan(-900.25, 333.5); }},
-      {"zoomed in on the text", [&] { p.zoom(4.1, 13000, 16200); }},
+      {"zoomed in on the text", [&] {
+         p.zoom(4.1, 13000, 16200);
+         textView = p.c.viewArea();
+       }},
       {"back to fit (tiles kept from before)", [&] { p.c.ZoomFit(); }},
       {"a line added", [&] { d.BeginCmd(); d.AddLine(100, 100, 29000, 18000); }},
       {"a wide line added (its ink reaches past its extent)", [&] {
@@ -146,6 +150,9 @@ TEST(TiledView, ShowsWhatAWholeRedrawShowsAfterEveryKindOfChange) {
       {"the underlay brought to the front", [&] { d.ZOrder(p.underlay, 1); }},
       {"and sent back", [&] { d.ZOrder(p.underlay, 2); }},
       {"the underlay moved", [&] { d.BeginCmd(); d.EditMove({p.underlay}, 0, 0, 0, 1, false, 700, 300); }},
+      {"back to a zoom seen before the edits (its tiles mended)", [&] {
+         p.c.SetViewArea(textView.x1, textView.y1, textView.x2, textView.y2);
+       }},
       {"the underlay's layer hidden", [&] { d.SetLayerNoInfo(1, "下図", false, false, true); }},
       {"and shown", [&] { d.SetLayerNoInfo(1, "下図", false, true, true); }},
       {"a palette colour changed", [&] { d.SetColorPallet(5, rgb(0, 160, 60)); }},
@@ -165,6 +172,7 @@ TEST(TiledView, ShowsWhatAWholeRedrawShowsAfterEveryKindOfChange) {
          d.addPartDef(def);
        }},
       {"zoomed in after the changes", [&] { p.zoom(2.5, 17500, 6000); }},
+
   };
   for (const auto& [what, step] : steps) {
     step();
