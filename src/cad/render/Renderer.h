@@ -2,9 +2,10 @@
 // Paints a CadControl (its document and its on-screen feedback) into any QPainter: the widget,
 // a printer page or an image. Only the elements whose extent meets the painted area are visited
 // (spatial index), in z-order; colours go through the document's palette. The drawing order is
-// kept between paints and renewed when the document changes. On a widget the picture of the
-// elements is kept too, and only the feedback (rubber band, drag ghost, marks) is drawn anew while
-// nothing else changes; CadControl::ReDraw always repaints it whole.
+// kept between paints and renewed when the document changes. On a widget (unsmoothed) the picture
+// of the elements is put together from tiles kept per zoom level (ViewTiles), mended where edits
+// land, and only the feedback (rubber band, drag ghost, marks) is drawn anew while nothing else
+// changes; CadControl::ReDraw puts the picture together again from the tiles.
 #include <QPainter>
 #include <QSize>
 #include <memory>
