@@ -1,7 +1,12 @@
 // Redraw of a plan at 1920 x 1080: a 300-dpi A1 underlay (9933 x 7016 px) and 50 000 vector
-// elements (walls, fittings, room hatches and labels), zoomed to fit and at 1:1 in a corner; beside
-// it the floor, one drawImage of a full 1920 x 1080 image.
+// elements (walls, fittings, room hatches and labels), zoomed to fit and at 1:1 in a corner; the
+// same for a whole-building plan of 500 000 elements on the view on screen (kept tiles), panned
+// and after an edit, and the memory that plan takes; beside them the floor, one drawImage of a full
+// 1920 x 1080 image. Each figure also prints its ratio to the floor measured in the same run
+// (processor time).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <time.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -41,46 +46,66 @@ QImage underlay() {
   return img;
 }
 
+// Heap in use: small blocks and the large ones the allocator maps on their own.
+size_t heapInUse() {
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+// Rooms of 50 elements each in a grid over the sheet: outline (4 lines), hatch, label; 42
+// fittings, a circle and an arc. Room size and spacing scale with `s`.
+void addRooms(cad::Document& d, int cols, int rows, double s) {
+  int n = 1;
+  std::mt19937 rng(11);
+  for (int i = 0; i < cols; ++i)
+    for (int j = 0; j < rows; ++j) {
+      double x = 1000 * s + i * 2050 * s, y = 1000 * s + j * 2300 * s;
+      d.SetLineColor(int16_t(16 + n % 8));
+      d.AddLine(x, y, x + 2000 * s, y);
+      d.AddLine(x + 2000 * s, y, x + 2000 * s, y + 1500 * s);
+      d.AddLine(x + 2000 * s, y + 1500 * s, x, y + 1500 * s);
+      d.AddLine(x, y + 1500 * s, x, y);
+      d.cur().hatchName = n % 3 ? "斜線" : "格子";
+      d.cur().hatchScale = 20 * s;
+      d.AddHatchPoly({{x, y}, {x + 2000 * s, y}, {x + 2000 * s, y + 1500 * s}, {x, y + 1500 * s}}, x, y);
+      d.cur().ts.height = 150 * s;
+      d.cur().ts.posCode = 4;
+      d.AddString(x + 1000 * s, y + 750 * s, "事務室" + std::to_string(n));
+      d.SetLineColor(13);
+      for (int k = 0; k < 42; ++k) {
+        double px = x + (50 + double(rng() % 1900)) * s, py = y + (50 + double(rng() % 1400)) * s;
+        d.AddLine(px, py, px + (100 + double(rng() % 300)) * s, py + (k % 2 ? 0 : 200 * s));
+      }
+      d.AddCircle(x + 300 * s, y + 300 * s, 120 * s);
+      d.AddArc2(x + 1700 * s, y + 300 * s, 150 * s, 0, 90);
+      ++n;
+    }
+  // As a drawing opened from its file: no undo history.
+  d.BeginCmd();
+  d.SetUndoCount(0);
+  d.SetUndoCount(-1);
+}
+
 struct Plan {
   cad::CadControl c;
   cad::Renderer r;
   QImage target{kW, kH, QImage::Format_RGB32};
 
-  Plan() {
+  // 1 000 rooms of 2 000 x 1 500 in a 40 x 25 grid (50 000 elements), or 10 000 rooms a third of
+  // that size in a 125 x 80 grid over the same sheet (500 000 elements).
+  explicit Plan(bool large = false) {
     app();
     cad::Document& d = c.doc();
     d.SetLayerNoInfo(1, "Read", true, true, true);
     d.AddImage(0, 0, kSheetW, kSheetH, underlay());
     d.SetLayerNoInfo(2, "Room", true, true, true);
-    // 1 000 rooms of 2 000 x 1 500 in a 40 x 25 grid: outline (4 lines), hatch, label; 44 walls of
-    // fittings per room, 2 circles; 50 000 elements in all.
-    int n = 1;
-    std::mt19937 rng(11);
-    for (int i = 0; i < 40; ++i)
-      for (int j = 0; j < 25; ++j) {
-        double x = 1000 + i * 2050, y = 1000 + j * 2300;
-        d.SetLineColor(int16_t(16 + n % 8));
-        d.AddLine(x, y, x + 2000, y);
-        d.AddLine(x + 2000, y, x + 2000, y + 1500);
-        d.AddLine(x + 2000, y + 1500, x, y + 1500);
-        d.AddLine(x, y + 1500, x, y);
-        d.cur().hatchName = n % 3 ? "斜線" : "格子";
-        d.cur().hatchScale = 20;
-        d.AddHatchPoly({{x, y}, {x + 2000, y}, {x + 2000, y + 1500}, {x, y + 1500}}, x, y);
-        d.cur().ts.height = 150;
-        d.cur().ts.posCode = 4;
-        d.AddString(x + 1000, y + 750, "事務室" + std::to_string(n));
-        d.SetLineColor(13);
-        for (int k = 0; k < 42; ++k) {
-          double px = x + 50 + (rng() % 1900), py = y + 50 + (rng() % 1400);
-          d.AddLine(px, py, px + 100 + (rng() % 300), py + (k % 2 ? 0 : 200));
-        }
-        d.AddCircle(x + 300, y + 300, 120);
-        d.AddArc2(x + 1700, y + 300, 150, 0, 90);
-        ++n;
-      }
+    size_t before = heapInUse();
+    if (large) addRooms(d, 125, 80, 0.32);
+    else addRooms(d, 40, 25, 1);
+    elementBytes = heapInUse() - before;
     c.setViewportSize(kW, kH);
   }
+  size_t elementBytes = 0;  // heap taken by the elements, their index and the document's journal
 
   void paint(bool antialias = true) {
     QPainter p(&target);
@@ -95,9 +120,68 @@ Plan& plan() {
   return *p;
 }
 
+Plan& largePlan() {
+  static auto p = std::make_unique<Plan>(true);
+  return *p;
+}
+
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The floor in processor seconds: one drawImage of a full 1920 x 1080 image, measured once per run.
+double floorSeconds() {
+  static const double f = [] {
+    app();
+    QImage src(kW, kH, QImage::Format_RGB32);
+    src.fill(QColor(230, 230, 230));
+    QImage target(kW, kH, QImage::Format_RGB32);
+    constexpr int n = 200;
+    double t0 = cpuSeconds();
+    for (int i = 0; i < n; ++i) {
+      QPainter p(&target);
+      p.drawImage(0, 0, src);
+    }
+    return (cpuSeconds() - t0) / n;
+  }();
+  return f;
+}
+
+// Processor time from here to the end of the scope (the benchmark's loop), per iteration, against
+// the floor.
+class FloorRatio {
+ public:
+  explicit FloorRatio(benchmark::State& st) : st_(st) {
+    floorSeconds();
+    t0_ = cpuSeconds();
+  }
+  ~FloorRatio() {
+    double spent = cpuSeconds() - t0_;
+    if (st_.iterations() > 0) st_.counters["x_floor"] = spent / double(st_.iterations()) / floorSeconds();
+  }
+
+ private:
+  benchmark::State& st_;
+  double t0_ = 0;
+};
+
+
+// The view on screen: painting on a pixmap takes the widget's path (kept tiles, screen mode).
+struct Screen {
+  QPixmap pixmap{kW, kH};
+  cad::RenderOptions o;
+  Screen() { o.antialias = false; }
+  void paint(Plan& p) {
+    QPainter pp(&pixmap);
+    p.r.paint(pp, p.c, pixmap.size(), o);
+  }
+};
+
 // A fitting line of a room in the middle of the plan (and of the drawing order).
 int32_t middleElement(const cad::Document& d) {
-  int32_t n = 25000;
+  int32_t n = int32_t(d.elementCount() / 2);
   while (!d.DrawElement(n) || d.DrawElement(n)->type != cad::ElmType::Line) ++n;
   return n;
 }
@@ -106,6 +190,7 @@ void BM_RedrawZoomFit(benchmark::State& st) {
   Plan& p = plan();
   p.c.ZoomFit();
   p.paint();  // the underlay's pyramid is built on the first draw
+  FloorRatio fr(st);
   for (auto _ : st) {
     p.paint(st.range(0) != 0);
     benchmark::DoNotOptimize(p.target.constBits());
@@ -119,6 +204,7 @@ void BM_RedrawOneToOneCorner(benchmark::State& st) {
   double upp = kSheetW / kImgW;
   p.c.SetViewArea(0, kSheetH - kH * upp, kW * upp, kSheetH);
   p.paint();
+  FloorRatio fr(st);
   for (auto _ : st) {
     p.paint(st.range(0) != 0);
     benchmark::DoNotOptimize(p.target.constBits());
@@ -141,6 +227,7 @@ void BM_CursorMoveWithRubberBand(benchmark::State& st) {
     p.r.paint(pp, p.c, screen.size(), o);
   }
   double x = 30000;
+  FloorRatio fr(st);
   for (auto _ : st) {
     p.c.setCursor(x, 30000);
     x = x > 70000 ? 30000 : x + 37;
@@ -155,6 +242,7 @@ void BM_RedrawAfterAddingALine(benchmark::State& st) {
   Plan& p = plan();
   p.c.ZoomFit();
   p.paint(false);
+  FloorRatio fr(st);
   for (auto _ : st) {
     p.c.doc().BeginCmd();
     p.c.doc().AddLine(500, 500, 900, 900);
@@ -162,18 +250,27 @@ void BM_RedrawAfterAddingALine(benchmark::State& st) {
   }
 }
 
-// A command moves one fitting line in the middle of the drawing order and the view redraws.
+// A command moves one fitting line in the middle of the drawing order and the view redraws: the
+// 50 000-element plan painted whole (0), or the 500 000-element plan on the view on screen, where
+// only the tiles the line touches are painted again (1).
 void BM_RedrawAfterMovingALine(benchmark::State& st) {
-  Plan& p = plan();
+  const bool large = st.range(0) != 0;
+  Plan& p = large ? largePlan() : plan();
+  Screen s;
+  auto paint = [&] {
+    if (large) s.paint(p);
+    else p.paint(false);
+  };
   p.c.ZoomFit();
-  p.paint(false);
+  paint();
   int32_t n = middleElement(p.c.doc());
   double dx = 10;
+  FloorRatio fr(st);
   for (auto _ : st) {
     p.c.doc().BeginCmd();
     p.c.doc().EditMove({n}, 0, 0, 0, 1, false, dx, 0);
     dx = -dx;
-    p.paint(false);
+    paint();
   }
 }
 
@@ -245,6 +342,74 @@ void BM_DrawOrderAfterAChange(benchmark::State& st) {
   st.counters["items"] = double(kept.items().size());
 }
 
+// The 500 000-element plan on the view on screen, zoomed to fit: a repaint of the unchanged view
+// (1: from the kept tiles, after they were painted once; 0: every element drawn again).
+void BM_LargeRedrawZoomFit(benchmark::State& st) {
+  Plan& p = largePlan();
+  p.r.setTiled(st.range(0) != 0);
+  p.c.ZoomFit();
+  Screen s;
+  s.paint(p);
+  {
+    FloorRatio fr(st);
+    for (auto _ : st) {
+      p.c.ReDraw();
+      s.paint(p);
+    }
+  }
+  p.r.setTiled(true);
+}
+
+// Panning the 500 000-element plan, 37.3 pixels a frame back and forth over 2 000 pixels, zoomed to
+// fit (0) or at one underlay pixel per screen pixel (1); tiles scrolled into view are painted as
+// they come.
+void BM_LargePan(benchmark::State& st) {
+  Plan& p = largePlan();
+  p.r.invalidate();
+  double upp = kSheetW / kImgW;
+  if (st.range(0) == 0) {
+    p.c.ZoomFit();
+  } else {
+    p.c.SetViewArea(kSheetW / 2 - kW / 2 * upp, kSheetH / 2 - kH / 2 * upp, kSheetW / 2 + kW / 2 * upp,
+                    kSheetH / 2 + kH / 2 * upp);
+  }
+  double x1, y1, x2, y2;
+  p.c.GetViewArea(x1, y1, x2, y2);
+  const double step = 37.3 * (x2 - x1) / kW, span = 2000 * (x2 - x1) / kW;
+  Screen s;
+  s.paint(p);
+  double at = 0, dir = 1;
+  size_t drawn = 0;
+  {
+    FloorRatio fr(st);
+    for (auto _ : st) {
+      if (at + dir * step > span || at + dir * step < -span) dir = -dir;
+      at += dir * step;
+      p.c.SetViewArea(x1 + at, y1 + at * 0.3, x2 + at, y2 + at * 0.3);
+      s.paint(p);
+      drawn += p.r.lastDrawnCount();
+    }
+  }
+  st.counters["drawn_per_frame"] = double(drawn) / double(std::max<int64_t>(1, st.iterations()));
+}
+
+// Memory of the open 500 000-element plan: heap bytes per element taken by the document (elements,
+// spatial index, journal) and by the view's drawing order; the underlay is not counted.
+void BM_LargeMemory(benchmark::State& st) {
+  Plan& p = largePlan();
+  const cad::Document& d = p.c.doc();
+  size_t before = heapInUse();
+  auto list = std::make_unique<cad::DrawList>();
+  list->update(d);
+  size_t listBytes = heapInUse() - before;
+  for (auto _ : st) benchmark::DoNotOptimize(list->items().data());
+  double n = double(d.elementCount());
+  st.counters["elements"] = n;
+  st.counters["doc_bytes_per_element"] = double(p.elementBytes) / n;
+  st.counters["drawlist_bytes_per_element"] = double(listBytes) / n;
+  st.counters["bytes_per_element"] = double(p.elementBytes + listBytes) / n;
+}
+
 void BM_FloorDrawImage(benchmark::State& st) {
   app();
   QImage src(kW, kH, QImage::Format_RGB32);
@@ -265,8 +430,12 @@ BENCHMARK(BM_RedrawZoomFit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinT
 BENCHMARK(BM_RedrawOneToOneCorner)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CursorMoveWithRubberBand)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawAfterAddingALine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RedrawAfterMovingALine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawAfterMovingALine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawAfterDeletingAnElement)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DrawOrderAfterAChange)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_LargeRedrawZoomFit)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LargeRedrawZoomFit)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_LargePan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LargeMemory)->Iterations(1);
 BENCHMARK(BM_FloorDrawImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();

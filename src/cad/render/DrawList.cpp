@@ -75,11 +75,13 @@ void DrawList::rebuild(const Document& d) {
   items_.clear();
   items_.reserve(d.elementCount());
   extents_ = Box{};
+  widths_.reset();
   extentsStale_ = false;
   DrawItem it;
   for (const auto& [no, e] : d.elements()) {
     if (!makeItem(d, no, e, it)) continue;
     extents_.add(it.box);
+    noteWidth(it);
     items_.push_back(it);
   }
   // The map gives increasing numbers already; a stable sort by z keeps them so among equals.
@@ -115,6 +117,7 @@ bool DrawList::follow(const Document& d) {
   for (int32_t no : touched_) {
     const Element* e = d.DrawElement(no);
     bool drawn = e && makeItem(d, no, *e, now);
+    if (drawn) noteWidth(now);
     int i = pos_[size_t(no)];
     if (i >= 0) {
       DrawItem& old = items_[size_t(i)];

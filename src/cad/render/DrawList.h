@@ -7,6 +7,7 @@
 // stands, new ones in front are appended, others are merged into the part of the list from their
 // place on; the whole list is built anew only for a new drawing, a file load, or when the journal
 // no longer reaches back to the last update.
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,9 @@ class DrawList {
   }
   // Extent of every element in the list (hidden ones too).
   const Box& extents() const { return extents_; }
+  // The line width numbers the elements use (those of elements gone since the list was last built
+  // too).
+  const std::bitset<256>& widthsUsed() const { return widths_; }
   Renewal lastRenewal() const { return renewal_; }
 
  private:
@@ -47,6 +51,9 @@ class DrawList {
   bool follow(const Document& d);
   void remember(const Document& d);
   void mayShrink(const Box& old, const Box& now);
+  void noteWidth(const DrawItem& it) {
+    if (it.attr.lineWidth >= 0 && it.attr.lineWidth < 256) widths_.set(size_t(it.attr.lineWidth));
+  }
 
   uint64_t serial_ = 0;   // the document's
   uint64_t changes_ = 0;
@@ -58,6 +65,7 @@ class DrawList {
   std::vector<DrawItem> items_;
   std::vector<int32_t> pos_;  // by element number
   Box extents_;
+  std::bitset<256> widths_;
   // Scratch space kept between updates.
   std::vector<int32_t> touched_;
   std::vector<DrawItem> adds_, tail_;

@@ -131,4 +131,53 @@ void RasterCache::draw(QPainter& p, const std::shared_ptr<const RasterImage>& im
   p.restore();
 }
 
+bool RasterCache::drawUpright(QImage& target, const std::shared_ptr<const RasterImage>& img, double left, double top,
+                              double right, double bottom) {
+  if (!img || target.format() != QImage::Format_RGB32) return false;
+  Pyramid* py = pyramid(img);
+  if (!py || py->levels.empty()) return false;
+  const double w = right - left, h = bottom - top;
+  if (!(std::isfinite(w) && std::isfinite(h))) return false;
+  if (w == 0 || h == 0) return true;
+  QSize full = img->size();
+  std::vector<double> factors;
+  for (const auto& l : py->levels) factors.push_back(l.factor);
+  const Level& lv = py->levels[size_t(chooseLevel(
+      factors, std::max(std::abs(w) / full.width(), std::abs(h) / full.height())))];
+  if (lv.tiles.empty() || lv.tiles.front().format() != QImage::Format_RGB32) return false;  // needs blending
+
+  // The device pixels whose centres lie on the image, and the level pixel under each centre. Both
+  // are worked out from the image's own edges, so any part of the view gets the same pixels.
+  auto span = [](double a, double b, int size, int& from, int& to) {
+    double lo = std::max(std::min(a, b), -1.0), hi = std::min(std::max(a, b), double(size) + 1);
+    from = std::max(0, int(std::ceil(lo - 0.5)));
+    to = std::min(size, int(std::ceil(hi - 0.5)));
+  };
+  int x0, x1, y0, y1;
+  span(left, right, target.width(), x0, x1);
+  span(top, bottom, target.height(), y0, y1);
+  if (x0 >= x1 || y0 >= y1) return true;
+  auto levelPixel = [](int k, double edge, double extent, int n) {
+    int u = int(std::floor((k + 0.5 - edge) / extent * n));
+    return std::clamp(u, 0, n - 1);
+  };
+  std::vector<int> tileCol(size_t(x1 - x0)), inTile(size_t(x1 - x0));
+  for (int x = x0; x < x1; ++x) {
+    int u = levelPixel(x, left, w, lv.w);
+    tileCol[size_t(x - x0)] = u / kTile;
+    inTile[size_t(x - x0)] = u % kTile;
+  }
+  for (int y = y0; y < y1; ++y) {
+    int v = levelPixel(y, top, h, lv.h);
+    const QImage* rowTiles = &lv.tiles[size_t(v / kTile) * size_t(lv.cols)];
+    const int vy = v % kTile;
+    auto* dst = reinterpret_cast<QRgb*>(target.scanLine(y));
+    for (int x = x0; x < x1; ++x) {
+      size_t i = size_t(x - x0);
+      dst[x] = reinterpret_cast<const QRgb*>(rowTiles[tileCol[i]].constScanLine(vy))[inTile[i]];
+    }
+  }
+  return true;
+}
+
 }  // namespace cad

@@ -24,6 +24,12 @@ class RasterCache {
   // pixels; only what falls inside `deviceRect` is drawn.
   void draw(QPainter& p, const std::shared_ptr<const RasterImage>& img, const QTransform& imageToDevice,
             const QRect& deviceRect, bool smooth = false);
+  // Draws an opaque image standing upright (edges along the axes, mirrored or not) straight into
+  // a 32-bit image, one level pixel per device pixel centre: the device pixel centres between the
+  // device x edges `left` (image column 0) and `right`, and y edges `top` (row 0) and `bottom`.
+  // False (nothing drawn) when the image has transparency or the target another format.
+  bool drawUpright(QImage& target, const std::shared_ptr<const RasterImage>& img, double left, double top,
+                   double right, double bottom);
   // Drops pyramids of images that no longer exist, or all of them.
   void prune();
   void clear() { cache_.clear(); }

@@ -43,9 +43,10 @@ struct Look {
   }
 };
 
-// Liang-Barsky clipping of a device segment to a rectangle.
-bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
-  double t0 = 0, t1 = 1, dx = b.x() - a.x(), dy = b.y() - a.y();
+// Liang-Barsky: the part [t0, t1] of the device segment a -> b inside a rectangle.
+bool clipRange(const QPointF& a, const QPointF& b, const QRectF& r, double& t0, double& t1) {
+  t0 = 0, t1 = 1;
+  double dx = b.x() - a.x(), dy = b.y() - a.y();
   const double p[4] = {-dx, dx, -dy, dy};
   const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
   for (int i = 0; i < 4; ++i) {
@@ -57,10 +58,32 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
     if (p[i] < 0) { if (t > t1) return false; t0 = std::max(t0, t); }
     else { if (t < t0) return false; t1 = std::min(t1, t); }
   }
+  return true;
+}
+
+// Liang-Barsky clipping of a device segment to a rectangle.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  double t0, t1, dx = b.x() - a.x(), dy = b.y() - a.y();
+  if (!clipRange(a, b, r, t0, t1)) return false;
   QPointF a0 = a;
   a = QPointF(a0.x() + t0 * dx, a0.y() + t0 * dy);
   b = QPointF(a0.x() + t1 * dx, a0.y() + t1 * dy);
   return true;
+}
+
+// How far, in pixels, an element's ink may reach beyond its extent: half the widest line drawn
+// (the widths the elements use, and those the display overrides give; a highlight is 2 pixels
+// wider), or a point's mark (3 pixels), with a pixel to spare.
+double inkSpill(const CadControl& c, const DrawList& list, double pixelsPerMm) {
+  const Document& d = c.doc();
+  auto px = [&](int i) { return std::max(1.0, d.LineWidthSize(i) * pixelsPerMm); };
+  double widest = 1;
+  const auto& used = list.widthsUsed();
+  for (size_t i = 0; i < used.size(); ++i)
+    if (used[i]) widest = std::max(widest, px(int(i)));
+  for (const auto& [no, ov] : c.overrides())
+    if (ov.width >= 0) widest = std::max(widest, px(ov.width));
+  return std::ceil((widest + 2) / 2) + 4;
 }
 
 class Painter {
@@ -71,8 +94,10 @@ class Painter {
           QImage* direct)
       : p_(p), c_(c), d_(c.doc()), vt_(vt), o_(o), rc_(rc), direct_(o.antialias ? nullptr : direct) {
     QSize s = vt.size();
-    // Geometry far outside the painted area is cut before it reaches the rasteriser.
-    safe_ = QRectF(-64, -64, s.width() + 128, s.height() + 128);
+    // Geometry far outside the painted area is cut before it reaches the painter, whose
+    // rasteriser works in a limited fixed-point range. The cut lies far enough out that what the
+    // area shows never depends on it.
+    safe_ = QRectF(-kSafe, -kSafe, s.width() + 2 * kSafe, s.height() + 2 * kSafe);
     view_ = vt.worldBox();
     for (int i = 0; i < kPaletteSize; ++i) palette_[size_t(i)] = o.monochrome ? QColor(0, 0, 0) : paletteColor(d_, i);
     selColor_ = paletteColor(d_, c.SelectColor());
@@ -82,6 +107,9 @@ class Painter {
 
   size_t paintElements(const DrawList& list);
   void paintFeedback();
+  // How far, in pixels, an element's ink may reach beyond its extent (inkSpill).
+  double spill() const { return spill_; }
+  static constexpr double kSafe = 16384;
 
  private:
   Look lookOf(const Element& e) const { return lookOf(e.no, e.attr); }
@@ -108,6 +136,9 @@ class Painter {
   void draw(const Element& e, const Look& lk, int depth = 0);
   void stroke(const std::vector<Point2>& world, const Look& lk, bool closed);
   void strokeDevice(const std::vector<QPointF>& pts, const Look& lk, bool closed);
+  // Dashed lines cut into their dashes here (the view on screen), as solid pieces in the batches:
+  // every part of the view then places the dashes alike.
+  void dashDevice(const std::vector<QPointF>& pts, const Look& lk, bool closed);
   void fillPath(const Path& path, const QColor& c);
   void hatch(const Element& e, const Look& lk);
   void bitmap(const Element& e, const Look& lk);
@@ -119,7 +150,7 @@ class Painter {
   QPen pen(const Look& lk) const;
   void setPenFor(const Look& lk);
   void flush();
-  // Adds a device segment to the batch; the batch is drawn in chunks that stay in the cache.
+  // Adds a device segment (uncut) to the batch; the batch is drawn in chunks that stay in the cache.
   void push(const QPointF& a, const QPointF& b) {
     batch_.emplace_back(a, b);
     if (batch_.size() >= kBatch) flush();
@@ -139,6 +170,7 @@ class Painter {
   RasterCache& rc_;
   QImage* direct_;
   QRectF safe_;
+  double spill_ = 8;
   Box view_;
   QColor selColor_, rubColor_;
   std::array<QColor, kPaletteSize> palette_;
@@ -166,13 +198,25 @@ void Painter::setPenFor(const Look& lk) {
 
 void Painter::flush() {
   if (batch_.empty()) return;
-  if (direct_ && batchLook_.width <= 1.0 && batchLook_.color.alpha() == 255) {
-    rasterLines(*direct_, batch_.data(), batch_.size(), batchLook_.color.rgb());
+  if (direct_ && batchLook_.color.alpha() == 255) {
+    if (batchLook_.width <= 1.0) rasterLines(*direct_, batch_.data(), batch_.size(), batchLook_.color.rgb());
+    else rasterWideLines(*direct_, batch_.data(), batch_.size(), batchLook_.color.rgb(), batchLook_.width);
     batch_.clear();
     return;
   }
+  // Only the segments that leave the safe area are cut, so that a segment lands on the same
+  // pixels whichever area is painted.
+  size_t kept = 0;
+  for (QLineF& l : batch_) {
+    QPointF a = l.p1(), b = l.p2();
+    if (safe_.contains(a) && safe_.contains(b)) {
+      batch_[kept++] = l;
+    } else if (clipSegment(a, b, safe_)) {
+      batch_[kept++] = QLineF(a, b);
+    }
+  }
   setPenFor(batchLook_);
-  p_.drawLines(batch_.data(), int(batch_.size()));
+  p_.drawLines(batch_.data(), int(kept));
   batch_.clear();
 }
 
@@ -209,10 +253,11 @@ void Painter::strokeDevice(const std::vector<QPointF>& pts, const Look& lk, bool
     if (!batch_.empty() && !(batchLook_ == lk)) flush();
     batchLook_ = lk;
     size_t edges = closed ? n : n - 1;
-    for (size_t i = 0; i < edges; ++i) {
-      QPointF a = pts[i], b = pts[(i + 1) % n];
-      if (clipSegment(a, b, safe_)) push(a, b);
-    }
+    for (size_t i = 0; i < edges; ++i) push(pts[i], pts[(i + 1) % n]);
+    return;
+  }
+  if (direct_) {
+    dashDevice(pts, lk, closed);
     return;
   }
   flush();
@@ -230,6 +275,49 @@ void Painter::strokeDevice(const std::vector<QPointF>& pts, const Look& lk, bool
   }
 }
 
+void Painter::dashDevice(const std::vector<QPointF>& pts, const Look& lk, bool closed) {
+  // Dash lengths in pixels, as the pen of the same look has them.
+  std::array<double, 8> pat{}, begins{};  // lengths, and starts within the period
+  const auto& dash = dashPattern(lk.lineType);
+  size_t np = std::min(dash.size(), pat.size());
+  double period = 0;
+  for (size_t k = 0; k < np; ++k) {
+    begins[k] = period;
+    period += pat[k] = std::max(0.5, dash[k] * o_.pixelsPerMm / lk.width) * lk.width;
+  }
+  Look solid = lk;
+  solid.lineType = 0;
+  if (!batch_.empty() && !(batchLook_ == solid)) flush();
+  batchLook_ = solid;
+  // The pattern runs on along the whole line from its first point. Every dash is placed by its
+  // own number of periods from there, whatever part of the line is in view.
+  const QRectF area(-2, -2, vt_.size().width() + 4, vt_.size().height() + 4);
+  size_t n = pts.size(), edges = closed ? n : n - 1;
+  double offset = 0;  // distance along the line to the edge's start
+  for (size_t i = 0; i < edges; ++i) {
+    const QPointF a = pts[i], b = pts[(i + 1) % n];
+    const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+    double t0, t1;
+    if (len > 0 && std::isfinite(len) && clipRange(a, b, area, t0, t1)) {
+      const double from = offset + t0 * len, to = offset + t1 * len;
+      for (double m = std::floor(from / period); m * period < to; ++m) {
+        const double start = m * period;
+        for (size_t k = 0; k < np; k += 2) {  // the dashes; odd ones are gaps
+          const double on = start + begins[k];
+          double s0 = std::max(on, offset), s1 = std::min(on + pat[k], offset + len);
+          if (s1 <= s0 || s1 < from || s0 > to) continue;
+          // The dash's ends on the fine grid of the scale, as the line's own points are.
+          auto at = [&](double u) {
+            return QPointF(ViewTransform::onGrid(a.x() + (b.x() - a.x()) * u), ViewTransform::onGrid(a.y() + (b.y() - a.y()) * u));
+          };
+          push(at((s0 - offset) / len), at((s1 - offset) / len));
+        }
+      }
+    }
+    offset += len;
+  }
+}
+
 void Painter::stroke(const std::vector<Point2>& world, const Look& lk, bool closed) {
   scratch_.clear();
   for (const auto& w : world) scratch_.push_back(vt_.toPixel(w));
@@ -243,8 +331,7 @@ void Painter::segment(const Point2& a, const Point2& b, const Look& lk) {
   }
   if (!batch_.empty() && !(batchLook_ == lk)) flush();
   batchLook_ = lk;
-  QPointF pa = vt_.toPixel(a), pb = vt_.toPixel(b);
-  if (clipSegment(pa, pb, safe_)) push(pa, pb);
+  push(vt_.toPixel(a), vt_.toPixel(b));
 }
 
 void Painter::fillPath(const Path& path, const QColor& c) {
@@ -258,6 +345,10 @@ void Painter::fillPath(const Path& path, const QColor& c) {
     QPointF q = vt_.toPixel(w);
     huge = huge || std::abs(q.x()) > 1e6 || std::abs(q.y()) > 1e6;
     dev << q;
+  }
+  if (direct_ && !huge) {
+    rasterPolygon(*direct_, dev.constData(), size_t(dev.size()), c.rgb(), c.alpha());
+    return;
   }
   p_.setPen(Qt::NoPen);
   p_.setBrush(c);
@@ -288,15 +379,33 @@ void Painter::hatch(const Element& e, const Look& lk) {
   // Lines closer than two pixels would only blacken the area: show a light tone instead.
   double minSpacing = 1e300;
   for (const auto& hl : pat->lines) minSpacing = std::min(minSpacing, hatchLineSpacing(hl, hp));
-  std::vector<Point2> outline = flattenPath(path, arcStepDeg(std::max(view_.width(), view_.height())));
+  // Arcs of the outline are divided by the hatch's own size, not the view's, so that every part
+  // of the view shows the same lines.
+  Box own;
+  for (const auto& q : e.pts) own.add(q);
+  std::vector<Point2> outline = flattenPath(path, arcStepDeg(std::max(own.width(), own.height())));
   if (minSpacing * vt_.pixelsPerUnit() < 2) {
     QColor t = lk.color;
     t.setAlphaF(0.3);
     fillPath(path, t);
     return;
   }
+  // The lines are laid out in cells of a fixed grid of the scale (2048 pixels square), those the
+  // view meets: a line then ends at the same places whatever part of the drawing is painted.
   std::vector<Segment> segs;
-  hatchSegments(outline, *pat, hp, view_.inflated(view_.width() * 0.01), segs);
+  const double cell = 2048 / vt_.pixelsPerUnit();
+  Box want = view_.inflated(view_.width() * 0.01);
+  Box reach = own.inflated(std::max(own.width(), own.height()) / 2);  // bulged edges bow out at most this far
+  want = Box{std::max(want.x1, reach.x1), std::max(want.y1, reach.y1), std::min(want.x2, reach.x2), std::min(want.y2, reach.y2)};
+  const double cx0 = std::floor(want.x1 / cell), cx1 = std::floor(want.x2 / cell);
+  const double cy0 = std::floor(want.y1 / cell), cy1 = std::floor(want.y2 / cell);
+  if (want.x1 <= want.x2 && want.y1 <= want.y2 && (cx1 - cx0 + 1) * (cy1 - cy0 + 1) <= 64) {
+    for (double cy = cy0; cy <= cy1; ++cy)
+      for (double cx = cx0; cx <= cx1; ++cx)
+        hatchSegments(outline, *pat, hp, Box{cx * cell, cy * cell, (cx + 1) * cell, (cy + 1) * cell}, segs);
+  } else if (want.x1 <= want.x2 && want.y1 <= want.y2) {
+    hatchSegments(outline, *pat, hp, view_.inflated(view_.width() * 0.01), segs);  // a view far wider than a cell
+  }
   Look l = lk;
   l.lineType = 0;
   if (!batch_.empty() && !(batchLook_ == l)) flush();
@@ -304,7 +413,7 @@ void Painter::hatch(const Element& e, const Look& lk) {
   for (const auto& s : segs) {
     QPointF a = vt_.toPixel(s.first), b = vt_.toPixel(s.second);
     if (a == b) b += QPointF(0.5, 0);
-    if (clipSegment(a, b, safe_)) push(a, b);
+    push(a, b);
   }
 }
 
@@ -315,6 +424,14 @@ void Painter::bitmap(const Element& e, const Look& lk) {
   if (o_.monochrome) img = RasterImage::fromImage(img->image().convertToFormat(QImage::Format_Grayscale8));
   flush();
   // Image pixel (0, 0) is the top-left corner, pts[2]; x runs along pts[0] -> pts[1], y down to pts[0].
+  const bool upright = e.pts[0].y == e.pts[1].y && e.pts[0].x == e.pts[2].x;
+  if (direct_ && upright && !o_.smoothImages) {
+    QPointF tl = vt_.toPixel(e.pts[2]), br = vt_.toPixel(e.pts[1].x, e.pts[0].y);
+    if (rc_.drawUpright(*direct_, img, tl.x(), tl.y(), br.x(), br.y())) {
+      if (lk.emphasised) stroke(elementPolyline(e), lk, false);
+      return;
+    }
+  }
   double W = img->size().width(), Hh = img->size().height();
   Point2 ex{(e.pts[1].x - e.pts[0].x) / W, (e.pts[1].y - e.pts[0].y) / W};
   Point2 ey{(e.pts[0].x - e.pts[2].x) / Hh, (e.pts[0].y - e.pts[2].y) / Hh};
@@ -481,6 +598,7 @@ void Painter::paintBackedTexts(const std::vector<const DrawItem*>& texts) {
 
 size_t Painter::paintElements(const DrawList& list) {
   const auto& items = list.items();
+  spill_ = inkSpill(c_, list, o_.pixelsPerMm);
   std::vector<const DrawItem*> backed;
   auto paint = [&](const DrawItem& it) {
     if (it.type == ElmType::String && !o_.textBackingLayers.empty() && o_.textBackingLayers.count(it.attr.layer))
@@ -500,7 +618,7 @@ size_t Painter::paintElements(const DrawList& list) {
     }
   } else {
     std::vector<int32_t> ids;
-    Box q = view_.inflated(std::max(view_.width(), view_.height()) * 0.001);
+    Box q = view_.inflated(std::max(std::max(view_.width(), view_.height()) * 0.001, spill_ / vt_.pixelsPerUnit()));
     d_.queryBox(q, ids);
     // Drawing order of the hits: their places in the list.
     std::vector<int32_t> order;
@@ -651,6 +769,29 @@ uint64_t lookHash(const CadControl& c) {
   return h;
 }
 
+// The hatch patterns as they stand (a few dozen): tiles painted with other ones are out of date.
+uint64_t hatchHash(const HatchTable& t) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  auto mixD = [&mix](double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    mix(bits);
+  };
+  for (const std::string& name : t.names()) {
+    mix(std::hash<std::string>{}(name));
+    const HatchPattern* p = t.find(name);
+    if (!p) continue;
+    mix(p->solid ? 3 : 5);
+    for (const HatchLine& l : p->lines) {
+      for (double v : {l.angle, l.x0, l.y0, l.dx, l.dy}) mixD(v);
+      for (double v : l.dashes) mixD(v);
+      mix(0xD5);
+    }
+  }
+  return h;
+}
+
 }  // namespace
 
 bool Renderer::FrameStamp::operator==(const FrameStamp& o) const {
@@ -658,7 +799,10 @@ bool Renderer::FrameStamp::operator==(const FrameStamp& o) const {
          size == o.size && looks == o.looks && pixelsPerMm == o.pixelsPerMm && smooth == o.smooth;
 }
 
-void Renderer::invalidate() { stamp_.reset(); }
+void Renderer::invalidate() {
+  stamp_.reset();
+  tiles_.clear();
+}
 
 void Renderer::paint(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o) {
   if (size.isEmpty()) return;
@@ -670,48 +814,167 @@ void Renderer::paint(QPainter& p, const CadControl& c, const ViewArea& view, QSi
     auto* img = static_cast<QImage*>(dev);
     if (img->size() == size && img->devicePixelRatio() == 1 && canRasterLines(*img)) direct = img;
   }
-  if (!direct && !o.antialias && o.background && dev && dev->devicePixelRatio() == 1) {
+  // Page-only looks (a printed page) never go through the kept tiles of the screen.
+  const bool screenLooks =
+      !o.monochrome && o.elementVisible.empty() && o.layerVisible.empty() && o.textBackingLayers.empty();
+  if (!direct && !o.antialias && o.background && screenLooks && dev && dev->devicePixelRatio() == 1) {
+    // The view on screen: its top-left corner sits on a whole pixel of its zoom level, so that the
+    // picture can be put together from tiles painted at other times.
+    ViewTransform vt = ViewTransform(view, size).aligned();
     // The picture of the elements is kept while nothing that shows in it changes, so that moving
     // the cursor with a rubber band or a drag ghost repaints only those.
+    uint64_t looks = lookHash(c);
     FrameStamp s{&c.doc(), c.doc().changeCount(), c.doc().elementCount(), c.redrawCount(), view, size,
-                 lookHash(c), o.pixelsPerMm, o.smoothImages};
+                 looks, o.pixelsPerMm, o.smoothImages};
     // While the control's DrawLock holds (bulk changes under way) the last picture is shown.
     bool locked = c.DrawLock() && stamp_ && frame_.size() == size;
     if (!locked && (!stamp_ || !(*stamp_ == s) || frame_.size() != size)) {
       if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
-      {
-        QPainter fp(&frame_);
-        paintScene(fp, c, view, size, o, &frame_, false);
+      if (!tiled_ || !paintFromTiles(c, vt, o, looks)) {
+        // Painted a little beyond its edges, as the tiles are, so that the painter's cut at the
+        // edge never shows.
+        syncList(c);
+        constexpr int P = ViewTiles::kPad;
+        QImage padded(size + QSize(2 * P, 2 * P), QImage::Format_RGB32);
+        {
+          QPainter fp(&padded);
+          paintScene(fp, c, ViewTransform::aligned(vt.pixelsPerUnit(), vt.gridX() - P, vt.gridY() - P, padded.size()), o,
+                     &padded, false);
+        }
+        for (int y = 0; y < size.height(); ++y)
+          std::memcpy(frame_.scanLine(y), padded.constScanLine(y + P) + size_t(P) * 4, size_t(size.width()) * 4);
       }
       stamp_ = s;
     }
     p.drawImage(QPointF(0, 0), frame_);
-    if (o.feedback) paintOverlay(p, c, view, size, o);
+    if (o.feedback) paintOverlay(p, c, vt, o);
     return;
   }
-  paintScene(p, c, view, size, o, direct, o.feedback);
+  syncList(c);
+  paintScene(p, c, ViewTransform(view, size), o, direct, o.feedback);
 }
 
-void Renderer::paintScene(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o,
-                          QImage* direct, bool overlays) {
-  ViewTransform vt(view, size);
+void Renderer::syncList(const CadControl& c) {
+  const Document& d = c.doc();
+  // The tiles follow the same changes as the drawing order: the area each changed element
+  // covered before (its place in the list as it stands) and covers now.
+  if (!tiles_.empty()) {
+    touched_.clear();
+    if (tileState_.doc != &d || tileState_.serial != d.serial() || !d.journalSince(tileState_.journal, touched_)) {
+      tiles_.clear();
+    } else if (!touched_.empty()) {
+      std::sort(touched_.begin(), touched_.end());
+      touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+      std::vector<Box> areas;
+      auto note = [&] {
+        for (int32_t no : touched_) {
+          int i = list_->indexOf(no);
+          if (i >= 0) areas.push_back(list_->items()[size_t(i)].box);
+        }
+      };
+      note();
+      list_->update(d);
+      note();
+      // The widths in use only grow while the list follows the journal: the spill now covers the
+      // old extents too.
+      double spill = inkSpill(c, *list_, tileState_.pixelsPerMm);
+      for (const Box& b : areas) tiles_.invalidate(b, spill);
+    }
+  }
+  list_->update(d);
+  tileState_.doc = &d;
+  tileState_.serial = d.serial();
+  tileState_.journal = d.journalEnd();
+}
+
+bool Renderer::paintFromTiles(const CadControl& c, const ViewTransform& vt, const RenderOptions& o, uint64_t looks) {
+  const double scale = vt.pixelsPerUnit();
+  const double ox = vt.gridX(), oy = vt.gridY();
+  constexpr int T = ViewTiles::kTile, P = ViewTiles::kPad;
+  // Views further out on the grid than its fine steps reach are painted whole.
+  if (!std::isfinite(scale) || std::abs(ox) > 2e9 || std::abs(oy) > 2e9) return false;
+  const Document& d = c.doc();
+  TileState want = tileState_;
+  want.looks = looks ^ hatchHash(d.hatchTable());
+  for (const auto& [id, img] : d.contents().images) want.looks = want.looks * 31 + uint64_t(reinterpret_cast<uintptr_t>(img.get()));
+  want.pixelsPerMm = o.pixelsPerMm;
+  want.smooth = o.smoothImages;
+  want.feedback = o.feedback;
+  if (!(want.looks == tileState_.looks && want.pixelsPerMm == tileState_.pixelsPerMm && want.smooth == tileState_.smooth &&
+        want.feedback == tileState_.feedback))
+    tiles_.clear();
+  tileState_.pixelsPerMm = want.pixelsPerMm;  // the edits' areas are grown by the spill at this size
+  syncList(c);
+  tileState_.looks = want.looks;
+  tileState_.smooth = want.smooth;
+  tileState_.feedback = want.feedback;
+
+  const QSize size = vt.size();
+  const int64_t i0 = int64_t(std::floor(ox / T)), i1 = int64_t(std::floor((ox + size.width() - 1) / T));
+  const int64_t j0 = int64_t(std::floor(oy / T)), j1 = int64_t(std::floor((oy + size.height() - 1) / T));
+  size_t drawn = 0;
+  for (int64_t j = j0; j <= j1; ++j)
+    for (int64_t i = i0; i <= i1; ++i) {
+      ViewTiles::Tile* tile = tiles_.find(scale, i, j);
+      if (!tile) {
+        QImage img(T + 2 * P, T + 2 * P, QImage::Format_RGB32);
+        {
+          QPainter tp(&img);
+          paintScene(
+              tp, c, ViewTransform::aligned(scale, double(i * T - P), double(j * T - P), img.size()), o, &img, false);
+        }
+        drawn += lastTileDrawn_;
+        tiles_.put(scale, i, j, std::move(img));
+        tile = tiles_.find(scale, i, j);
+      } else if (!tile->damage.isEmpty()) {
+        // Only the part out of date is painted again, with the same margin as a whole tile.
+        const QRect r = tile->damage;
+        QImage part(r.size() + QSize(2 * P, 2 * P), QImage::Format_RGB32);
+        {
+          QPainter tp(&part);
+          paintScene(tp, c,
+                     ViewTransform::aligned(scale, double(i * T + r.x() - P), double(j * T + r.y() - P), part.size()),
+                     o, &part, false);
+        }
+        drawn += lastTileDrawn_;
+        for (int y = 0; y < r.height(); ++y)
+          std::memcpy(tile->img.scanLine(P + r.y() + y) + size_t(P + r.x()) * 4, part.constScanLine(P + y) + size_t(P) * 4,
+                      size_t(r.width()) * 4);
+        tile->damage = QRect();
+      }
+      const QImage* t = &tile->img;
+      // Copy the part of the tile in view.
+      const int dx = int(i * T - int64_t(ox)), dy = int(j * T - int64_t(oy));
+      const int x0 = std::max(0, dx), x1 = std::min(size.width(), dx + T);
+      const int y0 = std::max(0, dy), y1 = std::min(size.height(), dy + T);
+      for (int y = y0; y < y1; ++y)
+        std::memcpy(frame_.scanLine(y) + size_t(x0) * 4, t->constScanLine(y - dy + P) + size_t(x0 - dx + P) * 4,
+                    size_t(x1 - x0) * 4);
+    }
+  tiles_.trim();
+  lastDrawn_ = drawn;
+  return true;
+}
+
+double Renderer::paintScene(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o,
+                            QImage* direct, bool overlays) {
+  QSize size = vt.size();
   p.save();
   p.setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
   if (o.background) p.fillRect(QRect(QPoint(0, 0), size), paletteColor(c.doc(), 0));
   p.setRenderHint(QPainter::Antialiasing, o.antialias);
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  list_->update(c.doc());
   Painter pt(p, c, vt, o, raster_, direct);
-  lastDrawn_ = pt.paintElements(*list_);
+  lastDrawn_ = lastTileDrawn_ = pt.paintElements(*list_);
   if (overlays) pt.paintFeedback();
   p.restore();
   raster_.prune();
+  return pt.spill();
 }
 
-void Renderer::paintOverlay(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o) {
-  ViewTransform vt(view, size);
+void Renderer::paintOverlay(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o) {
   p.save();
-  p.setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
+  p.setClipRect(QRect(QPoint(0, 0), vt.size()), Qt::IntersectClip);
   p.setRenderHint(QPainter::Antialiasing, o.antialias);
   Painter pt(p, c, vt, o, raster_, nullptr);
   pt.paintFeedback();

@@ -2,9 +2,10 @@
 // Paints a CadControl (its document and its on-screen feedback) into any QPainter: the widget,
 // a printer page or an image. Only the elements whose extent meets the painted area are visited
 // (spatial index), in z-order; colours go through the document's palette. The drawing order is
-// kept between paints and renewed when the document changes. On a widget the picture of the
-// elements is kept too, and only the feedback (rubber band, drag ghost, marks) is drawn anew while
-// nothing else changes; CadControl::ReDraw always repaints it whole.
+// kept between paints and renewed when the document changes. On a widget (unsmoothed) the picture
+// of the elements is put together from tiles kept per zoom level (ViewTiles), mended where edits
+// land, and only the feedback (rubber band, drag ghost, marks) is drawn anew while nothing else
+// changes; CadControl::ReDraw puts the picture together again from the tiles.
 #include <QPainter>
 #include <QSize>
 #include <map>
@@ -15,6 +16,7 @@
 
 #include "cad/CadControl.h"
 #include "cad/render/RasterCache.h"
+#include "cad/render/ViewTiles.h"
 #include "cad/render/ViewTransform.h"
 
 namespace cad {
@@ -49,8 +51,15 @@ class Renderer {
   void paint(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o = {});
 
   RasterCache& rasterCache() { return raster_; }
-  // Forgets the kept picture of the elements (the next paint draws them all again).
+  // Forgets the kept pictures of the elements (the next paint draws them all again).
   void invalidate();
+  // The view on screen is put together from tiles kept per zoom level (on by default); off, every
+  // change paints the whole view.
+  void setTiled(bool on) {
+    tiled_ = on;
+    invalidate();
+  }
+  size_t tileCount() const { return tiles_.count(); }
   // Elements drawn by the last paint (culling and tests).
   size_t lastDrawnCount() const { return lastDrawn_; }
 
@@ -68,16 +77,35 @@ class Renderer {
     bool smooth;
     bool operator==(const FrameStamp& o) const;
   };
-  // The elements (selection and highlight included when o.feedback), with the overlays or not.
-  void paintScene(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o,
-                  QImage* direct, bool overlays);
-  void paintOverlay(QPainter& p, const CadControl& c, const ViewArea& view, QSize size, const RenderOptions& o);
+  // What the tiles were painted with.
+  struct TileState {
+    const Document* doc = nullptr;
+    uint64_t serial = 0;
+    uint64_t journal = 0;  // the document's change journal, read up to here
+    uint64_t looks = 0;
+    double pixelsPerMm = 0;
+    bool smooth = false;
+    bool feedback = false;
+  };
+  // The elements (selection and highlight included when o.feedback), with the overlays or not;
+  // returns how far ink may reach beyond an element's extent, in pixels.
+  double paintScene(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o,
+                    QImage* direct, bool overlays);
+  void paintOverlay(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o);
+  // Brings the drawing order up to date, dropping the tiles the changes since the last call touch.
+  void syncList(const CadControl& c);
+  // Puts frame_ together from the tiles, painting those missing; false when the view cannot be.
+  bool paintFromTiles(const CadControl& c, const ViewTransform& vt, const RenderOptions& o, uint64_t looks);
 
   RasterCache raster_;
   std::unique_ptr<DrawList> list_;
   QImage frame_;
   std::optional<FrameStamp> stamp_;
-  size_t lastDrawn_ = 0;
+  ViewTiles tiles_;
+  TileState tileState_;
+  bool tiled_ = true;
+  std::vector<int32_t> touched_;
+  size_t lastDrawn_ = 0, lastTileDrawn_ = 0;
 };
 
 // Device-independent colour of a palette number (out-of-range numbers give black).

@@ -30,6 +30,23 @@ ViewTransform ViewTransform::of(const CadControl& c) {
   return ViewTransform(c.viewArea(), QSize(c.viewportWidth(), c.viewportHeight()));
 }
 
+ViewTransform ViewTransform::aligned(double pixelsPerUnit, double ox, double oy, QSize size) {
+  ViewTransform t;
+  t.ppu_ = pixelsPerUnit;
+  t.ox_ = ox;
+  t.oy_ = oy;
+  t.x0_ = ox / pixelsPerUnit;
+  t.y1_ = -oy / pixelsPerUnit;
+  t.aligned_ = true;
+  t.size_ = size;
+  return t;
+}
+
+ViewTransform ViewTransform::aligned() const {
+  if (aligned_) return *this;
+  return aligned(ppu_, std::round(x0_ * ppu_), std::round(-y1_ * ppu_), size_);
+}
+
 Box ViewTransform::worldBox() const {
   Point2 a = toWorld(0, size_.height()), b = toWorld(size_.width(), 0);
   return Box{a.x, a.y, b.x, b.y};

@@ -311,7 +311,8 @@ TEST(Render, OnlyElementsInTheViewAreVisited) {
   EXPECT_EQ(s.r.lastDrawnCount(), 10000u);
   s.c.SetViewArea(0, 0, 50, 50);
   s.paint();
-  EXPECT_LE(s.r.lastDrawnCount(), 50u);
+  // Those in view (36) and those just beside it whose ink could reach into it (wide lines).
+  EXPECT_LE(s.r.lastDrawnCount(), 100u);
 }
 
 TEST(Render, PartIsDrawnAtItsInsertionInItsOwnColour) {
