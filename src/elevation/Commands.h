@@ -1,0 +1,26 @@
+#pragma once
+// Registration of the elevation subsystem: the plan/elevation switch with the wall development
+// (4) and the fittings and openings (29, 30, 32, 33, 35).
+#include "elevation/fits/FitsCommands.h"
+#include "elevation/mode/ModeChange.h"
+#include "document/lifecycle/Lifecycle.h"
+#include "engine/cmd/CommandTable.h"
+#include "engine/cmd/Shell.h"
+
+namespace elevation {
+
+inline void RegisterCommands(cmd::CommandTable& table) {
+  table.add<clsCmdModeChange>(kCmdModeChange);
+  table.add<clsCmdFitsAddPlane>(29);
+  table.add<clsCmdFitsAddElevation>(30);
+  table.add<clsCmdFitsCopy>(32);
+  table.add<clsCmdFitsMove>(33);
+  table.add<clsCmdFitsDelete>(35);
+  // A drawing is never written with the development's wall numbers or with other rooms hidden.
+  document::setInitFileLoadHook("elevation", [] {
+    if (cmd::hasShell()) resetToPlan(cmd::frmVertView());
+  });
+  document::setBeforeSaveHook("elevation", [](cmd::ViewWindowModel& form) { cleanUpForSave(form); });
+}
+
+}  // namespace elevation

@@ -1,0 +1,91 @@
+#pragma once
+// The fitting commands: placing fittings and openings on a wall item in the plan (29) and in the
+// development (30), copying (32), moving (33) and deleting (35) them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "elevation/fits/FitsDraw.h"
+#include "engine/cmd/Command.h"
+
+namespace elevation {
+
+inline constexpr const char* kPromptPickWall = "建具を配置する壁面を選択してください。";
+inline constexpr const char* kPromptPickWallPlan = "建具を配置する壁面を選択してください。ESC:配置終了";
+inline constexpr const char* kPromptChoose = "配置する建具/開口部を選択・設定してください、個数も同時に指定できます。";
+inline constexpr const char* kPromptPlace = "建具を配置してください、複数配置できます。Enterで終了します。";
+inline constexpr const char* kOffWall = "壁の上に建具を配置してください。";
+inline constexpr const char* kOffItem = "指定された壁の上に建具を配置してください。";
+
+// Commands 29 (view 0, plan) and 30 (view 1, development).
+class clsCmdFitsAdd : public cmd::Command {
+ public:
+  explicit clsCmdFitsAdd(int view);
+  ~clsCmdFitsAdd() override;
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                   int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
+
+ private:
+  bool chooseWall(cmd::ViewWindowModel& form, int32_t elm, double x, double y);
+  void place(cmd::ViewWindowModel& form, cad::Point2 p);
+  void stopPlacing(cmd::ViewWindowModel& form);
+  std::vector<int32_t> wallCandidates(cmd::ViewWindowModel& form, double x, double y);
+
+  int view_;
+  int state_ = 0;  // 0 choosing the wall, 1 placing
+  std::string wall_;
+  int32_t wallElm_ = 0;
+  double angle_ = 0;
+  bool straight_ = false;
+  FitSelection sel_;
+  int32_t dragElm_ = 0;
+  std::vector<int32_t> candidates_;
+  size_t current_ = 0;
+  std::vector<Placement> placed_;
+  std::vector<std::string> baseItems_;
+};
+
+class clsCmdFitsAddPlane : public clsCmdFitsAdd {
+ public:
+  clsCmdFitsAddPlane() : clsCmdFitsAdd(0) {}
+};
+class clsCmdFitsAddElevation : public clsCmdFitsAdd {
+ public:
+  clsCmdFitsAddElevation() : clsCmdFitsAdd(1) {}
+};
+
+// Commands 32 (copy), 33 (move) and 35 (delete): a fitting picked in the active view.
+class clsCmdFitsPick : public cmd::Command {
+ public:
+  enum Kind { Copy, Move, Delete };
+  explicit clsCmdFitsPick(Kind kind);
+  ~clsCmdFitsPick() override;
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                   int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
+
+ private:
+  Kind kind_;
+  int view_ = 0;
+  std::string group_;
+  cad::Point2 from_;
+};
+
+class clsCmdFitsCopy : public clsCmdFitsPick {
+ public:
+  clsCmdFitsCopy() : clsCmdFitsPick(Copy) {}
+};
+class clsCmdFitsMove : public clsCmdFitsPick {
+ public:
+  clsCmdFitsMove() : clsCmdFitsPick(Move) {}
+};
+class clsCmdFitsDelete : public clsCmdFitsPick {
+ public:
+  clsCmdFitsDelete() : clsCmdFitsPick(Delete) {}
+};
+
+// The fitting group under (x, y) in a view; "" when none.
+std::string pickFitting(cad::CadControl& view, double x, double y);
+
+}  // namespace elevation
