@@ -74,6 +74,19 @@ TEST_F(Development, RoomBecomesOnePanelPerEdgeWithNumbersAndDimensions) {
   EXPECT_EQ(plates, 4);
 }
 
+TEST_F(Development, ClickOnAPlanWallFramesItsPanel) {
+  addRoom("_R1", 1, 0, 0, 4000, 3000, 2400);
+  develop(0, 1500);
+  ASSERT_EQ(form().viewMode(), 1);
+  shell->events.buttonDown(0, 1, 4000, 1500, 0);  // edge 2: panel 4000 .. 7000
+  double x1, y1, x2, y2;
+  form().CB.GetViewArea(x1, y1, x2, y2);
+  EXPECT_LE(x1, 4000 - 200 + 1e-6);
+  EXPECT_GE(x2, 7000 + 200 - 1e-6);
+  EXPECT_NEAR((x1 + x2) / 2, 5500, 1e-6);  // centred on the panel, widened to the view's shape
+  EXPECT_NEAR((y1 + y2) / 2, 1200, 1e-6);
+}
+
 TEST_F(Development, CeilingBelowOneMillimetreDevelopsThreeMetresHigh) {
   addRoom("_R1", 1, 0, 0, 2000, 1000, 0);
   develop(0, 500);
