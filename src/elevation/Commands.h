@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the elevation subsystem: the plan/elevation switch with the wall development
-// (4) and the fittings and openings (29, 30, 32, 33, 35).
+// (4) and the fittings and openings (29, 30, 32 to 35, 52).
 #include "elevation/fits/FitsCommands.h"
 #include "elevation/mode/ModeChange.h"
 #include "document/lifecycle/Lifecycle.h"
@@ -15,7 +15,9 @@ inline void RegisterCommands(cmd::CommandTable& table) {
   table.add<clsCmdFitsAddElevation>(30);
   table.add<clsCmdFitsCopy>(32);
   table.add<clsCmdFitsMove>(33);
+  table.add<clsCmdFitsEdit>(34);
   table.add<clsCmdFitsDelete>(35);
+  table.add<clsCmdFitsAddElevation2>(52);
   // A drawing is never written with the development's wall numbers or with other rooms hidden.
   document::setInitFileLoadHook("elevation", [] {
     if (cmd::hasShell()) resetToPlan(cmd::frmVertView());

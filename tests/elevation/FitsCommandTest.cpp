@@ -6,6 +6,7 @@
 #include "elevation/ElevationFixture.h"
 #include "elevation/fits/FitsCommands.h"
 #include "elevation/mode/ModeChange.h"
+#include "engine/layers/UserAreaKeys.h"
 
 namespace {
 
@@ -213,6 +214,51 @@ TEST_F(FitsCommand, CopyAndMoveCarryTheRecord) {
   double x1, y1, x2, y2;
   ASSERT_TRUE(plan().GetArea(plan().GroupElements("_R1_A1_F2")->front(), x1, y1, x2, y2));
   EXPECT_NEAR((x1 + x2) / 2, 2000, 1);
+}
+
+TEST_F(FitsCommand, EditReplacesTheFittingAndTakesTheNewLabelOff) {
+  shell->manager.CmdStart(29);
+  answerOpening("800", "2000");
+  click(1800, 2700);
+  click(1000, 2700);
+  enter();
+  shell->manager.CmdStart(34);
+  ui.queueDialog({"frmCmdAddFits", "OK", {{"optSel(1)", "1"}, {"imnSize(0)", "900"}, {"imnSize(1)", "2000"}}});
+  click(1000, 2750);
+  EXPECT_FALSE(plan().GroupElement("_R1_A1_F1"));
+  const document::FitsRecord r = fits(plan(), "_R1_A1_F2");
+  EXPECT_EQ(r.cFormula, "0.9*2");
+  EXPECT_DOUBLE_EQ(r.dArea, 1.80);
+  EXPECT_EQ(r.pts.front(), (cad::Point2{550, 200}));  // where the old one stood in the development
+  // 8.64 - 1.60 - 1.80; the old label stays for the user to take out.
+  const document::GatherRecord wall = item(plan());
+  EXPECT_EQ(wall.cFormulaArea, "3.60*2.40-0.80*2.00-(0.9*2)");
+  EXPECT_DOUBLE_EQ(wall.dArea, 5.24);
+}
+
+TEST_F(FitsCommand, ElevationDrawingTakesFittingsOnItsAreaItems) {
+  plan().SetUserAreaInt(engine::ua::FDR_SYSTEM_MODE, 1);
+  plan().SetCurrentGroup("_R1_A2");
+  engine::Com_SetLayer(view(), engine::layer::Area);
+  plan().AddHatchPoly({{10000, 0}, {13000, 0}, {13000, 2500}, {10000, 2500}, {10000, 0}}, 10000, 0);
+  plan().SetCurrentGroup("");
+  document::GatherRecord g;
+  g.cPotionCode = "0300";
+  g.cFormulaArea = "3.00*2.50";
+  document::IO_SetGatherData(plan(), plan().GroupElement("_R1_A2"), g);
+
+  shell->manager.CmdStart(52);
+  answerOpening("1000", "1000");
+  click(11500, 1500);
+  click(11000, 1500);
+  enter();
+  EXPECT_EQ(item(plan(), "_R1_A2").cFormulaArea, "3.00*2.50-1.00*1.00");
+  EXPECT_DOUBLE_EQ(item(plan(), "_R1_A2").dArea, 6.5);
+  const document::FitsRecord r = fits(plan(), "_R1_A2_F1");
+  EXPECT_EQ(r.pts.front(), (cad::Point2{10500, 1000}));
+  bool outline = false;
+  for (int32_t m : testelev::members(plan(), "_R1_A2_F1")) outline |= plan().DrawElement(m)->type == cad::ElmType::Paint;
+  EXPECT_TRUE(outline);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "area/outline/NumberText.h"
 #include "area/outline/Outline.h"
 #include "document/records/RoomRecord.h"
 #include "document/records/TakeoffRecords.h"
@@ -12,6 +13,7 @@
 #include "elevation/mode/Development.h"
 #include "elevation/mode/ModeChange.h"
 #include "engine/cmd/CommandManager.h"
+#include "engine/calc/Calc.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/Beep.h"
@@ -84,7 +86,7 @@ std::string pickFitting(cad::CadControl& view, double x, double y) {
 
 // ---- placing (29, 30) -------------------------------------------------------------------------------
 
-clsCmdFitsAdd::clsCmdFitsAdd(int view) : view_(view) {
+clsCmdFitsAdd::clsCmdFitsAdd(int view, bool elevationDrawing) : view_(view), drawing_(elevationDrawing) {
   bInterrupt = false;
   bContinue = true;
 }
@@ -96,7 +98,7 @@ clsCmdFitsAdd::~clsCmdFitsAdd() {
 bool clsCmdFitsAdd::Execute(cmd::ViewWindowModel&) {
   // The fittings' list and sizes come from the project's master file (openings need none).
   document::loadMasterFile(document::openDrawing().folder);
-  cmd::CmdSetMessage(view_ == 0 ? kPromptPickWallPlan : kPromptPickWall);
+  cmd::CmdSetMessage(view_ == 0 && !drawing_ ? kPromptPickWallPlan : kPromptPickWall);
   cmd::CmdSetPointerInput(1);
   placed_.clear();
   baseItems_.clear();
@@ -107,14 +109,16 @@ bool clsCmdFitsAdd::Execute(cmd::ViewWindowModel&) {
 std::vector<int32_t> clsCmdFitsAdd::wallCandidates(cmd::ViewWindowModel& form, double x, double y) {
   cad::CadControl& v = form.control(view_);
   const std::vector<int32_t> hits =
-      view_ == 0 ? hitsAt(v, x, y, {cad::ElmType::Line, cad::ElmType::Arc}, engine::layer::Leng)
-                 : hitsAt(v, x, y, {cad::ElmType::Hatch}, engine::layer::Area);
+      view_ == 0 && !drawing_ ? hitsAt(v, x, y, {cad::ElmType::Line, cad::ElmType::Arc}, engine::layer::Leng)
+                              : hitsAt(v, x, y, {cad::ElmType::Hatch}, engine::layer::Area);
   std::vector<int32_t> out;
   std::vector<std::string> groups;
   for (int32_t h : hits) {
     const std::string g = v.doc().GetGroup(h);
     if (g.empty() || std::find(groups.begin(), groups.end(), g) != groups.end()) continue;
     if (isWallBandItem(form.CBView.doc(), g)) continue;
+    // On an elevation drawing the walls are its area items.
+    if (drawing_ && (g.size() < 2 || g.compare(g.rfind('_'), 2, "_A") != 0)) continue;
     groups.push_back(g);
     out.push_back(h);
   }
@@ -131,11 +135,13 @@ bool clsCmdFitsAdd::chooseWall(cmd::ViewWindowModel& form, int32_t elm, double x
   straight_ = e && e->type == cad::ElmType::Line;
   if (straight_) angle_ = std::atan2(e->pts[1].y - e->pts[0].y, e->pts[1].x - e->pts[0].x) * 180 / kPi;
   cmd::CmdSetMessage(kPromptChoose);
-  FitsDialog dlg(document::masterLines(), view_ == 1);
+  FitsDialog dlg(document::masterLines(), view_ == 1 || drawing_);
   ui::port().dialog(dlg);
   if (!dlg.closed() || dlg.result() != FitsDialog::kOk || dlg.selection().mark.empty()) return true;
   sel_ = dlg.selection();
-  if (view_ == 0 && straight_) {
+  if (drawing_) {
+    // No constraint: the fitting goes where it is clicked.
+  } else if (view_ == 0 && straight_) {
     double fx = x, fy = y;
     v.GetOnPointElm(elm, x, y, fx, fy);
     v.SetAngleInfo(fx, fy, angle_, 180);
@@ -153,7 +159,9 @@ void clsCmdFitsAdd::place(cmd::ViewWindowModel& form, cad::Point2 p) {
   cad::CadControl& v = form.control(view_);
   const cad::Document& d = v.doc();
   cad::Point2 dev = p;
-  if (view_ == 0) {
+  if (drawing_) {
+    // An elevation drawing is its own development: no wall panel, no floor lookup.
+  } else if (view_ == 0) {
     const cad::Element* e = d.DrawElement(wallElm_);
     if (!e) return;
     const double a = angle_ * kPi / 180;
@@ -217,10 +225,10 @@ void clsCmdFitsAdd::place(cmd::ViewWindowModel& form, cad::Point2 p) {
       return;
     }
   }
-  const std::string g = placeFitting(form, view_, wall_, sel_, p, angle_);
+  const std::string g = placeFitting(form, view_, wall_, sel_, p, angle_, drawing_);
   if (g.empty()) return;
   placed_.push_back({g, dev});
-  if (sel_.floorStanding()) {
+  if (sel_.floorStanding() && !drawing_) {
     std::string found;
     const std::vector<cad::Point2> under =
         view_ == 0 ? fitsPlanBar(sel_.W, p, angle_) : fitsOutline(sel_, p);
@@ -288,7 +296,7 @@ bool clsCmdFitsAdd::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std
     stopPlacing(form);
     state_ = 0;
     candidates_.clear();
-    cmd::CmdSetMessage(view_ == 0 ? kPromptPickWallPlan : kPromptPickWall);
+    cmd::CmdSetMessage(view_ == 0 && !drawing_ ? kPromptPickWallPlan : kPromptPickWall);
     return false;
   }
   if (isEnter(nEvtID, cValue)) {
@@ -298,7 +306,7 @@ bool clsCmdFitsAdd::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std
     form.CBView.ReDraw();
     form.CB.ReDraw();
     refreshSchedule(form);
-    cmd::CmdSetMessage(view_ == 0 ? kPromptPickWallPlan : kPromptPickWall);
+    cmd::CmdSetMessage(view_ == 0 && !drawing_ ? kPromptPickWallPlan : kPromptPickWall);
     return true;
   }
   return false;
@@ -390,6 +398,100 @@ bool clsCmdFitsPick::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, st
   }
   v.ReDraw();
   form.CBView.ReDraw();
+  return true;
+}
+
+}  // namespace elevation
+
+namespace elevation {
+
+// ---- edit (34) -------------------------------------------------------------------------------------------
+
+clsCmdFitsEdit::clsCmdFitsEdit() {
+  bInterrupt = false;
+  bContinue = true;
+}
+
+clsCmdFitsEdit::~clsCmdFitsEdit() {
+  if (cmd::hasShell()) cmd::CmdSetPointerInput(0);
+}
+
+bool clsCmdFitsEdit::Execute(cmd::ViewWindowModel&) {
+  document::loadMasterFile(document::openDrawing().folder);
+  cmd::CmdSetMessage("建具情報を変更する建具を選択してください。");
+  cmd::CmdSetPointerInput(1);
+  return false;
+}
+
+bool clsCmdFitsEdit::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string&, double&, int32_t&,
+                                 int16_t& nButton, double& dX, double& dY) {
+  if (nEvtID == cmd::kEvtCancel) {
+    bContinue = false;
+    return true;
+  }
+  if (!isLeft(nEvtID, nButton)) return false;
+  const int view = form.GetActiveCB();
+  cad::CadControl& v = form.control(view);
+  cad::Document& d = v.doc();
+  const std::string old = pickFitting(v, dX, dY);
+  if (old.empty()) {
+    engine::Com_Beep();
+    return false;
+  }
+  const std::string item = old.substr(0, old.rfind('_'));
+  // The old bar's direction and the old development position carry over to the new fitting.
+  double angle = 0;
+  document::FitsRecord oldRec;
+  const int32_t oge = d.GroupElement(old);
+  const bool hadRecord = oge && document::IO_GetFitsData(d, oge, oldRec);
+  for (int32_t m : d.GroupElements(old).value_or(std::vector<int32_t>{})) {
+    const cad::Element* e = d.DrawElement(m);
+    if (e && e->type == cad::ElmType::Poly && e->pts.size() >= 2)
+      angle = std::atan2(e->pts[1].y - e->pts[0].y, e->pts[1].x - e->pts[0].x) * 180 / kPi;
+  }
+  cmd::CmdSetMessage("配置する建具/開口部を選択・設定してください。");
+  FitsDialog dlg(document::masterLines(), true);
+  ui::port().dialog(dlg);
+  if (!dlg.closed() || dlg.result() != FitsDialog::kOk || dlg.selection().mark.empty()) {
+    bContinue = false;
+    return true;
+  }
+  const FitSelection f = dlg.selection();
+  const bool inDevelopment = view == 1;
+  const std::string fresh = placeFitting(form, view, item, f, {dX, dY}, angle, inDevelopment);
+  if (fresh.empty()) return true;
+  cad::Point2 dev{dX, dY};
+  if (!inDevelopment && hadRecord && !oldRec.pts.empty()) {
+    cad::Box b;
+    for (const cad::Point2& q : oldRec.pts) b.add(q);
+    dev = {(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2};
+  }
+  document::FitsRecord r;
+  r.nFlag = -1;
+  r.dArea = fitsDeductArea(f, 0, false);
+  r.cMark = f.mark;
+  r.nItemKey = oldRec.nItemKey;
+  r.cFormula = fitsFormulaLabel(f, true);
+  r.pts = fitsOutline(f, dev);
+  if (const int32_t ne = d.GroupElement(fresh)) document::IO_SetFitsData(d, ne, r);
+  cad::Document& pd = form.CBView.doc();
+  document::GatherRecord rec;
+  const int32_t ige = pd.GroupElement(item);
+  if (ige && document::IO_GetGatherData(pd, ige, rec)) {
+    rec.cFormulaArea = appendDeduction(rec.cFormulaArea, r.cFormula, true);
+    double value = 0;
+    if (engine::Calc_GetCalcValue(rec.cFormulaArea, engine::CalcModeArea, value))
+      rec.dArea = area::roundedValue(value, area::decimalsOf(pd).area);
+    if (!document::IO_SetGatherData(pd, ige, rec)) diag::Com_ErrorLog("clsCmdFitsEdit EventAction IO_SetGatherData FuncFail");
+    if (const int32_t ce = form.CB.doc().GroupElement(item)) document::IO_SetGatherData(form.CB.doc(), ce, rec);
+  }
+  engine::Com_DeleteGroup(form.CBView, old);
+  if (form.CB.doc().GroupElement(old)) engine::Com_DeleteGroup(form.CB, old);
+  if (inDevelopment) Din_PutFitsOnPlane(form, {fresh});
+  else if (form.viewMode() == 1) Din_DrawElevFits(form, fresh, 0);
+  form.CBView.ReDraw();
+  form.CB.ReDraw();
+  refreshSchedule(form);
   return true;
 }
 

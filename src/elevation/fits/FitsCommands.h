@@ -1,6 +1,7 @@
 #pragma once
-// The fitting commands: placing fittings and openings on a wall item in the plan (29) and in the
-// development (30), copying (32), moving (33) and deleting (35) them.
+// The fitting commands: placing fittings and openings on a wall item in the plan (29), in the
+// development (30) and on an elevation drawing (52), editing (34), copying (32), moving (33) and
+// deleting (35) them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,10 +18,11 @@ inline constexpr const char* kPromptPlace = "建具を配置してください�
 inline constexpr const char* kOffWall = "壁の上に建具を配置してください。";
 inline constexpr const char* kOffItem = "指定された壁の上に建具を配置してください。";
 
-// Commands 29 (view 0, plan) and 30 (view 1, development).
+// Commands 29 (view 0, plan), 30 (view 1, development) and 52 (the plan view of an elevation
+// drawing, whose area items are the walls and whose coordinates are the development's).
 class clsCmdFitsAdd : public cmd::Command {
  public:
-  explicit clsCmdFitsAdd(int view);
+  explicit clsCmdFitsAdd(int view, bool elevationDrawing = false);
   ~clsCmdFitsAdd() override;
   bool Execute(cmd::ViewWindowModel& form) override;
   bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
@@ -33,6 +35,7 @@ class clsCmdFitsAdd : public cmd::Command {
   std::vector<int32_t> wallCandidates(cmd::ViewWindowModel& form, double x, double y);
 
   int view_;
+  bool drawing_;
   int state_ = 0;  // 0 choosing the wall, 1 placing
   std::string wall_;
   int32_t wallElm_ = 0;
@@ -53,6 +56,22 @@ class clsCmdFitsAddPlane : public clsCmdFitsAdd {
 class clsCmdFitsAddElevation : public clsCmdFitsAdd {
  public:
   clsCmdFitsAddElevation() : clsCmdFitsAdd(1) {}
+};
+class clsCmdFitsAddElevation2 : public clsCmdFitsAdd {
+ public:
+  clsCmdFitsAddElevation2() : clsCmdFitsAdd(0, true) {}
+};
+
+// Command 34: a fitting picked in the active view is replaced by a new choice at the pick point;
+// the new label is taken off the wall item's area formula (the old one stays, as the user is told
+// when deleting).
+class clsCmdFitsEdit : public cmd::Command {
+ public:
+  clsCmdFitsEdit();
+  ~clsCmdFitsEdit() override;
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                   int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
 };
 
 // Commands 32 (copy), 33 (move) and 35 (delete): a fitting picked in the active view.

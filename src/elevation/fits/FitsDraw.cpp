@@ -153,7 +153,7 @@ bool Din_ConvPlaneToElevFitsLine(cmd::ViewWindowModel& form, const std::string& 
 }
 
 std::string placeFitting(cmd::ViewWindowModel& form, int view, const std::string& wallItem, const FitSelection& f,
-                         cad::Point2 p, double angleDeg) {
+                         cad::Point2 p, double angleDeg, bool asOutline) {
   cad::CadControl& v = form.control(view);
   if (!beginFits(v, form.CBView.doc())) return {};
   std::string name;
@@ -161,7 +161,7 @@ std::string placeFitting(cmd::ViewWindowModel& form, int view, const std::string
   cad::Document& d = v.doc();
   d.SetCurrentGroup(name);
   const std::string label = fitsLabel(f);
-  if (view == 0) {
+  if (view == 0 && !asOutline) {
     d.AddPoly(fitsPlanBar(f.W, p, angleDeg));
     double ta = angleDeg;
     while (ta <= -180) ta += 360;

@@ -16,10 +16,11 @@ bool Din_ConvPlaneToElevFitsLine(cmd::ViewWindowModel& form, const std::string& 
 // item's room, 1 the second's).
 bool Din_DrawElevFits(cmd::ViewWindowModel& form, const std::string& cGroup, int nSide);
 
-// A new fitting group of the wall item drawn at p: in the plan (wall direction angleDeg) or in the
-// development (view 1). "" when the layer or attributes cannot be set.
+// A new fitting group of the wall item drawn at p: as a bar across the wall in the plan (wall
+// direction angleDeg), or as its outline in the development (view 1) or when `asOutline`. "" when
+// the layer or attributes cannot be set.
 std::string placeFitting(cmd::ViewWindowModel& form, int view, const std::string& wallItem, const FitSelection& f,
-                         cad::Point2 p, double angleDeg);
+                         cad::Point2 p, double angleDeg, bool asOutline = false);
 
 // The takeoff item of master kind "G" under the points (layer "Leng" of the plan, "Area" of the
 // development); false when none.
