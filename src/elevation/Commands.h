@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the elevation subsystem: the plan/elevation switch with the wall development
-// (4) and the fittings and openings (29, 30, 32 to 35, 52).
+// (4) and the fittings and openings (29 to 35, 52).
 #include "elevation/fits/FitsCommands.h"
 #include "elevation/mode/ModeChange.h"
 #include "document/lifecycle/Lifecycle.h"
@@ -13,6 +13,7 @@ inline void RegisterCommands(cmd::CommandTable& table) {
   table.add<clsCmdModeChange>(kCmdModeChange);
   table.add<clsCmdFitsAddPlane>(29);
   table.add<clsCmdFitsAddElevation>(30);
+  table.add<clsCmdFitsAddDouble>(31);
   table.add<clsCmdFitsCopy>(32);
   table.add<clsCmdFitsMove>(33);
   table.add<clsCmdFitsEdit>(34);

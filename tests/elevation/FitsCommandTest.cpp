@@ -236,6 +236,43 @@ TEST_F(FitsCommand, EditReplacesTheFittingAndTakesTheNewLabelOff) {
   EXPECT_DOUBLE_EQ(wall.dArea, 5.24);
 }
 
+TEST_F(FitsCommand, TwoSidedFittingIsTakenOffBothWallsAndDrawnInBothDevelopments) {
+  // The room above shares the partition: its bottom wall (edge 3) runs at y = 2800.
+  addRoom("_R2", 2, 0, 2800, 3600, 2000, 2400);
+  addDevelopmentItem("_R2_A1", 5600, 9200, 2400, "3.60*2.40");
+  plan().SetCurrentGroup("_R2_A1");
+  engine::Com_SetLayer(view(), engine::layer::Leng);
+  plan().AddLine(3600, 2800, 0, 2800);
+  plan().SetCurrentGroup("");
+
+  view().SetViewArea(0, 2000, 2000, 3500);  // a pick size below the partition's thickness
+  shell->manager.CmdStart(31);
+  EXPECT_EQ(prompt(), elevation::kPromptPickWalls);
+  click(1800, 2700);
+  answerOpening("800", "2000");
+  click(1800, 2800);
+  click(1000, 2700);
+  enter();
+  const std::string g = "_R1_A1_R2_A1_F1";
+  const document::FitsRecord r = fits(plan(), g);
+  ASSERT_EQ(r.pts.size(), 10u);
+  EXPECT_EQ(r.pts[0], (cad::Point2{600, 200}));    // 1000 along room 1's outline
+  EXPECT_EQ(r.pts[5], (cad::Point2{7800, 200}));   // 3600 + 2000 + 2600 along room 2's
+  EXPECT_EQ(item(plan()).cFormulaArea, "3.60*2.40-0.80*2.00");
+  EXPECT_EQ(item(plan(), "_R2_A1").cFormulaArea, "3.60*2.40-0.80*2.00");
+
+  // Each room's development draws it with its own outline.
+  for (const auto& [pick, x] : {std::pair{cad::Point2{0, 1000}, 600.0}, std::pair{cad::Point2{0, 3500}, 7800.0}}) {
+    develop(pick.x, pick.y);
+    ASSERT_EQ(form().viewMode(), 1);
+    bool drawn = false;
+    for (int32_t m : testelev::members(elev(), g))
+      if (elev().DrawElement(m)->type == cad::ElmType::Paint) drawn = elev().DrawElement(m)->pts.front().x == x;
+    EXPECT_TRUE(drawn) << x;
+    shell->manager.CmdStart(elevation::kCmdModeChange);
+  }
+}
+
 TEST_F(FitsCommand, ElevationDrawingTakesFittingsOnItsAreaItems) {
   plan().SetUserAreaInt(engine::ua::FDR_SYSTEM_MODE, 1);
   plan().SetCurrentGroup("_R1_A2");

@@ -86,7 +86,8 @@ std::string pickFitting(cad::CadControl& view, double x, double y) {
 
 // ---- placing (29, 30) -------------------------------------------------------------------------------
 
-clsCmdFitsAdd::clsCmdFitsAdd(int view, bool elevationDrawing) : view_(view), drawing_(elevationDrawing) {
+clsCmdFitsAdd::clsCmdFitsAdd(int view, bool elevationDrawing, bool twoSided)
+    : view_(view), drawing_(elevationDrawing), twoSided_(twoSided) {
   bInterrupt = false;
   bContinue = true;
 }
@@ -98,10 +99,12 @@ clsCmdFitsAdd::~clsCmdFitsAdd() {
 bool clsCmdFitsAdd::Execute(cmd::ViewWindowModel&) {
   // The fittings' list and sizes come from the project's master file (openings need none).
   document::loadMasterFile(document::openDrawing().folder);
-  cmd::CmdSetMessage(view_ == 0 && !drawing_ ? kPromptPickWallPlan : kPromptPickWall);
+  cmd::CmdSetMessage(pickPrompt());
   cmd::CmdSetPointerInput(1);
   placed_.clear();
   baseItems_.clear();
+  first_.clear();
+  wall2_.clear();
   state_ = 0;
   return false;
 }
@@ -129,6 +132,23 @@ bool clsCmdFitsAdd::chooseWall(cmd::ViewWindowModel& form, int32_t elm, double x
   cad::CadControl& v = form.control(view_);
   v.ClearSelect();
   candidates_.clear();
+  if (twoSided_) {
+    // The first wall takes the fitting; the second is the other side of the partition.
+    const std::string g = v.doc().GetGroup(elm);
+    if (first_.empty()) {
+      first_ = g;
+      firstElm_ = elm;
+      firstPick_ = {x, y};
+      return false;
+    }
+    if (g == first_) {
+      engine::Com_Beep();
+      return false;
+    }
+    wall2_ = g;
+    elm = firstElm_;
+    x = firstPick_.x, y = firstPick_.y;
+  }
   wall_ = v.doc().GetGroup(elm);
   wallElm_ = elm;
   const cad::Element* e = v.doc().DrawElement(elm);
@@ -155,10 +175,34 @@ bool clsCmdFitsAdd::chooseWall(cmd::ViewWindowModel& form, int32_t elm, double x
   return false;
 }
 
+bool clsCmdFitsAdd::planToDevelopment(cmd::ViewWindowModel& form, const std::string& item, cad::Point2 p,
+                                      cad::Point2& dev) const {
+  // Along the outline of the item's room, at the fitting's half height.
+  std::string room;
+  for (const std::string& s : splitGroupName(item))
+    if (!s.empty()) {
+      room = "_" + s;
+      break;
+    }
+  double fx = 0, fy = 0, dist = 0;
+  int edge = 0;
+  if (!area::Area_GetRoomPlanPoint(form.CBView, room, p.x, p.y, fx, fy, edge, dist)) {
+    diag::Com_ErrorLog("clsCmdFitsAddPlane Eventaction Area_GetRoomPlanPoint FuncFail");
+    return false;
+  }
+  document::RoomRecord rec;
+  const int32_t rge = form.CBView.doc().GroupElement(room);
+  if (!rge) diag::Com_ErrorLog("clsCmdFitsAddPlane Eventaction Com_GetGroupElm FuncFail");
+  else if (!document::IO_GetRoomData(form.CBView.doc(), rge, rec))
+    diag::Com_ErrorLog("clsCmdFitsAddPlane Eventaction IO_GetRoomData FuncFail");
+  dev = {dist, sel_.floorStanding() ? sel_.H / 2 : rec.dCeilingHeight / 2};
+  return true;
+}
+
 void clsCmdFitsAdd::place(cmd::ViewWindowModel& form, cad::Point2 p) {
   cad::CadControl& v = form.control(view_);
   const cad::Document& d = v.doc();
-  cad::Point2 dev = p;
+  cad::Point2 dev = p, dev2;
   if (drawing_) {
     // An elevation drawing is its own development: no wall panel, no floor lookup.
   } else if (view_ == 0) {
@@ -178,25 +222,8 @@ void clsCmdFitsAdd::place(cmd::ViewWindowModel& form, cad::Point2 p) {
       ui::MsgBox(kOffWall, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
       return;
     }
-    // Development position: along the room's outline, at the fitting's half height.
-    std::string room;
-    for (const std::string& s : splitGroupName(wall_))
-      if (!s.empty()) {
-        room = "_" + s;
-        break;
-      }
-    double fx = 0, fy = 0, dist = 0;
-    int edge = 0;
-    if (!area::Area_GetRoomPlanPoint(form.CBView, room, p.x, p.y, fx, fy, edge, dist)) {
-      diag::Com_ErrorLog("clsCmdFitsAddPlane Eventaction Area_GetRoomPlanPoint FuncFail");
-      return;
-    }
-    document::RoomRecord rec;
-    const int32_t rge = form.CBView.doc().GroupElement(room);
-    if (!rge) diag::Com_ErrorLog("clsCmdFitsAddPlane Eventaction Com_GetGroupElm FuncFail");
-    else if (!document::IO_GetRoomData(form.CBView.doc(), rge, rec))
-      diag::Com_ErrorLog("clsCmdFitsAddPlane Eventaction IO_GetRoomData FuncFail");
-    dev = {dist, sel_.floorStanding() ? sel_.H / 2 : rec.dCeilingHeight / 2};
+    if (!planToDevelopment(form, wall_, p, dev)) return;
+    if (!wall2_.empty() && !planToDevelopment(form, wall2_, p, dev2)) return;
   } else {
     if (sel_.floorStanding()) p.y = sel_.H / 2;
     dev = p;
@@ -225,9 +252,9 @@ void clsCmdFitsAdd::place(cmd::ViewWindowModel& form, cad::Point2 p) {
       return;
     }
   }
-  const std::string g = placeFitting(form, view_, wall_, sel_, p, angle_, drawing_);
+  const std::string g = placeFitting(form, view_, wall_ + wall2_, sel_, p, angle_, drawing_);
   if (g.empty()) return;
-  placed_.push_back({g, dev});
+  placed_.push_back({g, dev, dev2});
   if (sel_.floorStanding() && !drawing_) {
     std::string found;
     const std::vector<cad::Point2> under =
@@ -235,6 +262,11 @@ void clsCmdFitsAdd::place(cmd::ViewWindowModel& form, cad::Point2 p) {
     if (Din_FindFitsBaseItem(form, view_, under, found)) baseItems_.push_back(found);
   }
   v.ReDraw();
+}
+
+const char* clsCmdFitsAdd::pickPrompt() const {
+  if (twoSided_) return kPromptPickWalls;
+  return view_ == 0 && !drawing_ ? kPromptPickWallPlan : kPromptPickWall;
 }
 
 void clsCmdFitsAdd::stopPlacing(cmd::ViewWindowModel& form) {
@@ -296,17 +328,19 @@ bool clsCmdFitsAdd::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std
     stopPlacing(form);
     state_ = 0;
     candidates_.clear();
-    cmd::CmdSetMessage(view_ == 0 && !drawing_ ? kPromptPickWallPlan : kPromptPickWall);
+    first_.clear();
+    wall2_.clear();
+    cmd::CmdSetMessage(pickPrompt());
     return false;
   }
   if (isEnter(nEvtID, cValue)) {
     stopPlacing(form);
-    if (!placed_.empty()) completeFits(form, wall_, sel_, placed_, baseItems_, view_);
+    if (!placed_.empty()) completeFits(form, wall_, sel_, placed_, baseItems_, view_, wall2_);
     placed_.clear();
     form.CBView.ReDraw();
     form.CB.ReDraw();
     refreshSchedule(form);
-    cmd::CmdSetMessage(view_ == 0 && !drawing_ ? kPromptPickWallPlan : kPromptPickWall);
+    cmd::CmdSetMessage(pickPrompt());
     return true;
   }
   return false;

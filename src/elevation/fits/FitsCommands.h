@@ -13,6 +13,7 @@ namespace elevation {
 
 inline constexpr const char* kPromptPickWall = "建具を配置する壁面を選択してください。";
 inline constexpr const char* kPromptPickWallPlan = "建具を配置する壁面を選択してください。ESC:配置終了";
+inline constexpr const char* kPromptPickWalls = "建具を複数壁で配置する壁面を選択してください。ESC:配置終了";
 inline constexpr const char* kPromptChoose = "配置する建具/開口部を選択・設定してください、個数も同時に指定できます。";
 inline constexpr const char* kPromptPlace = "建具を配置してください、複数配置できます。Enterで終了します。";
 inline constexpr const char* kOffWall = "壁の上に建具を配置してください。";
@@ -22,7 +23,7 @@ inline constexpr const char* kOffItem = "指定された壁の上に建具を配
 // drawing, whose area items are the walls and whose coordinates are the development's).
 class clsCmdFitsAdd : public cmd::Command {
  public:
-  explicit clsCmdFitsAdd(int view, bool elevationDrawing = false);
+  explicit clsCmdFitsAdd(int view, bool elevationDrawing = false, bool twoSided = false);
   ~clsCmdFitsAdd() override;
   bool Execute(cmd::ViewWindowModel& form) override;
   bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
@@ -32,10 +33,16 @@ class clsCmdFitsAdd : public cmd::Command {
   bool chooseWall(cmd::ViewWindowModel& form, int32_t elm, double x, double y);
   void place(cmd::ViewWindowModel& form, cad::Point2 p);
   void stopPlacing(cmd::ViewWindowModel& form);
+  bool planToDevelopment(cmd::ViewWindowModel& form, const std::string& item, cad::Point2 p, cad::Point2& dev) const;
+  const char* pickPrompt() const;
   std::vector<int32_t> wallCandidates(cmd::ViewWindowModel& form, double x, double y);
 
   int view_;
   bool drawing_;
+  bool twoSided_;
+  std::string first_, wall2_;  // two-sided: the wall picked first, the other side's wall
+  int32_t firstElm_ = 0;
+  cad::Point2 firstPick_;
   int state_ = 0;  // 0 choosing the wall, 1 placing
   std::string wall_;
   int32_t wallElm_ = 0;
@@ -56,6 +63,12 @@ class clsCmdFitsAddPlane : public clsCmdFitsAdd {
 class clsCmdFitsAddElevation : public clsCmdFitsAdd {
  public:
   clsCmdFitsAddElevation() : clsCmdFitsAdd(1) {}
+};
+// Command 31: a fitting through a partition, placed on the first of two walls picked and taken
+// off both.
+class clsCmdFitsAddDouble : public clsCmdFitsAdd {
+ public:
+  clsCmdFitsAddDouble() : clsCmdFitsAdd(0, false, true) {}
 };
 class clsCmdFitsAddElevation2 : public clsCmdFitsAdd {
  public:

@@ -280,8 +280,35 @@ bool Din_PutFitsOnPlane(cmd::ViewWindowModel& form, const std::vector<std::strin
   return all;
 }
 
+namespace {
+
+// "-" + label appended once per placement to the item's area formula, its area recomputed and
+// written back in both views.
+bool deductFromItem(cmd::ViewWindowModel& form, const std::string& name, const std::string& label, size_t times) {
+  cad::Document& pd = form.CBView.doc();
+  document::GatherRecord item;
+  const int32_t ge = pd.GroupElement(name);
+  if (!ge || !document::IO_GetGatherData(pd, ge, item)) {
+    diag::Com_ErrorLog("clsCmdFitsAdd Complete IO_GetGatherData FuncFail");
+    return false;
+  }
+  for (size_t i = 0; i < times; ++i) item.cFormulaArea = appendDeduction(item.cFormulaArea, label, false);
+  double v = 0;
+  if (engine::Calc_GetCalcValue(item.cFormulaArea, engine::CalcModeArea, v))
+    item.dArea = area::roundedValue(v, area::decimalsOf(pd).area);
+  if (!document::IO_SetGatherData(pd, ge, item)) {
+    diag::Com_ErrorLog("clsCmdFitsAdd Complete IO_SetGatherData FuncFail");
+    return false;
+  }
+  if (const int32_t ce = form.CB.doc().GroupElement(name)) document::IO_SetGatherData(form.CB.doc(), ce, item);
+  return true;
+}
+
+}  // namespace
+
 bool completeFits(cmd::ViewWindowModel& form, const std::string& wallItem, const FitSelection& f,
-                  const std::vector<Placement>& placed, const std::vector<std::string>& baseItems, int view) {
+                  const std::vector<Placement>& placed, const std::vector<std::string>& baseItems, int view,
+                  const std::string& secondItem) {
   cad::Document& pd = form.CBView.doc();
   cad::Document& d = form.control(view).doc();
   document::GatherRecord item;
@@ -292,6 +319,7 @@ bool completeFits(cmd::ViewWindowModel& form, const std::string& wallItem, const
   }
   const double base = lowestPoint(item.pts);
   const std::string label = fitsFormulaLabel(f);
+  size_t written = 0;
   for (const Placement& pl : placed) {
     document::FitsRecord r;
     r.nFlag = -1;
@@ -300,27 +328,30 @@ bool completeFits(cmd::ViewWindowModel& form, const std::string& wallItem, const
     r.nItemKey = item.nItemKey;
     r.cFormula = label;
     r.pts = fitsOutline(f, pl.dev);
+    if (!secondItem.empty()) {
+      const std::vector<cad::Point2> other = fitsOutline(f, pl.dev2);
+      r.pts.insert(r.pts.end(), other.begin(), other.end());
+    }
     const int32_t fe = d.GroupElement(pl.group);
     if (!fe || !document::IO_SetFitsData(d, fe, r)) {
       diag::Com_ErrorLog("clsCmdFitsAdd Complete IO_SetFitsData FuncFail");
       continue;
     }
-    item.cFormulaArea = appendDeduction(item.cFormulaArea, label, false);
+    ++written;
   }
   if (f.floorStanding()) Din_DeductFitsWidth(form, baseItems, label);
-  double v = 0;
-  if (engine::Calc_GetCalcValue(item.cFormulaArea, engine::CalcModeArea, v))
-    item.dArea = area::roundedValue(v, area::decimalsOf(pd).area);
-  if (!document::IO_SetGatherData(pd, pge, item)) {
-    diag::Com_ErrorLog("clsCmdFitsAdd Complete IO_SetGatherData FuncFail");
-    return false;
-  }
-  if (const int32_t ce = form.CB.doc().GroupElement(wallItem)) document::IO_SetGatherData(form.CB.doc(), ce, item);
+  if (!deductFromItem(form, wallItem, label, written)) return false;
+  if (!secondItem.empty()) deductFromItem(form, secondItem, label, written);
   std::vector<std::string> groups;
   for (const Placement& pl : placed) groups.push_back(pl.group);
-  if (view == 1) Din_PutFitsOnPlane(form, groups);
-  else if (form.viewMode() == 1)
-    for (const std::string& g : groups) Din_DrawElevFits(form, g, 0);
+  if (view == 1) {
+    Din_PutFitsOnPlane(form, groups);
+  } else if (form.viewMode() == 1) {
+    // The developed room may be the second item's.
+    const std::string room = part(splitGroupName(form.GetRoomGroup()), 1);
+    const int side = !secondItem.empty() && !iequal(part(splitGroupName(wallItem), 1), room) ? 1 : 0;
+    for (const std::string& g : groups) Din_DrawElevFits(form, g, side);
+  }
   return true;
 }
 

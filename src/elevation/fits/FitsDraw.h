@@ -40,13 +40,16 @@ bool Din_PutFitsOnPlane(cmd::ViewWindowModel& form, const std::vector<std::strin
 struct Placement {
   std::string group;
   cad::Point2 dev;
+  cad::Point2 dev2;  // a two-sided fitting: its position in the second item's room
 };
 // Completes a run on the wall item: fitting records, the deduction in the item's area formula (and
 // in the length formula of the floor-standing fittings' kind-"G" items), the item's area
 // recomputed and written back in both views. False when the item's record cannot be read or
-// written (nothing is changed then).
+// written (nothing is changed then). A two-sided fitting names the item on the partition's other
+// side in `secondItem`, which takes the same deduction.
 bool completeFits(cmd::ViewWindowModel& form, const std::string& wallItem, const FitSelection& f,
-                  const std::vector<Placement>& placed, const std::vector<std::string>& baseItems, int view);
+                  const std::vector<Placement>& placed, const std::vector<std::string>& baseItems, int view,
+                  const std::string& secondItem = {});
 
 // The lowest Y of a takeoff item's development points (0 when it has none).
 double lowestPoint(const std::vector<cad::Point2>& pts);
