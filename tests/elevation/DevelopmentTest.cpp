@@ -93,6 +93,32 @@ TEST_F(Development, CeilingBelowOneMillimetreDevelopsThreeMetresHigh) {
   EXPECT_EQ(form().wallData().dWallHeight, 3000);
 }
 
+TEST_F(Development, ArcEdgeBecomesAPanelAsWideAsTheArcWithoutAPlanNumber) {
+  // Up the left side, over a half circle of radius 2000, down the right side, back along the floor.
+  cad::Document& d = plan();
+  engine::Com_SetLayer(view(), engine::layer::Room);
+  d.SetCurrentGroup("_R1");
+  const std::vector<int32_t> edges = {d.AddLine(0, 0, 0, 2000), d.AddArc2(2000, 2000, 2000, 0, 180),
+                                      d.AddLine(4000, 2000, 4000, 0), d.AddLine(4000, 0, 0, 0)};
+  d.SetCurrentGroup("");
+  ASSERT_TRUE(document::IO_SetLineElmData(d, edges));
+  document::RoomRecord r = testroom::record(1, "1F", "円形室", 14.28);
+  r.dCeilingHeight = 2400;
+  ASSERT_TRUE(document::IO_SetRoomData(d, d.GroupElement("_R1"), r));
+  develop(0, 1000);
+  ASSERT_EQ(form().viewMode(), 1);
+  const std::vector<double>& x = form().wallData().dWall;
+  ASSERT_EQ(x.size(), 5u);
+  EXPECT_NEAR(x[2] - x[1], 3.14159265358979 * 2000, 1e-6);
+  EXPECT_NEAR(x[4], 2000 + 3.14159265358979 * 2000 + 2000 + 4000, 1e-6);
+  int numbers = 0;
+  for (const auto& [no, e] : plan().elements()) numbers += plan().GetUserAreaStr(no, 2) == elevation::kWallNumMark;
+  EXPECT_EQ(numbers, 3);
+  EXPECT_TRUE(diagnostics.contains("円弧の壁番号処理が未済です"));
+  shell->manager.CmdStart(elevation::kCmdModeChange);
+  EXPECT_EQ(form().viewMode(), 0);
+}
+
 TEST_F(Development, DimensionsFollowTheLengthDecimals) {
   plan().SetUserAreaInt(engine::ua::FDR_SYSTEM_DEC_LENGTH, 1);
   addRoom("_R1", 1, 0, 0, 3333.3, 1000, 2400);

@@ -167,6 +167,14 @@ TEST_F(FitsDialogTest, OpeningsNeedBothSizesAndACount) {
   EXPECT_EQ(elevation::fitsLabel(d.selection()), "W800*H2000*2");
 }
 
+TEST_F(FitsDialogTest, FittingWithoutANumericSizeIsRefused) {
+  elevation::FitsDialog d({"F\tBAD\t壊れ\tabc\t2000\t0\t0\t0\t0\t0"}, false);
+  d.begin();
+  port.queueMessage(ui::Answer::Ok);
+  EXPECT_FALSE(d.press("OK", port));
+  EXPECT_EQ(port.shownMessages().back().text, "設置する建具が正しく選択されていません。");
+}
+
 TEST_F(FitsDialogTest, CancelLeavesNoMark) {
   elevation::FitsDialog d(master, false);
   EXPECT_FALSE(d.field("txtFitsNum")->visible);

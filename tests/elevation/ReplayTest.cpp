@@ -42,6 +42,7 @@ TEST(ElevationReplay, OpeningPlacedInTheDevelopmentIsDeductedAndSaved) {
       "click 1800 1200\n"
       "click 1000 1200\n"
       "enter\n"
+      "autosave\n"
       "view plan\n"
       "menu 全体画面表示\n"
       "save " + drawing + "\n";
@@ -49,6 +50,8 @@ TEST(ElevationReplay, OpeningPlacedInTheDevelopmentIsDeductedAndSaved) {
   auto run = testutil::runCli({"replay", dir.file("script.txt"), "--program-folder", dir.file("home")});
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("立面表示する面積/領域を指定してください。"), std::string::npos) << run.out;
+  // No recovery file is written while the development changes the plan's look.
+  EXPECT_NE(run.out.find("autosave: nothing to save"), std::string::npos) << run.out;
 
   cad::Document saved;
   ASSERT_TRUE(saved.LoadFile(drawing));
