@@ -152,6 +152,7 @@ TEST_F(Development, LeavingGivesThePlanBackExactly) {
   EXPECT_EQ(shell->frmMain.menuState(), 1);
   EXPECT_EQ(shell->frmMain.menuItem("展開画面表示(&E)")->caption, elevation::kShowDevelopment);
   EXPECT_EQ(plan().elements(), before);
+  EXPECT_FALSE(plan().canUndo());  // an undo cannot bring the wall numbers back
   EXPECT_EQ(view().viewArea(), window);
   EXPECT_TRUE(elev().elements().empty());
 }

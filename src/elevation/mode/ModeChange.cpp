@@ -37,6 +37,17 @@ void setModeSwitchCaption(const char* caption) {
   m.menusChanged();
 }
 
+// The wall numbers and the hidden rooms are no edit of the drawing: nothing of the switch may be
+// undone (an undo after leaving would bring the numbers back).
+void forgetPlanUndo(cmd::ViewWindowModel& form) {
+  cad::Document& d = form.CBView.doc();
+  const int levels = d.UndoCount();
+  d.SetUndoCount(0);
+  d.BeginCmd();
+  d.SetUndoCount(levels);
+  if (cmd::hasShell()) cmd::frmMain().setMenuEnabled("元に戻す(&U)", false);
+}
+
 void showPlanOnly(cmd::ViewWindowModel& form) {
   form.setPanes({});
   form.setViewMode(0);
@@ -116,6 +127,7 @@ bool enterElevationMode(cmd::ViewWindowModel& form, const std::string& group) {
     cmd::frmMain().SetMenuVisible(2);
   }
   setModeSwitchCaption(kShowWhole);
+  forgetPlanUndo(form);
   return true;
 }
 
@@ -131,6 +143,7 @@ bool leaveElevationMode(cmd::ViewWindowModel& form) {
   const cad::ViewArea& a = savedPlanWindow();
   form.CBView.SetViewArea(a.x1, a.y1, a.x2, a.y2);
   form.CBView.ReDraw();
+  forgetPlanUndo(form);
   return true;
 }
 
@@ -148,6 +161,7 @@ void cleanUpForSave(cmd::ViewWindowModel& form) {
   if (!Din_SetRoomVisible(form)) diag::Com_ErrorLog("frmVertView QueryUnload Din_SetRoomVisible FuncFail");
   form.CB.doc().NewDrawing();
   showPlanOnly(form);
+  forgetPlanUndo(form);
   form.CBView.SetDrawLock(false);
 }
 
