@@ -95,6 +95,7 @@ TEST_F(FitsCommand, CancelRemovesTheRunsFittingsAndStepBackKeepsThem) {
   EXPECT_FALSE(plan().GroupElement("_R1_A1_F2"));
   EXPECT_EQ(item(plan()).cFormulaArea, "3.60*2.40");
   EXPECT_FALSE(shell->manager.CmdIsActive());
+  EXPECT_EQ(prompt(), cmd::kIdleMessage);
 }
 
 TEST_F(FitsCommand, DoorInTheDevelopmentReachesThePlanAndComesBackWithTheNextDevelopment) {

@@ -286,6 +286,7 @@ bool clsCmdFitsAdd::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std
     placed_.clear();
     v.ReDraw();
     bContinue = false;
+    cmd::CmdSetMessage(cmd::kIdleMessage);
     return true;
   }
   if (state_ == 0) {
@@ -309,12 +310,18 @@ bool clsCmdFitsAdd::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std
         return false;
       }
       const bool end = chooseWall(form, candidates_[0], dX, dY);
-      if (end) bContinue = false;
+      if (end) {
+        bContinue = false;
+        cmd::CmdSetMessage(cmd::kIdleMessage);
+      }
       return end;
     }
     if (isEnter(nEvtID, cValue) && candidates_.size() > 1) {
       const bool end = chooseWall(form, candidates_[current_], dX, dY);
-      if (end) bContinue = false;
+      if (end) {
+        bContinue = false;
+        cmd::CmdSetMessage(cmd::kIdleMessage);
+      }
       return end;
     }
     if (nEvtID == cmd::kEvtStepBack) engine::Com_Beep();
@@ -370,6 +377,7 @@ bool clsCmdFitsPick::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, st
                                  int16_t& nButton, double& dX, double& dY) {
   if (nEvtID == cmd::kEvtCancel) {
     bContinue = false;
+    cmd::CmdSetMessage(cmd::kIdleMessage);
     return true;
   }
   if (!isLeft(nEvtID, nButton)) return false;
@@ -461,6 +469,7 @@ bool clsCmdFitsEdit::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, st
                                  int16_t& nButton, double& dX, double& dY) {
   if (nEvtID == cmd::kEvtCancel) {
     bContinue = false;
+    cmd::CmdSetMessage(cmd::kIdleMessage);
     return true;
   }
   if (!isLeft(nEvtID, nButton)) return false;
@@ -488,6 +497,7 @@ bool clsCmdFitsEdit::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, st
   ui::port().dialog(dlg);
   if (!dlg.closed() || dlg.result() != FitsDialog::kOk || dlg.selection().mark.empty()) {
     bContinue = false;
+    cmd::CmdSetMessage(cmd::kIdleMessage);
     return true;
   }
   const FitSelection f = dlg.selection();

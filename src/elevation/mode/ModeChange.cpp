@@ -189,6 +189,7 @@ bool clsCmdModeChange::choose(cmd::ViewWindowModel& form, int32_t elm) {
   const std::string group = plan.doc().GetGroup(elm);
   plan.ClearSelect();
   cmd::CmdSetPointerInput(0);
+  cmd::CmdSetMessage(cmd::kIdleMessage);
   enterElevationMode(form, group);
   return true;
 }
@@ -202,6 +203,7 @@ bool clsCmdModeChange::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, 
     plan.ClearSelect();
     form.CB.ClearSelect();
     cmd::CmdSetPointerInput(0);
+    cmd::CmdSetMessage(cmd::kIdleMessage);
     return true;
   }
   if (nEvtID == cmd::kEvtButtonDown && nButton == 1) {

@@ -23,6 +23,7 @@
 #include "elevation/widgets/Views.h"
 #include "engine/cmd/Shell.h"
 #include "engine/layers/GroupNames.h"
+#include "engine/layers/LayerTable.h"
 #include "engine/ui/ScriptedUi.h"
 #include "finish/RoomBuilder.h"
 
@@ -63,6 +64,13 @@ TEST_F(ElevationWindow, DevelopmentShowsBesideThePlanAndTheSchedule) {
   r.dCeilingHeight = 2400;
   testroom::addRoom(plan, "_R1", testroom::rect(0, 0, 4000, 3000), r);
   testroom::addRoom(plan, "_R2", testroom::rect(5000, 0, 3000, 3000), testroom::record(2, "1F", "倉庫", 9));
+  // The first wall measured in the development: 4000 wide, 2400 high.
+  document::GatherRecord wall;
+  wall.cPotionCode = "0300";
+  wall.nOutlineFlag = 1;
+  wall.cFormulaArea = "4.00*2.40";
+  wall.pts = {{0, 2400}, {0, 0}, {4000, 0}, {4000, 2400}, {0, 2400}};
+  testroom::addItem(plan, engine::layer::Area, "_R1_A1", wall);
   shell.frmMain.SetMenuVisible(1);
   w.resize(1400, 900);
   w.show();
@@ -81,6 +89,19 @@ TEST_F(ElevationWindow, DevelopmentShowsBesideThePlanAndTheSchedule) {
   EXPECT_TRUE(v->elevationView()->isVisible());
   EXPECT_TRUE(v->fraGather()->isVisible());
   EXPECT_EQ(mode->text(), QStringLiteral("全体画面表示(&E)"));
+
+  // A door-sized opening placed in the development shows in both views.
+  port.queueDialog({"frmCmdAddFits", "OK", {{"optSel(1)", "1"}, {"imnSize(0)", "800"}, {"imnSize(1)", "2000"}}});
+  shell.clickViewButton("建具立面");
+  for (auto [x, y] : {std::pair{2000.0, 1200.0}, std::pair{1500.0, 1000.0}}) {
+    shell.events.buttonDown(1, 1, x, y, 0);
+    shell.events.buttonUp(1, 1, x, y, 0);
+  }
+  shell.manager.CmdEvent(cmd::kEvtText, "\r", 0, 0, 0, 0, 0);
+  shell.manager.CmdEndAll();
+  QApplication::processEvents();
+  EXPECT_TRUE(shell.frmVertView.CBView.doc().GroupElement("_R1_A1_F1"));
+  EXPECT_EQ(shell.manager.CmdGetMessage(), cmd::kIdleMessage);
   keepPicture(w, "elevation-mode.png");
 
   mode->trigger();
