@@ -78,6 +78,22 @@ TEST_F(FitsCommand, DoorOpeningInThePlanIsTakenOffTheWall) {
   EXPECT_FALSE(shell->manager.CmdIsActive() && shell->manager.CmdLastNo() != 29);
 }
 
+TEST_F(FitsCommand, WallFormulaWithoutRoomForTheDeductionKeepsNoFitting) {
+  document::GatherRecord wall = item(plan());
+  wall.cFormulaArea = "3.60*2.40+" + std::string(1005, '0');
+  ASSERT_TRUE(document::IO_SetGatherData(plan(), plan().GroupElement("_R1_A1"), wall));
+  shell->manager.CmdStart(29);
+  answerOpening("800", "2000");
+  click(1800, 2700);
+  click(1000, 2700);
+  ui.queueMessage(ui::Answer::Ok);  // the formula is near its limit
+  ui.queueMessage(ui::Answer::Ok);
+  enter();
+  EXPECT_EQ(ui.shownMessages().back().text, elevation::kDeductionFailed);
+  EXPECT_FALSE(plan().GroupElement("_R1_A1_F1"));
+  EXPECT_EQ(item(plan()).cFormulaArea, wall.cFormulaArea);
+}
+
 TEST_F(FitsCommand, CancelRemovesTheRunsFittingsAndStepBackKeepsThem) {
   shell->manager.CmdStart(29);
   answerOpening("800", "2000");

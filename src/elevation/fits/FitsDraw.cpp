@@ -17,7 +17,9 @@
 #include "engine/layers/ElementAttr.h"
 #include "engine/layers/GroupNames.h"
 #include "engine/layers/LayerTable.h"
+#include "engine/layers/Groups.h"
 #include "engine/layers/UserAreaKeys.h"
+#include "engine/ui/UiPort.h"
 #include "finish/FinishMaster.h"
 
 namespace elevation {
@@ -293,6 +295,7 @@ bool deductFromItem(cmd::ViewWindowModel& form, const std::string& name, const s
     return false;
   }
   for (size_t i = 0; i < times; ++i) item.cFormulaArea = appendDeduction(item.cFormulaArea, label, false);
+  area::Area_CheckFormulaLength(item.cFormulaArea);
   double v = 0;
   if (engine::Calc_GetCalcValue(item.cFormulaArea, engine::CalcModeArea, v))
     item.dArea = area::roundedValue(v, area::decimalsOf(pd).area);
@@ -339,8 +342,17 @@ bool completeFits(cmd::ViewWindowModel& form, const std::string& wallItem, const
     }
     ++written;
   }
+  if (!deductFromItem(form, wallItem, label, written)) {
+    // A formula that cannot take the deduction any more: the fittings go again, so that no
+    // fitting stands on the wall without being taken off it.
+    for (const Placement& pl : placed) {
+      engine::Com_DeleteGroup(form.control(view), pl.group);
+      if (view == 1 && form.CBView.doc().GroupElement(pl.group)) engine::Com_DeleteGroup(form.CBView, pl.group);
+    }
+    ui::MsgBox(kDeductionFailed, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
+    return false;
+  }
   if (f.floorStanding()) Din_DeductFitsWidth(form, baseItems, label);
-  if (!deductFromItem(form, wallItem, label, written)) return false;
   if (!secondItem.empty()) deductFromItem(form, secondItem, label, written);
   std::vector<std::string> groups;
   for (const Placement& pl : placed) groups.push_back(pl.group);

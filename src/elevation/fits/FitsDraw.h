@@ -36,6 +36,9 @@ bool Din_ElevToPlanePoint(cmd::ViewWindowModel& form, double dX, cad::Point2& p,
 // with their records.
 bool Din_PutFitsOnPlane(cmd::ViewWindowModel& form, const std::vector<std::string>& groups);
 
+inline constexpr const char* kDeductionFailed =
+    "壁の計算式に建具を書き込めませんでした。計算式の文字数を確認してください。配置した建具は取り消しました。";
+
 // One placement of a run: its group and its position in the development.
 struct Placement {
   std::string group;
