@@ -2,10 +2,12 @@
 // Registration of the elevation subsystem: the plan/elevation switch with the wall development
 // (4) and the fittings and openings (29 to 35, 52).
 #include "elevation/fits/FitsCommands.h"
+#include "elevation/mode/Development.h"
 #include "elevation/mode/ModeChange.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "engine/cmd/CommandTable.h"
 #include "engine/cmd/Shell.h"
+#include "finish/DevelopmentHooks.h"
 
 namespace elevation {
 
@@ -19,10 +21,13 @@ inline void RegisterCommands(cmd::CommandTable& table) {
   table.add<clsCmdFitsEdit>(34);
   table.add<clsCmdFitsDelete>(35);
   table.add<clsCmdFitsAddElevation2>(52);
-  // A drawing is never written with the development's wall numbers or with other rooms hidden.
+  // The finish takeoff measuring in the development projects its items onto the plan through these.
+  finish::setDevelopmentHooks(Din_AddGatherPrev, Din_DrawElevGather);
+  // Another drawing opened or made anew replaces the developed plan.
   document::setInitFileLoadHook("elevation", [] {
     if (cmd::hasShell()) resetToPlan(cmd::frmVertView());
   });
+  // A drawing is never written with the development's wall numbers or with other rooms hidden.
   document::setBeforeSaveHook("elevation", [](cmd::ViewWindowModel& form) { cleanUpForSave(form); });
 }
 

@@ -8,6 +8,7 @@
 #include "elevation/mode/Development.h"
 #include "elevation/mode/ModeChange.h"
 #include "engine/layers/Groups.h"
+#include "finish/DevelopmentHooks.h"
 #include "engine/layers/UserAreaKeys.h"
 
 namespace {
@@ -213,7 +214,8 @@ TEST_F(Development, ItemsProjectOntoTheWallsTheyCover) {
     addDevelopmentItem(item, c.x1, c.x2, 2400, "1");
     develop(0, 1500);
     ASSERT_EQ(form().viewMode(), 1);
-    EXPECT_TRUE(elevation::Din_AddGatherPrev(form(), item, "_R1"));
+    // As the finish takeoff asks for it after measuring in the development.
+    EXPECT_TRUE(finish::Gather_ProjectToPlan(form(), item, "_R1"));
     EXPECT_EQ(projected(plan(), item), c.lines) << c.x1 << " - " << c.x2;
     shell->manager.CmdStart(elevation::kCmdModeChange);
     engine::Com_GroupDelete(view(), "_R1");
