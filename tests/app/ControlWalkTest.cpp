@@ -16,7 +16,7 @@ namespace {
 
 // Commands whose subsystems are not built yet. A subsystem that lands takes its numbers out (the
 // walk fails while a built command is still listed here).
-const std::set<int16_t> kNotBuiltYet = {29, 30};
+const std::set<int16_t> kNotBuiltYet = {};
 
 constexpr int16_t kProbe = 700;  // started before each click, so that the click must change CmdLastNo
 

@@ -227,6 +227,7 @@ void MainWindow::syncMenus() {
     it->second->setVisible(m.visible);
     it->second->setEnabled(m.enabled);
     if (m.checkable) it->second->setChecked(m.checked);
+    if (!m.separator && !m.caption.empty()) it->second->setText(qs(m.caption));  // the mode switch renames itself
   }
   for (const cmd::ToolButton& b : shell_.frmMain.toolButtons()) {
     auto it = tools_.find(b.key);

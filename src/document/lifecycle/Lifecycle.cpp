@@ -48,6 +48,10 @@ Hooks& savedHooks() {
   static Hooks h;
   return h;
 }
+std::map<std::string, std::function<void(cmd::ViewWindowModel&)>>& beforeSaveHooks() {
+  static std::map<std::string, std::function<void(cmd::ViewWindowModel&)>> h;
+  return h;
+}
 void runHooks(const Hooks& hooks) {
   for (const auto& [name, hook] : hooks)
     if (hook) hook();
@@ -56,6 +60,9 @@ void runHooks(const Hooks& hooks) {
 
 void setInitFileLoadHook(const std::string& name, std::function<void()> hook) { initHooks()[name] = std::move(hook); }
 void setSavedHook(const std::string& name, std::function<void()> hook) { savedHooks()[name] = std::move(hook); }
+void setBeforeSaveHook(const std::string& name, std::function<void(cmd::ViewWindowModel&)> hook) {
+  beforeSaveHooks()[name] = std::move(hook);
+}
 
 void setTakeoffWriter(TakeoffWriter w) { takeoffWriter() = std::move(w); }
 bool hasTakeoffWriter() { return bool(takeoffWriter()); }
@@ -340,6 +347,8 @@ bool Din_RepairLayerNames(cad::CadControl& view) {
 }
 
 bool saveDrawingFile(cmd::ViewWindowModel& form, const std::string& path) {
+  for (const auto& [name, hook] : beforeSaveHooks())
+    if (hook) hook(form);
   ui::port().progressShow("データ保存中です。");
   cad::Document& doc = form.CBView.doc();
   bool ok = doc.SaveFile(path, [](int pct) {

@@ -75,6 +75,8 @@ void applyRoomBackground(cmd::ViewWindowModel& form);
 void setInitFileLoadHook(const std::string& name, std::function<void()> hook);
 // Work done after every successful save of the drawing file (by name, as above).
 void setSavedHook(const std::string& name, std::function<void()> hook);
+// Work done on the view window right before the drawing file is written (by name, as above).
+void setBeforeSaveHook(const std::string& name, std::function<void(cmd::ViewWindowModel& form)> hook);
 
 // The file name of the Zumen list.
 inline constexpr const char* kZumenFile = "Zumen01.Dat";

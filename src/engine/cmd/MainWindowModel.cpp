@@ -180,6 +180,8 @@ void MainWindowModel::buildMenus() {
   item("縮小(&O)", start(51));
   item("等倍表示(&T)", start(69));
   item("PDFピクセル等倍表示(&T)", start(71), false);
+  // The plan/elevation switch (command 4); it reads "全体画面表示(&E)" while the development shows.
+  item("展開画面表示(&E)", start(4));
   sep("sep:view-layers");
   check("下図表示(&D)", {"Read"});
   check("面積表示(&A)", {"Room", "RoomLineNumber", "RoomName", "RoomDim"});
@@ -278,6 +280,7 @@ void MainWindowModel::SetMenuVisible(int nFlg) {
       {{"sep:after-redo"}, "-TF-"},
       {{"表示(&V)", "全表示(&A)", "拡大(&I)", "縮小(&O)"}, "FTTT"},
       {{"ﾍﾙﾌﾟ(&H)"}, "FFFT"},
+      {{"展開画面表示(&E)"}, "FTTF"},
       {{"ﾊﾞｰｼﾞｮﾝ情報(&A)"}, "-TTT"},
   };
   for (const Row& r : rows) {

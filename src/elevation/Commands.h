@@ -1,0 +1,34 @@
+#pragma once
+// Registration of the elevation subsystem: the plan/elevation switch with the wall development
+// (4) and the fittings and openings (29 to 35, 52).
+#include "elevation/fits/FitsCommands.h"
+#include "elevation/mode/Development.h"
+#include "elevation/mode/ModeChange.h"
+#include "document/lifecycle/Lifecycle.h"
+#include "engine/cmd/CommandTable.h"
+#include "engine/cmd/Shell.h"
+#include "finish/DevelopmentHooks.h"
+
+namespace elevation {
+
+inline void RegisterCommands(cmd::CommandTable& table) {
+  table.add<clsCmdModeChange>(kCmdModeChange);
+  table.add<clsCmdFitsAddPlane>(29);
+  table.add<clsCmdFitsAddElevation>(30);
+  table.add<clsCmdFitsAddDouble>(31);
+  table.add<clsCmdFitsCopy>(32);
+  table.add<clsCmdFitsMove>(33);
+  table.add<clsCmdFitsEdit>(34);
+  table.add<clsCmdFitsDelete>(35);
+  table.add<clsCmdFitsAddElevation2>(52);
+  // The finish takeoff measuring in the development projects its items onto the plan through these.
+  finish::setDevelopmentHooks(Din_AddGatherPrev, Din_DrawElevGather);
+  // Another drawing opened or made anew replaces the developed plan.
+  document::setInitFileLoadHook("elevation", [] {
+    if (cmd::hasShell()) resetToPlan(cmd::frmVertView());
+  });
+  // A drawing is never written with the development's wall numbers or with other rooms hidden.
+  document::setBeforeSaveHook("elevation", [](cmd::ViewWindowModel& form) { cleanUpForSave(form); });
+}
+
+}  // namespace elevation

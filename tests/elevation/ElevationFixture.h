@@ -1,0 +1,68 @@
+#pragma once
+// A plan with rooms traced straight into it, the elevation commands registered, and a master file
+// with a wall part, a skirting part and two fittings.
+#include <gtest/gtest.h>
+
+#include "common/ShellFixture.h"
+#include "document/lifecycle/Lifecycle.h"
+#include "document/lifecycle/OpenDrawing.h"
+#include "document/settings/MasterFile.h"
+#include "document/settings/TextFile.h"
+#include "elevation/Commands.h"
+#include "engine/layers/GroupNames.h"
+#include "finish/RoomBuilder.h"
+
+namespace testelev {
+
+// Members of a group (none when it is missing), held by value.
+inline std::vector<int32_t> members(const cad::Document& d, const std::string& group) {
+  return d.GroupElements(group).value_or(std::vector<int32_t>{});
+}
+
+struct ElevationFixture : testutil::ShellFixture {
+  void registerCommands(cmd::CommandTable& table) override { elevation::RegisterCommands(table); }
+  void SetUp() override {
+    ShellFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(document::IO_InitFileLoad(shell->frmVertView));
+    engine::groupCounters().reset();
+    view().SetViewArea(-2000, -2000, 20000, 14000);
+    std::string error;
+    ASSERT_TRUE(document::writeTextLines(folder.file("TAVMst.Dat"),
+                                         {"A\t0300\t壁", "A\t0400\t巾木", "E\t0300", "G\t0400",
+                                          "F\tSD1\t片開戸\t900\t2000\t0\t0\t0\t0\t0",
+                                          "F\tAW1\t窓\t1600\t1200\t1\t0\t0\t0\t0"},
+                                         &error))
+        << error;
+    ASSERT_TRUE(document::IO_ReadMasterFile(folder.home.path().string() + "/", &error)) << error;
+    document::openDrawing().folder = folder.home.path().string() + "/";
+  }
+  cad::CadControl& view() { return shell->frmVertView.CBView; }
+  cad::Document& plan() { return view().doc(); }
+  cad::Document& elev() { return shell->frmVertView.CB.doc(); }
+  cmd::ViewWindowModel& form() { return shell->frmVertView; }
+  std::string prompt() { return shell->manager.CmdGetMessage(); }
+
+  void addRoom(const std::string& group, int32_t no, double x0, double y0, double w, double h, double ceiling) {
+    document::RoomRecord r = testroom::record(no, "1F", "室" + std::to_string(no), w * h / 1e6);
+    r.dCeilingHeight = ceiling;
+    testroom::addRoom(view(), group, testroom::rect(x0, y0, w, h), r);
+  }
+  // A wall item measured in the development as one rectangle from x1 to x2, 0 to height.
+  void addDevelopmentItem(const std::string& group, double x1, double x2, double height, const std::string& formula) {
+    document::GatherRecord g;
+    g.cPotionCode = "0300";
+    g.cFinishCode = "0001";
+    g.nOutlineFlag = 1;
+    g.cFormulaArea = formula;
+    g.pts = {{x1, height}, {x1, 0}, {x2, 0}, {x2, height}, {x1, height}};
+    testroom::addItem(view(), engine::layer::Area, group, g);
+  }
+  // Command 4 with a click on a point of the room's outline.
+  void develop(double x, double y) {
+    shell->manager.CmdStart(elevation::kCmdModeChange);
+    click(x, y);
+  }
+};
+
+}  // namespace testelev
