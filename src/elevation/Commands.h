@@ -8,6 +8,7 @@
 #include "engine/cmd/CommandTable.h"
 #include "engine/cmd/Shell.h"
 #include "finish/DevelopmentHooks.h"
+#include "finish/GatherSchedule.h"
 
 namespace elevation {
 
@@ -23,6 +24,8 @@ inline void RegisterCommands(cmd::CommandTable& table) {
   table.add<clsCmdFitsAddElevation2>(52);
   // The finish takeoff measuring in the development projects its items onto the plan through these.
   finish::setDevelopmentHooks(Din_AddGatherPrev, Din_DrawElevGather);
+  // The finish schedule lists the items of the developed room.
+  setScheduleRefresh([](cmd::ViewWindowModel& form) { finish::SetSpreadData(form); });
   // Another drawing opened or made anew replaces the developed plan.
   document::setInitFileLoadHook("elevation", [] {
     if (cmd::hasShell()) resetToPlan(cmd::frmVertView());

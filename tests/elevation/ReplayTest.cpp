@@ -72,6 +72,7 @@ TEST(ElevationReplay, OpeningPlacedInTheDevelopmentIsDeductedAndSaved) {
       "click 1800 1200\n"
       "click 1000 1200\n"
       "enter\n"
+      "window spGather show\n"
       "autosave\n"
       "view plan\n"
       "menu 全体画面表示\n"
@@ -81,6 +82,10 @@ TEST(ElevationReplay, OpeningPlacedInTheDevelopmentIsDeductedAndSaved) {
   EXPECT_NE(run.out.find("立面表示する面積/領域を指定してください。"), std::string::npos) << run.out;
   // No recovery file is written while the development changes the plan's look.
   EXPECT_NE(run.out.find("autosave: nothing to save"), std::string::npos) << run.out;
+  // The finish schedule lists the developed room's wall item with its deduction.
+  const size_t schedule = run.out.find("spGather");
+  ASSERT_NE(schedule, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("3.60*2.40-0.80*2.00", schedule), std::string::npos) << run.out;
 
   cad::Document saved;
   ASSERT_TRUE(saved.LoadFile(drawing));
