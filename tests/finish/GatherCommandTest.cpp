@@ -242,4 +242,31 @@ TEST_F(GatherCommand, RoomPickCyclesAndRenames) {
   EXPECT_EQ(labels, 1);
 }
 
+// A continued item whose joined area formula passes 950 characters warns once the piece is drawn;
+// at 950 it does not. The earlier formula is typed into the result dialog.
+TEST_F(GatherCommand, LongFormulaWarnsAbove950Characters) {
+  for (const bool over : {false, true}) {
+    // Under the calculator's operand limit: a long first number, then terms of 10 characters.
+    const size_t target = over ? 941 : 940;
+    std::string tail;
+    while (tail.size() + 10 <= target - 2) tail += "+1.0000000";
+    const std::string earlier = "1." + std::string(target - tail.size() - 2, '0') + tail;
+    start();
+    choose("床", "01000001", true);
+    click(0, 1000);
+    ui.queueDialog({"frmCmdGather_3", "連続拾い", {{"txtCulFormula", earlier}}});
+    click(0, 0);
+    click(1000, 2000);
+    if (over) ui.queueMessage(ui::Answer::Ok);
+    result("終了");
+    click(0, 0);
+    click(1000, 1000);  // joins "+1.00*1.00"
+    EXPECT_TRUE(ui.unusedAnswers().empty());
+    int warnings = 0;
+    for (const auto& m : ui.shownMessages()) warnings += m.title == "文字数上限に近づいています";
+    EXPECT_EQ(warnings, over ? 1 : 0);
+  }
+  EXPECT_EQ(item("_R1_A2").cFormulaArea.size(), 951u);
+}
+
 }  // namespace
