@@ -175,6 +175,8 @@ bool clsCmdGatherMsr::confirm(cmd::ViewWindowModel& form, ValueKind kind, const 
   GatherResultDialog dlg;
   dlg.SetData(choice_.partCode, choice_.finishCode, room_.stair, room_.roomNo, room_.name, kind, formula,
               area::decimalsOf(doc).areaCalc);
+  const std::vector<FinishRow> rows = master_.finishRows(choice_.partCode, choice_.finishCode);
+  if (!rows.empty()) dlg.showFinish(rows.front());
   dlg.allowContinue(continuable);
   ui::port().dialog(dlg);
   const int ret = dlg.closed() ? dlg.result() : gatherret::Cancel;

@@ -7,10 +7,6 @@ namespace finish {
 
 namespace {
 constexpr int kOk = 0, kCancel = 1;
-
-std::string rowText(const FinishRow& r) {
-  return r.partCode + r.finishCode + "\t" + r.place + "\t" + r.material + "\t" + r.standard + "\t" + r.unit;
-}
 }  // namespace
 
 GatherMsrDialog::GatherMsrDialog() : ui::DialogModel("frmGatherMsr", "仕上拾い") {
@@ -88,7 +84,7 @@ void GatherMsrDialog::onFieldChanged(ui::DialogField& f, ui::UiPort& ui) {
       if (parts[i].name == f.value) index = int(i);
     model_.selectPart(index);
     std::vector<std::string> rows;
-    for (const FinishRow& r : model_.grid()) rows.push_back(rowText(r));
+    for (const FinishRow& r : model_.grid()) rows.push_back(finishRowText(r));
     field("spGather")->items = rows;
     setValue("spGather", "");
     setWallBandVisible(model_.wallBandShown());

@@ -9,6 +9,7 @@ GatherResultDialog::GatherResultDialog() : ui::DialogModel("frmCmdGather_3", "�
   addField({"lblRoomNo", "部屋NO", ui::FieldKind::Label});
   addField({"lblRoomName", "部屋名", ui::FieldKind::Label});
   addField({"lblFinish", "仕上", ui::FieldKind::Label});
+  addField({"grdFinish", "仕上表", ui::FieldKind::Label});
   addField({"txtCulValue", "計測結果", ui::FieldKind::Label});
   addField({"txtCulFormula", "計算式", ui::FieldKind::Text});
   addButton({"cmdRet(1)", "次の仕上", gatherret::Next, true});
@@ -27,6 +28,10 @@ void GatherResultDialog::SetData(const std::string& partCode, const std::string&
   model_.SetData(kind, formula, decimals);
   setValue("txtCulFormula", formula);
   setValue("txtCulValue", model_.valueText());
+}
+
+void GatherResultDialog::showFinish(const FinishRow& r) {
+  setValue("grdFinish", finishRowText(r));
 }
 
 void GatherResultDialog::onFieldChanged(ui::DialogField& f, ui::UiPort&) {

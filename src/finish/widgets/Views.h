@@ -1,0 +1,7 @@
+#pragma once
+// Qt views of the finish takeoff's dialogs.
+namespace finish {
+
+void RegisterDialogViews();
+
+}  // namespace finish
