@@ -7,6 +7,7 @@
 #include "area/outline/NumberText.h"
 #include "area/rooms/RoomTypeFrame.h"
 #include "area/rooms/Rooms.h"
+#include "document/lifecycle/Lifecycle.h"
 #include "document/records/RoomRecord.h"
 #include "document/settings/MasterFile.h"
 #include "engine/calc/Calc.h"
@@ -53,8 +54,18 @@ clsCmdGatherMsr::clsCmdGatherMsr() {
 
 clsCmdGatherMsr::~clsCmdGatherMsr() {
   if (!cmd::hasShell()) return;
-  if (main_ && &cmd::frmMain() == main_) area::hideRoomTypeFrame(*main_);
+  if (main_ && &cmd::frmMain() == main_) {
+    area::hideRoomTypeFrame(*main_);
+    restoreBackground();
+  }
   cmd::CmdSetPointerInput(0);
+}
+
+void clsCmdGatherMsr::restoreBackground() {
+  if (!backgroundHidden_ || !form_) return;
+  backgroundHidden_ = false;
+  document::applyRoomBackground(*form_);
+  form_->CBView.ReDraw();
 }
 
 void clsCmdGatherMsr::startCapture() {
@@ -87,12 +98,20 @@ void clsCmdGatherMsr::reset() {
 
 void clsCmdGatherMsr::endCommand() {
   if (main_) area::hideRoomTypeFrame(*main_);
+  restoreBackground();
   cmd::CmdSetMessage(kPromptCommand);
   bContinue = false;
 }
 
-bool clsCmdGatherMsr::Execute(cmd::ViewWindowModel&) {
+bool clsCmdGatherMsr::Execute(cmd::ViewWindowModel& form) {
   main_ = &cmd::frmMain();
+  form_ = &form;
+  // The rooms' background fills would hide what is measured: off while the command runs.
+  if (form.CBView.doc().GetUserAreaInt(engine::ua::kRoomBackground) != 0) {
+    document::showRoomBackground(form, false);
+    backgroundHidden_ = true;
+    form.CBView.ReDraw();
+  }
   master_ = Gather_ReadMaster(document::masterLines());
   cmd::CmdSetPointerInput(1);
   reset();

@@ -71,7 +71,12 @@ class clsCmdGatherMsr : public cmd::Command {
   void endCommand();
   void reset();
 
+  // Gives the rooms' background fills back when the command hid them.
+  void restoreBackground();
+
   cmd::MainWindowModel* main_ = nullptr;
+  cmd::ViewWindowModel* form_ = nullptr;
+  bool backgroundHidden_ = false;
   FinishMaster master_;
   int state_ = 0;  // 0 room pick, 2 measuring
   // Room pick among several candidates.

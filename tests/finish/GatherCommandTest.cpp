@@ -9,6 +9,7 @@
 #include "document/settings/MasterFile.h"
 #include "document/settings/TextFile.h"
 #include "engine/layers/GroupNames.h"
+#include "engine/layers/UserAreaKeys.h"
 #include "finish/Commands.h"
 #include "finish/RoomBuilder.h"
 #include "finish/TakeoffFile.h"
@@ -267,6 +268,19 @@ TEST_F(GatherCommand, LongFormulaWarnsAbove950Characters) {
     EXPECT_EQ(warnings, over ? 1 : 0);
   }
   EXPECT_EQ(item("_R1_A2").cFormulaArea.size(), 951u);
+}
+
+// With "面積背景色を表示" on, the rooms' fills are hidden while the command runs and shown again
+// when it ends.
+TEST_F(GatherCommand, RoomFillsHiddenWhileMeasuring) {
+  std::vector<bool> switched;
+  document::setRoomBackgroundSwitch([&](cmd::ViewWindowModel&, bool show) { switched.push_back(show); });
+  plan().SetUserAreaInt(engine::ua::kRoomBackground, 1);
+  start();
+  EXPECT_EQ(switched, std::vector<bool>{false});
+  shell->manager.CmdEvent(cmd::kEvtCancel, "", 0, 0, 0, 0, 0);
+  EXPECT_EQ(switched, (std::vector<bool>{false, true}));
+  document::setRoomBackgroundSwitch(nullptr);
 }
 
 }  // namespace
