@@ -7,6 +7,7 @@
 #include "area/outline/NumberText.h"
 #include "area/rooms/RoomTypeFrame.h"
 #include "area/rooms/Rooms.h"
+#include "cad/TextCodec.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/records/RoomRecord.h"
 #include "document/settings/MasterFile.h"
@@ -30,6 +31,14 @@ namespace finish {
 namespace {
 const char* const kPromptSetTakeoff = "拾いを設定してください。";
 const char* const kPromptCommand = "コマンドを選択してください。";
+
+const char* const kMsgFormulaFull = "計算式が記録できる長さ（1024バイト）を超えるため、この計測は記録しません。";
+
+// Whether a formula fits the takeoff record's 1024-byte field.
+bool fitsFormulaField(const std::string& formula) {
+  const auto sj = cad::utf8ToSjis(formula);
+  return sj && sj->size() <= size_t(area::kFormulaFieldBytes);
+}
 
 bool isLeft(int16_t evt, int16_t button) { return evt == cmd::kEvtButtonDown && button == 1; }
 bool isEnter(int16_t evt, const std::string& value) { return evt == cmd::kEvtText && value == "\r"; }
@@ -201,14 +210,7 @@ bool clsCmdGatherMsr::confirm(cmd::ViewWindowModel& form, ValueKind kind, const 
   const int ret = dlg.closed() ? dlg.result() : gatherret::Cancel;
   if (ret == gatherret::Cancel) {
     if (!item_.empty() && item_ == group) {
-      // A further piece of a continued item: only the piece goes.
-      doc.Delete(pieceAdded_);
-      std::vector<int32_t> kept;
-      for (int32_t e : itemOutline_)
-        if (std::find(pieceAdded_.begin(), pieceAdded_.end(), e) == pieceAdded_.end()) kept.push_back(e);
-      itemOutline_.swap(kept);
-      if (!document::IO_SetGatherData(doc, doc.GroupElement(group), itemBefore_))
-        diag::Com_ErrorLog("Gather_EventAction IO_SetGatherData FuncFail");
+      dropPiece(doc);  // a further piece of a continued item: only the piece goes
     } else if (!group.empty()) {
       engine::Com_DeleteGroup(view, group);
     } else {
@@ -300,6 +302,17 @@ bool clsCmdGatherMsr::pickRoomEvent(cmd::ViewWindowModel& form, int16_t evt, con
   return done;
 }
 
+void clsCmdGatherMsr::dropPiece(cad::Document& doc) {
+  doc.Delete(pieceAdded_);
+  std::vector<int32_t> kept;
+  for (int32_t e : itemOutline_)
+    if (std::find(pieceAdded_.begin(), pieceAdded_.end(), e) == pieceAdded_.end()) kept.push_back(e);
+  itemOutline_.swap(kept);
+  pieceAdded_.clear();
+  if (!document::IO_SetGatherData(doc, doc.GroupElement(item_), itemBefore_))
+    diag::Com_ErrorLog("Gather_EventAction IO_SetGatherData FuncFail");
+}
+
 void clsCmdGatherMsr::notePiece(const cad::Document& doc, const std::vector<int32_t>& added) {
   pieceAdded_ = added;
   itemBefore_ = {};
@@ -322,7 +335,18 @@ bool clsCmdGatherMsr::storePiece(cmd::ViewWindowModel& form, const std::string& 
                                  const document::GatherRecord& g) {
   cad::CadControl& view = form.CBView;
   area::Area_CheckFormulaLength(g.cFormulaArea.empty() ? g.cFormulaLength : g.cFormulaArea);
-  if (!Gather_WriteItem(view, group, itemOutline_, g)) {
+  const bool tooLong = !fitsFormulaField(g.cFormulaArea) || !fitsFormulaField(g.cFormulaLength);
+  if (tooLong && !item_.empty() && item_ == group) {
+    // The continued item keeps what was confirmed; the piece that would overflow it goes.
+    dropPiece(view.doc());
+    view.ReDraw();
+    ui::MsgBox(kMsgFormulaFull, ui::Buttons::Ok, "仕上拾い", ui::Icon::Exclamation);
+    startCapture();
+    cmd::CmdSetMessage(kPromptNextPiece);
+    return false;
+  }
+  if (tooLong || !Gather_WriteItem(view, group, itemOutline_, g)) {
+    if (tooLong) ui::MsgBox(kMsgFormulaFull, ui::Buttons::Ok, "仕上拾い", ui::Icon::Exclamation);
     engine::Com_DeleteGroup(view, group);
     view.ReDraw();
     endCommand();

@@ -63,6 +63,8 @@ class clsCmdGatherMsr : public cmd::Command {
   bool storePiece(cmd::ViewWindowModel& form, const std::string& group, const document::GatherRecord& g);
   // Records the drawn piece (and the continued item as it was) before it is written.
   void notePiece(const cad::Document& doc, const std::vector<int32_t>& added);
+  // Takes the last piece back out of the continued item, which returns to its confirmed record.
+  void dropPiece(cad::Document& doc);
   // Result dialog and storing; true when the command ends.
   bool confirm(cmd::ViewWindowModel& form, ValueKind kind, const std::string& formula, const std::string& group,
                bool continuable);

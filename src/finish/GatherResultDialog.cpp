@@ -1,5 +1,6 @@
 #include "finish/GatherResultDialog.h"
 
+#include "engine/ui/TextBudget.h"
 #include "engine/ui/UiPort.h"
 
 namespace finish {
@@ -42,6 +43,8 @@ void GatherResultDialog::onFieldChanged(ui::DialogField& f, ui::UiPort&) {
 }
 
 bool GatherResultDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
+  // The formula goes into a 1024-byte field of the takeoff record.
+  if (b.code != gatherret::Cancel && !ui::checkTextBudgets(*this, {{"txtCulFormula", 1024}}, ui)) return false;
   std::string message;
   if (model_.press(b.code, message)) return true;
   ui.message({message, "Chkeck", ui::Buttons::Ok, ui::Icon::Exclamation});

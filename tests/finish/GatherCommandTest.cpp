@@ -59,6 +59,13 @@ struct GatherCommand : testutil::ShellFixture {
     ui.queueDialog({"frmGatherMsr", "OK", f});
   }
   void result(const std::string& button) { ui.queueDialog({"frmCmdGather_3", button, {}}); }
+  // A formula of n characters that evaluates within the calculator's operand limit: a long first
+  // number, then terms of 10 characters.
+  static std::string longFormula(size_t n) {
+    std::string tail;
+    while (tail.size() + 10 <= n - 2) tail += "+1.0000000";
+    return "1." + std::string(n - tail.size() - 2, '0') + tail;
+  }
   document::GatherRecord item(const std::string& g) {
     document::GatherRecord r;
     EXPECT_TRUE(document::IO_GetGatherData(plan(), plan().GroupElement(g), r)) << g;
@@ -247,11 +254,7 @@ TEST_F(GatherCommand, RoomPickCyclesAndRenames) {
 // at 950 it does not. The earlier formula is typed into the result dialog.
 TEST_F(GatherCommand, LongFormulaWarnsAbove950Characters) {
   for (const bool over : {false, true}) {
-    // Under the calculator's operand limit: a long first number, then terms of 10 characters.
-    const size_t target = over ? 941 : 940;
-    std::string tail;
-    while (tail.size() + 10 <= target - 2) tail += "+1.0000000";
-    const std::string earlier = "1." + std::string(target - tail.size() - 2, '0') + tail;
+    const std::string earlier = longFormula(over ? 941 : 940);
     start();
     choose("床", "01000001", true);
     click(0, 1000);
@@ -281,6 +284,34 @@ TEST_F(GatherCommand, RoomFillsHiddenWhileMeasuring) {
   shell->manager.CmdEvent(cmd::kEvtCancel, "", 0, 0, 0, 0, 0);
   EXPECT_EQ(switched, (std::vector<bool>{false, true}));
   document::setRoomBackgroundSwitch(nullptr);
+}
+
+// Formulas past the record's 1024 bytes: typed into the result dialog they are refused there; a
+// further piece that would push the item past them is taken back and the item keeps its pieces.
+TEST_F(GatherCommand, FormulaPastTheRecordFieldKeepsTheItem) {
+  const std::string kept = longFormula(1015);
+  start();
+  choose("床", "01000001", true);
+  click(0, 1000);
+  ui.queueDialog({"frmCmdGather_3", "連続拾い", {{"txtCulFormula", longFormula(1025)}}});
+  ui.queueMessage(ui::Answer::Ok);  // refused: the dialog stays
+  ui.queueDialog({"frmCmdGather_3", "連続拾い", {{"txtCulFormula", kept}}});
+  click(0, 0);
+  click(1000, 2000);
+  ui.queueMessage(ui::Answer::Ok);  // near the limit
+  ui.queueMessage(ui::Answer::Ok);  // past it: the piece goes
+  click(0, 0);
+  click(1000, 1000);
+  EXPECT_TRUE(ui.unusedAnswers().empty());
+  EXPECT_EQ(prompt(), finish::kPromptNextPiece);
+  shell->manager.CmdEvent(cmd::kEvtCancel, "", 0, 0, 0, 0, 0);
+  const document::GatherRecord rec = item("_R1_A1");
+  EXPECT_EQ(rec.cFormulaArea, kept);
+  EXPECT_EQ(rec.nElmNum, 4);
+  int lines = 0;
+  for (int32_t m : plan().GroupElements("_R1_A1").value_or(std::vector<int32_t>{}))
+    lines += plan().DrawElement(m)->type == cad::ElmType::Line;
+  EXPECT_EQ(lines, 4);
 }
 
 }  // namespace
