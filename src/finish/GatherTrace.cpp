@@ -179,9 +179,14 @@ bool Gather_DrawLinePiece(cad::CadControl& view, const std::string& group, int p
       const cad::Element* e = doc.DrawElement(r);
       if (!e) continue;
       double a, b, c, d, f;
-      if (e->type == cad::ElmType::Line && doc.GetLineData(r, a, b, c, d)) ok = add(doc.AddLine(a, b, c, d));
-      else if (e->type == cad::ElmType::Arc && doc.GetArcData(r, a, b, c, d, f)) ok = add(doc.AddArc2(a, b, c, d, f));
+      int32_t copy = 0;
+      if (e->type == cad::ElmType::Line && doc.GetLineData(r, a, b, c, d)) copy = doc.AddLine(a, b, c, d);
+      else if (e->type == cad::ElmType::Arc && doc.GetArcData(r, a, b, c, d, f)) copy = doc.AddArc2(a, b, c, d, f);
+      else continue;
+      ok = add(copy);
       if (!ok) break;
+      // A length stored with the picked line goes with its copy.
+      if (const std::vector<uint8_t>* ud = doc.userData(r); ud && !ud->empty()) doc.setUserData(copy, *ud);
     }
   }
   if (!ok || out.outline.empty()) return scope.fail("Gather_RefLineEventAction Area_DrawRefLine FuncFail", out);
