@@ -91,6 +91,7 @@ GatherMsrView::GatherMsrView(GatherMsrDialog& model, ui::UiPort& port, QWidget* 
     box->addStretch();
     rg->addLayout(box, r++, 1);
   }
+  rg->setRowStretch(r, 1);  // extra height below the fields
   top->addWidget(room);
 
   auto* right = new QVBoxLayout;
