@@ -32,6 +32,7 @@ namespace {
 const char* const kPromptSetTakeoff = "拾いを設定してください。";
 const char* const kPromptCommand = "コマンドを選択してください。";
 
+const char* const kMsgNotStored = "拾いを記録できませんでした。";
 const char* const kMsgFormulaFull = "計算式が記録できる長さ（1024バイト）を超えるため、この計測は記録しません。";
 
 // Whether a formula fits the takeoff record's 1024-byte field.
@@ -134,6 +135,7 @@ bool clsCmdGatherMsr::askTakeoff(cmd::ViewWindowModel& form) {
   document::RoomRecord rec;
   if (!roomElm || !document::IO_GetRoomData(doc, roomElm, rec)) {
     diag::Com_ErrorLog("Gather_EventAction IO_GetRoomData FuncFail");
+    ui::MsgBox("部屋情報を読み取れませんでした。", ui::Buttons::Ok, "仕上拾い", ui::Icon::Exclamation);
     return true;
   }
   cmd::CmdSetMessage(kPromptSetTakeoff);
@@ -165,7 +167,11 @@ bool clsCmdGatherMsr::askTakeoff(cmd::ViewWindowModel& form) {
       g.cPotionCode = choice_.partCode;
       g.cFinishCode = choice_.finishCode;
       const std::string group = Gather_RefAreaPlan(view, roomGroup_, g);
-      if (group.empty()) return true;
+      if (group.empty()) {
+        ui::MsgBox("部屋の外形を読み取れないため、参照計測できません。範囲計測をお使いください。", ui::Buttons::Ok,
+                   "仕上拾い", ui::Icon::Exclamation);
+        return askTakeoff(form);
+      }
       view.ReDraw();
       return confirm(form, master_.valueKind(choice_.partCode, choice_.finishCode), rec.cFormulaArea, group, false);
     }
@@ -228,11 +234,11 @@ bool clsCmdGatherMsr::confirm(cmd::ViewWindowModel& form, ValueKind kind, const 
     g.cPotionCode = choice_.partCode;
     g.cFinishCode = choice_.finishCode;
     stored = counter_.store(view, roomGroup_, g, int(v));
-    if (stored.empty()) return true;
+    if (stored.empty()) return abandon(view, {});
   }
   const int32_t ge = doc.GroupElement(stored);
   document::GatherRecord g;
-  if (!ge || !document::IO_GetGatherData(doc, ge, g)) return true;
+  if (!ge || !document::IO_GetGatherData(doc, ge, g)) return abandon(view, stored);
   switch (kind) {
     case ValueKind::Area: g.dArea = v, g.cFormulaArea = f; break;
     case ValueKind::Length: g.dLength = v, g.cFormulaLength = f; break;
@@ -240,8 +246,7 @@ bool clsCmdGatherMsr::confirm(cmd::ViewWindowModel& form, ValueKind kind, const 
   }
   if (!document::IO_SetGatherData(doc, ge, g)) {
     diag::Com_ErrorLog("Gather_EventAction IO_SetGatherData FuncFail");
-    engine::Com_DeleteGroup(view, stored);
-    return true;
+    return abandon(view, stored);
   }
   view.ReDraw();
   openUndoStep(form);
@@ -302,6 +307,14 @@ bool clsCmdGatherMsr::pickRoomEvent(cmd::ViewWindowModel& form, int16_t evt, con
   return done;
 }
 
+bool clsCmdGatherMsr::abandon(cad::CadControl& view, const std::string& group) {
+  ui::MsgBox(kMsgNotStored, ui::Buttons::Ok, "仕上拾い", ui::Icon::Exclamation);
+  if (!group.empty() && group == item_) dropPiece(view.doc());
+  else if (!group.empty() && view.doc().GroupElement(group)) engine::Com_DeleteGroup(view, group);
+  view.ReDraw();
+  return true;
+}
+
 void clsCmdGatherMsr::dropPiece(cad::Document& doc) {
   doc.Delete(pieceAdded_);
   std::vector<int32_t> kept;
@@ -345,12 +358,16 @@ bool clsCmdGatherMsr::storePiece(cmd::ViewWindowModel& form, const std::string& 
     cmd::CmdSetMessage(kPromptNextPiece);
     return false;
   }
-  if (tooLong || !Gather_WriteItem(view, group, itemOutline_, g)) {
-    if (tooLong) ui::MsgBox(kMsgFormulaFull, ui::Buttons::Ok, "仕上拾い", ui::Icon::Exclamation);
+  if (tooLong) {
+    ui::MsgBox(kMsgFormulaFull, ui::Buttons::Ok, "仕上拾い", ui::Icon::Exclamation);
     engine::Com_DeleteGroup(view, group);
     view.ReDraw();
     endCommand();
     return true;
+  }
+  if (!Gather_WriteItem(view, group, itemOutline_, g)) {
+    endCommand();
+    return abandon(view, group);
   }
   view.ReDraw();
   const ValueKind kind = master_.valueKind(choice_.partCode, choice_.finishCode);
@@ -402,10 +419,8 @@ bool clsCmdGatherMsr::linePiece(cmd::ViewWindowModel& form, bool traced) {
   const LineItemValues v = lineItemValues(in);
   if (!v.ok) {
     diag::Com_ErrorLog("Gather_RefLineEventAction Area_FormlaRefLine FuncFail");
-    engine::Com_DeleteGroup(view, group);
-    view.ReDraw();
     endCommand();
-    return true;
+    return abandon(view, group);
   }
   document::GatherRecord g;
   g.cPotionCode = choice_.partCode;

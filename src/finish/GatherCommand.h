@@ -63,6 +63,9 @@ class clsCmdGatherMsr : public cmd::Command {
   bool storePiece(cmd::ViewWindowModel& form, const std::string& group, const document::GatherRecord& g);
   // Records the drawn piece (and the continued item as it was) before it is written.
   void notePiece(const cad::Document& doc, const std::vector<int32_t>& added);
+  // A step of storing failed: the user is told, the half-made item goes (of a continued item only
+  // the piece being stored). Returns true: the command ends.
+  bool abandon(cad::CadControl& view, const std::string& group);
   // Takes the last piece back out of the continued item, which returns to its confirmed record.
   void dropPiece(cad::Document& doc);
   // Result dialog and storing; true when the command ends.

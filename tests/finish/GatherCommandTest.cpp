@@ -314,4 +314,19 @@ TEST_F(GatherCommand, FormulaPastTheRecordFieldKeepsTheItem) {
   EXPECT_EQ(lines, 4);
 }
 
+// A room whose outline cannot be read cannot be measured by reference: the user is told and the
+// takeoff dialog opens again, nothing is left behind.
+TEST_F(GatherCommand, ReferenceToAnUnreadableOutlineAsksAgain) {
+  testroom::addRoom(view(), "_R2", {{5000, 0}, {8000, 0}}, testroom::record(2, "1F", "倉庫", 0));
+  start();
+  choose("床", "01000001", false);
+  ui.queueMessage(ui::Answer::Ok);
+  ui.queueDialog({"frmGatherMsr", "キャンセル", {}});
+  click(6000, 0);
+  EXPECT_TRUE(ui.unusedAnswers().empty());
+  EXPECT_EQ(ui.shownDialogs().size(), 2u);
+  EXPECT_EQ(plan().GroupElement("_R2_A1"), 0);
+  EXPECT_EQ(prompt(), "コマンドを選択してください。");
+}
+
 }  // namespace
