@@ -147,6 +147,10 @@ TEST_F(GatherCommand, TracedAreaContinuedAcrossPieces) {
   EXPECT_EQ(first.nOutlineFlag, 0);
   const document::GatherRecord second = item("_R1_A2");
   EXPECT_EQ(second.cFormulaArea, "0.50*0.50");
+  cad::Attr a;
+  ASSERT_TRUE(plan().GetAttr(plan().GroupElement("_R1_A1"), a));
+  EXPECT_EQ(a.layer, plan().layerByName("Area"));
+  EXPECT_EQ(finish::takeoffLines(view(), document::masterLines()).size(), 3u);  // the room and its two items
 
   // Undo takes back the second item, then the third piece of the first.
   ASSERT_TRUE(plan().Undo());
