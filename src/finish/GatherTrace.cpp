@@ -103,20 +103,21 @@ bool Gather_DrawAreaPiece(cad::CadControl& view, const std::string& group, int p
     return false;
   }
   std::vector<int32_t> hatches;
-  bool ok = false;
   if (fig.rect) {
     std::vector<int> counts;
-    ok = fig.x.size() >= 2 && fig.y.size() >= 2 &&
-         area::Area_DrawRectHatch(view, fig.x, fig.y, 1, partClass, out.outline, counts, hatches);
-    if (!ok) diag::Com_ErrorLog("Gather_AreaEventAction Area_DrawRectHatch FuncFail");
-    const double cx[2] = {ok ? fig.x[0] : 0, ok ? fig.x[1] : 0}, cy[2] = {ok ? fig.y[0] : 0, ok ? fig.y[1] : 0};
-    ok = ok && area::Area_FormulaRect(doc, cx, cy, out.area, out.length, out.areaFormula, out.lengthFormula);
+    if (fig.x.size() < 2 || fig.y.size() < 2 ||
+        !area::Area_DrawRectHatch(view, fig.x, fig.y, 1, partClass, out.outline, counts, hatches))
+      return scope.fail("Gather_AreaEventAction Area_DrawRectHatch FuncFail", out);
+    const double cx[2] = {fig.x[0], fig.x[1]}, cy[2] = {fig.y[0], fig.y[1]};
+    if (!area::Area_FormulaRect(doc, cx, cy, out.area, out.length, out.areaFormula, out.lengthFormula))
+      return scope.fail("Gather_AreaEventAction Area_FormulaPoint/Area_FormulaRect FuncFail", out);
   } else {
-    ok = area::Area_DrawPointHatch(view, fig.x, fig.y, int(fig.x.size()), fig.flags, partClass, out.outline, hatches);
-    if (!ok) diag::Com_ErrorLog("Gather_AreaEventAction Area_DrawRectHatch FuncFail");
-    ok = ok && area::Area_FormulaElm(view, out.outline, out.area, out.length, out.areaFormula, out.lengthFormula);
+    if (!area::Area_DrawPointHatch(view, fig.x, fig.y, int(fig.x.size()), fig.flags, partClass, out.outline, hatches))
+      return scope.fail("Gather_AreaEventAction Area_DrawRectHatch FuncFail", out);
+    if (!area::Area_FormulaElm(view, out.outline, out.area, out.length, out.areaFormula, out.lengthFormula))
+      return scope.fail("Gather_AreaEventAction Area_FormulaPoint/Area_FormulaRect FuncFail", out);
   }
-  if (!ok || out.areaFormula.empty())
+  if (out.areaFormula.empty())
     return scope.fail("Gather_AreaEventAction Area_FormulaPoint/Area_FormulaRect FuncFail", out);
   return scope.succeed(out);
 }
