@@ -88,6 +88,7 @@ void clsCmdGatherMsr::startCapture() {
   refs_.clear();
   refCount_ = 0;
   refWindow_ = false;
+  refChoice_.clear();
 }
 
 void clsCmdGatherMsr::reset() {
@@ -470,15 +471,49 @@ bool clsCmdGatherMsr::traceEvent(cmd::ViewWindowModel& form, int16_t& evt, std::
   return takeoffMode_ == takeoffmode::TracedArea ? areaPiece(form) : linePiece(form, true);
 }
 
+void clsCmdGatherMsr::showRefs(cad::CadControl& view) {
+  refCount_ = int32_t(refs_.size());
+  view.ClearSelect();
+  for (int32_t r : refs_) view.SelectElement(r);
+  if (!refChoice_.empty()) view.SelectElement(refChoice_[refCurrent_]);
+  view.ReDraw();
+}
+
 bool clsCmdGatherMsr::refLineEvent(cmd::ViewWindowModel& form, int16_t evt, const std::string& value,
                                    int16_t button, double x, double y) {
   cad::CadControl& view = form.CBView;
+  if (!refChoice_.empty()) {
+    // Several lines under one click: clicks step through them, Enter takes the current one, BS
+    // takes none.
+    if (isLeft(evt, button)) {
+      refCurrent_ = (refCurrent_ + 1) % refChoice_.size();
+    } else if (isEnter(evt, value) || evt == cmd::kEvtStepBack) {
+      if (isEnter(evt, value)) refs_.push_back(refChoice_[refCurrent_]);
+      refChoice_.clear();
+      cmd::CmdSetMessage(kPromptMeasure);
+    } else {
+      return false;
+    }
+    showRefs(view);
+    return false;
+  }
   if (isLeft(evt, button)) {
     if (refWindow_) {
       engine::Sel_SelRefLineWindow(view, roomGroup_, x, y, refs_, refCount_);
       refWindow_ = false;
     } else {
+      const std::vector<int32_t> before = refs_;
       engine::Sel_SelRefLine(view, roomGroup_, x, y, refs_, refCount_, refWindow_);
+      std::vector<int32_t> added;
+      for (int32_t e : refs_)
+        if (std::find(before.begin(), before.end(), e) == before.end()) added.push_back(e);
+      if (added.size() > 1) {
+        refs_ = before;
+        refChoice_ = added;
+        refCurrent_ = 0;
+        cmd::CmdSetMessage(engine::kSelMultiPrompt);
+        showRefs(view);
+      }
     }
     view.ReDraw();
     return false;
@@ -500,10 +535,7 @@ bool clsCmdGatherMsr::refLineEvent(cmd::ViewWindowModel& form, int16_t evt, cons
       return done;
     }
     refs_.pop_back();
-    refCount_ = int32_t(refs_.size());
-    view.ClearSelect();
-    for (int32_t r : refs_) view.SelectElement(r);
-    view.ReDraw();
+    showRefs(view);
     return false;
   }
   if (isEnter(evt, value)) {

@@ -51,6 +51,8 @@ class clsCmdGatherMsr : public cmd::Command {
   // Events while reference lines are picked.
   bool refLineEvent(cmd::ViewWindowModel& form, int16_t evt, const std::string& value, int16_t button, double x,
                     double y);
+  // The collected lines (and the candidate being chosen) as the view's selection.
+  void showRefs(cad::CadControl& view);
   bool countEvent(cmd::ViewWindowModel& form, int16_t evt, const std::string& value, int16_t button, double x,
                   double y);
   // A traced or picked piece is drawn into the item and confirmed; true when the command ends.
@@ -102,6 +104,8 @@ class clsCmdGatherMsr : public cmd::Command {
   std::vector<int32_t> refs_;
   int32_t refCount_ = 0;
   bool refWindow_ = false;
+  std::vector<int32_t> refChoice_;  // lines waiting for the choice among them
+  size_t refCurrent_ = 0;
   // The item open for further pieces ("連続拾い").
   std::string item_;
   std::vector<int32_t> itemOutline_;

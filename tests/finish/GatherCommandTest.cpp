@@ -10,6 +10,8 @@
 #include "document/settings/TextFile.h"
 #include "engine/layers/GroupNames.h"
 #include "engine/layers/UserAreaKeys.h"
+#include "engine/select/LengthRefModeDialog.h"
+#include "engine/select/Select.h"
 #include "finish/Commands.h"
 #include "finish/RoomBuilder.h"
 #include "finish/TakeoffFile.h"
@@ -189,7 +191,7 @@ TEST_F(GatherCommand, WallAlongTracedLines) {
 TEST_F(GatherCommand, SkirtingByReferenceLines) {
   start();
   choose("幅木", "02000001", false, {{"imnWood", "0"}});
-  ui.queueDialog({"dlgLengthRefMode", "OK", {}});
+  ui.queueDialog({"dlgLengthRefMode", "OK", {{"optTarget(1)", "1"}, {"optRoom(0)", "1"}}});
   click(0, 1000);
   click(1800, 2700);  // top edge, 3.60
   click(3600, 1000);  // right edge, 2.70
@@ -331,6 +333,33 @@ TEST_F(GatherCommand, ReferenceToAnUnreadableOutlineAsksAgain) {
   EXPECT_EQ(ui.shownDialogs().size(), 2u);
   EXPECT_EQ(plan().GroupElement("_R2_A1"), 0);
   EXPECT_EQ(prompt(), "コマンドを選択してください。");
+}
+
+// Two of the room's takeoff lines crossing under one click: the click offers them one at a time
+// and Enter takes the current one only.
+TEST_F(GatherCommand, ReferencePickChoosesAmongCrossingLines) {
+  engine::Com_SetLayer(view(), "Leng");
+  plan().SetCurrentGroup("_R1_L7");
+  plan().AddLine(1000, 500, 3000, 500);
+  plan().SetCurrentGroup("_R1_L8");
+  plan().AddLine(2000, 0, 2000, 1000);
+  plan().SetCurrentGroup("");
+  start();
+  choose("幅木", "02000001", false);
+  ui.queueDialog({"dlgLengthRefMode", "OK", {{"optTarget(2)", "1"}, {"optRoom(0)", "1"}}});
+  click(0, 1000);
+  click(2000, 500);
+  EXPECT_EQ(prompt(), engine::kSelMultiPrompt);
+  EXPECT_EQ(view().SelectElements().size(), 1u);
+  click(2000, 500);  // the other one
+  enter();           // taken
+  EXPECT_EQ(prompt(), finish::kPromptMeasure);
+  result("終了");
+  enter();  // measured
+  engine::dlgLengthRefMode().SetSelectOption({engine::RefTarget::Boundary, true});
+  EXPECT_TRUE(ui.unusedAnswers().empty());
+  const std::string f = item("_R1_L1").cFormulaLength;
+  EXPECT_TRUE(f == "2.00" || f == "1.00") << f;
 }
 
 }  // namespace
