@@ -6,6 +6,10 @@
 
 namespace finish {
 
+std::string finishRowText(const FinishRow& r) {
+  return r.partCode + r.finishCode + "\t" + r.place + "\t" + r.material + "\t" + r.standard + "\t" + r.unit;
+}
+
 namespace {
 
 std::vector<std::string> splitTabs(const std::string& s) {

@@ -20,6 +20,10 @@ struct FinishRow {
   int measureCode = 0;     // 1 length, 2 floor-type area, 3 wall-type area, 4 count, 0 empty
 };
 
+// A finish row as the finish tables show it: list code (part code + finish code), place,
+// material, standard and unit, separated by tabs.
+std::string finishRowText(const FinishRow& r);
+
 enum class ValueKind { Length, Area, Count };
 
 // Part classes as the measuring logic tells them apart.

@@ -1,19 +1,35 @@
 #pragma once
 // Command 21, finish takeoff in the plan: pick a room, choose part and finish in "仕上拾い",
 // measure, confirm in "計測結果確認"; the takeoff dialog then opens again for the same room until
-// it is cancelled or "終了" is pressed. Measured here: areas by reference to the room and counts.
+// it is cancelled or "終了" is pressed. Measuring methods: area by reference to the room, traced
+// area (rectangle or point list), lines traced or picked from the drawing, and counts. Each
+// stored item is one undo step.
 #include <string>
+#include <vector>
 
+#include "document/records/TakeoffRecords.h"
 #include "engine/cmd/Command.h"
 #include "finish/FinishMaster.h"
 #include "finish/GatherCount.h"
 #include "finish/GatherMsrModel.h"
+#include "finish/GatherTrace.h"
+
+namespace cmd {
+class MainWindowModel;
+}
 
 namespace finish {
 
 inline constexpr int16_t kCmdGatherMsr = 21;
 inline constexpr const char* kPromptPickRoom = "拾いを設定する面積/領域を指定してください。";
+inline constexpr const char* kPromptMeasure = "拾いの計測を行います。";
 inline constexpr const char* kPromptCount = "拾いの計測を行います。     F8:一つ前に戻る  ESC:キャンセル";
+inline constexpr const char* kPromptNextPiece = "矩形の1点目を指定してください。";
+
+// Takeoff modes of the command.
+namespace takeoffmode {
+constexpr int TracedArea = 0, RefArea = 1, TracedLines = 3, RefLines = 4, Count = 6;
+}
 
 class clsCmdGatherMsr : public cmd::Command {
  public:
@@ -24,19 +40,80 @@ class clsCmdGatherMsr : public cmd::Command {
                    int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
 
  private:
+  // Room pick with candidate cycling; true when the command ends.
+  bool pickRoomEvent(cmd::ViewWindowModel& form, int16_t evt, const std::string& value, int16_t button, double x,
+                     double y);
   // Runs the takeoff dialog for the current room; true when the command ends.
   bool askTakeoff(cmd::ViewWindowModel& form);
+  // Events while a traced area or traced lines are captured.
+  bool traceEvent(cmd::ViewWindowModel& form, int16_t& evt, std::string& value, double dValue, int16_t button,
+                  double x, double y);
+  // Events while reference lines are picked.
+  bool refLineEvent(cmd::ViewWindowModel& form, int16_t evt, const std::string& value, int16_t button, double x,
+                    double y);
+  // The collected lines (and the candidate being chosen) as the view's selection.
+  void showRefs(cad::CadControl& view);
+  bool countEvent(cmd::ViewWindowModel& form, int16_t evt, const std::string& value, int16_t button, double x,
+                  double y);
+  // A traced or picked piece is drawn into the item and confirmed; true when the command ends.
+  bool areaPiece(cmd::ViewWindowModel& form);
+  bool linePiece(cmd::ViewWindowModel& form, bool traced);
+  // After drawing a piece: false (a beep, the capture starts again) when nothing was drawn;
+  // otherwise the piece joins the item.
+  bool acceptPiece(cad::CadControl& view, bool drawn, const DrawnPiece& p);
+  // Writes the item's record and runs the result dialog; true when the command ends.
+  bool storePiece(cmd::ViewWindowModel& form, const std::string& group, const document::GatherRecord& g);
+  // Records the drawn piece (and the continued item as it was) before it is written.
+  void notePiece(const cad::Document& doc, const std::vector<int32_t>& added);
+  // A step of storing failed: the user is told, the half-made item goes (of a continued item only
+  // the piece being stored). Returns true: the command ends.
+  bool abandon(cad::CadControl& view, const std::string& group);
+  // Takes the last piece back out of the continued item, which returns to its confirmed record.
+  void dropPiece(cad::Document& doc);
   // Result dialog and storing; true when the command ends.
-  bool confirm(cmd::ViewWindowModel& form, ValueKind kind, const std::string& formula, const std::string& group);
+  bool confirm(cmd::ViewWindowModel& form, ValueKind kind, const std::string& formula, const std::string& group,
+               bool continuable);
+  // The measuring of a piece starts (again).
+  void startCapture();
+  void endCommand();
   void reset();
 
+  // Gives the rooms' background fills back when the command hid them.
+  void restoreBackground();
+
+  cmd::MainWindowModel* main_ = nullptr;
+  cmd::ViewWindowModel* form_ = nullptr;
+  bool backgroundHidden_ = false;
   FinishMaster master_;
   int state_ = 0;  // 0 room pick, 2 measuring
+  // Room pick among several candidates.
+  bool choosing_ = false;
+  int32_t selElm_ = 0, selCount_ = 0;
+  std::vector<int32_t> selList_;
   std::string roomGroup_;
   GatherRoomFields room_;
   GatherChoice choice_;
   int takeoffMode_ = -1;
   GatherCounter counter_;
+  // Capture of traced figures.
+  bool rectMode_ = true;
+  int16_t capState_ = 0;
+  std::vector<double> x_, y_;
+  std::vector<int16_t> flags_;
+  // Reference lines.
+  std::vector<int32_t> refs_;
+  int32_t refCount_ = 0;
+  bool refWindow_ = false;
+  std::vector<int32_t> refChoice_;  // lines waiting for the choice among them
+  size_t refCurrent_ = 0;
+  // The item open for further pieces ("連続拾い").
+  std::string item_;
+  std::vector<int32_t> itemOutline_;
+  std::string itemAreaFormula_, itemLengthFormula_;
+  // The piece being confirmed and the continued item's record before it: a cancelled further
+  // piece is taken back alone, the item staying as it was confirmed.
+  std::vector<int32_t> pieceAdded_;
+  document::GatherRecord itemBefore_;
 };
 
 }  // namespace finish

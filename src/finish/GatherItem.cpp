@@ -12,12 +12,21 @@
 
 namespace finish {
 
-std::string Gather_StoreItem(cad::CadControl& view, ItemKind kind, const std::string& roomGroup,
-                             const std::vector<int32_t>& elms, document::GatherRecord rec) {
-  cad::Document& doc = view.doc();
+std::string Gather_NewItemGroup(const cad::Document& doc, ItemKind kind, const std::string& roomGroup) {
   const int groupKind = kind == ItemKind::Area     ? engine::kGroupArea
                         : kind == ItemKind::Length ? engine::kGroupLength
                                                    : engine::kGroupPoint;
+  std::string group;
+  do {
+    group.clear();
+    engine::Din_GetNewGroupName(groupKind, roomGroup, 0, group);
+  } while (doc.GroupElement(group));
+  return group;
+}
+
+std::string Gather_StoreItem(cad::CadControl& view, ItemKind kind, const std::string& roomGroup,
+                             const std::vector<int32_t>& elms, document::GatherRecord rec) {
+  cad::Document& doc = view.doc();
   const char* layer = kind == ItemKind::Area     ? engine::layer::Area
                       : kind == ItemKind::Length ? engine::layer::Leng
                                                  : engine::layer::Part;
@@ -28,11 +37,7 @@ std::string Gather_StoreItem(cad::CadControl& view, ItemKind kind, const std::st
     return std::string();
   };
   if (roomGroup.empty() || elms.empty()) return fail({}, "Din_GetNewGroupName");
-  std::string group;
-  do {
-    group.clear();
-    engine::Din_GetNewGroupName(groupKind, roomGroup, 0, group);
-  } while (doc.GroupElement(group));
+  const std::string group = Gather_NewItemGroup(doc, kind, roomGroup);
   const int32_t g = doc.SetGroup(elms, group) ? doc.GroupElement(group) : 0;
   if (!g) return fail({}, "Com_GetGroupElm");
   cad::Attr a;

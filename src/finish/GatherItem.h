@@ -12,6 +12,9 @@ namespace finish {
 
 enum class ItemKind { Area, Length, Count };
 
+// A free item group name of the kind for the room group (room name + "_A", "_L" or "_P" + number).
+std::string Gather_NewItemGroup(const cad::Document& doc, ItemKind kind, const std::string& roomGroup);
+
 // Makes the item group of `elms` for the room group `roomGroup`, writes the outline element
 // records (areas and lengths) and the takeoff record, its outline element count set from `elms`.
 // On any failure the half-made group and the elements are deleted, the failing step goes to the

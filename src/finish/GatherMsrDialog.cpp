@@ -1,5 +1,7 @@
 #include "finish/GatherMsrDialog.h"
 
+#include "document/records/RoomRecord.h"
+#include "engine/ui/TextBudget.h"
 #include "engine/ui/UiPort.h"
 #include "finish/TakeoffDialogParts.h"
 #include "finish/TakeoffFile.h"
@@ -96,6 +98,10 @@ void GatherMsrDialog::onFieldChanged(ui::DialogField& f, ui::UiPort& ui) {
 
 bool GatherMsrDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
   if (b.code != kOk) return true;
+  // The floor and the name go back into the room record's fields.
+  if (!ui::checkTextBudgets(*this, {{"imtStair", document::room::kStairBytes}, {"imtRoom", document::room::kRoomNameBytes}},
+                            ui))
+    return false;
   syncRoom();
   if (checked("optWallHeigh(2)")) model_.setWallBand(doubleValue("imnWallHeigh"));
   model_.setMethod(checked("optRef(1)") ? kMethodRange : kMethodReference);

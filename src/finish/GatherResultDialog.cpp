@@ -1,5 +1,6 @@
 #include "finish/GatherResultDialog.h"
 
+#include "engine/ui/TextBudget.h"
 #include "engine/ui/UiPort.h"
 
 namespace finish {
@@ -9,6 +10,7 @@ GatherResultDialog::GatherResultDialog() : ui::DialogModel("frmCmdGather_3", "�
   addField({"lblRoomNo", "部屋NO", ui::FieldKind::Label});
   addField({"lblRoomName", "部屋名", ui::FieldKind::Label});
   addField({"lblFinish", "仕上", ui::FieldKind::Label});
+  addField({"grdFinish", "仕上表", ui::FieldKind::Label});
   addField({"txtCulValue", "計測結果", ui::FieldKind::Label});
   addField({"txtCulFormula", "計算式", ui::FieldKind::Text});
   addButton({"cmdRet(1)", "次の仕上", gatherret::Next, true});
@@ -29,6 +31,10 @@ void GatherResultDialog::SetData(const std::string& partCode, const std::string&
   setValue("txtCulValue", model_.valueText());
 }
 
+void GatherResultDialog::showFinish(const FinishRow& r) {
+  setValue("grdFinish", finishRowText(r));
+}
+
 void GatherResultDialog::onFieldChanged(ui::DialogField& f, ui::UiPort&) {
   if (f.name != "txtCulFormula") return;
   model_.setFormula(f.value);
@@ -37,6 +43,8 @@ void GatherResultDialog::onFieldChanged(ui::DialogField& f, ui::UiPort&) {
 }
 
 bool GatherResultDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
+  // The formula goes into a 1024-byte field of the takeoff record.
+  if (b.code != gatherret::Cancel && !ui::checkTextBudgets(*this, {{"txtCulFormula", 1024}}, ui)) return false;
   std::string message;
   if (model_.press(b.code, message)) return true;
   ui.message({message, "Chkeck", ui::Buttons::Ok, ui::Icon::Exclamation});

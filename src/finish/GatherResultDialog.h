@@ -18,6 +18,8 @@ class GatherResultDialog : public ui::DialogModel {
   GatherResultDialog();
   void SetData(const std::string& partCode, const std::string& finishCode, const std::string& stair, int roomNo,
                const std::string& roomName, ValueKind kind, const std::string& formula, int decimals);
+  // The finish as the table shows it: list code, place, material, standard, unit (tab-separated).
+  void showFinish(const FinishRow& row);
   // "連続拾い" is offered only where an item can take further pieces.
   void allowContinue(bool on) { setEnabled("cmdRet(2)", on); }
   const GatherResultModel& outcome() const { return model_; }

@@ -4,10 +4,6 @@
 
 namespace finish {
 
-std::string finishRowText(const FinishRow& r) {
-  return r.partCode + r.finishCode + "\t" + r.place + "\t" + r.material + "\t" + r.standard + "\t" + r.unit;
-}
-
 std::vector<std::string> finishRowTexts(const std::vector<FinishRow>& rows) {
   std::vector<std::string> out;
   for (const FinishRow& r : rows) out.push_back(finishRowText(r));

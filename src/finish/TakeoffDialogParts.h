@@ -11,8 +11,7 @@
 
 namespace finish {
 
-// "01000001\t室内\tフローリング\tt=12\t㎡": part code and finish code, then the row's fields.
-std::string finishRowText(const FinishRow& r);
+// Each row as finishRowText gives it.
 std::vector<std::string> finishRowTexts(const std::vector<FinishRow>& rows);
 // The index of the entry equal to `value`, else of the first whose list code is `value` (then
 // `value` becomes that entry's text); -1 when none.

@@ -39,12 +39,20 @@ TEST(GatherMsrDialog, WallFinishThroughTheFields) {
   ASSERT_TRUE(dlg.edit("imnWallHeigh", "1800", ui));
   ASSERT_TRUE(dlg.edit("仕上表", dlg.field("spGather")->items[0], ui));
   ASSERT_TRUE(dlg.edit("範囲計測", "1", ui));
+  std::string longName;
+  for (int i = 0; i < 57; ++i) longName += "室";  // 114 bytes: one more than the record holds
+  ASSERT_TRUE(dlg.edit("imtRoom", longName, ui));
+  ui.queueMessage(ui::Answer::Ok);
+  EXPECT_FALSE(dlg.press("OK", ui));
+  EXPECT_NE(ui.shownTexts().back().find("部屋名"), std::string::npos);
+  ASSERT_TRUE(dlg.edit("imtRoom", longName.substr(0, 3 * 56), ui));
   ASSERT_TRUE(dlg.press("OK", ui));
 
   GatherRoomFields room;
   GatherChoice c;
   ASSERT_TRUE(dlg.GetData(room, c));
   EXPECT_EQ(room.wood, 60);
+  EXPECT_EQ(room.name.size(), 3u * 56);
   EXPECT_EQ(c.method, kMethodRange);
   EXPECT_EQ(c.mode, gathermode::Length);
   EXPECT_EQ(c.bandHeight, 1800);

@@ -73,8 +73,10 @@ void showScale(cmd::ViewWindowModel& form) {
 }
 void setRoomBackgroundSwitch(RoomBackgroundSwitch f) { roomBackgroundSwitch() = std::move(f); }
 void applyRoomBackground(cmd::ViewWindowModel& form) {
-  if (roomBackgroundSwitch())
-    roomBackgroundSwitch()(form, form.CBView.doc().GetUserAreaInt(engine::ua::kRoomBackground) != 0);
+  showRoomBackground(form, form.CBView.doc().GetUserAreaInt(engine::ua::kRoomBackground) != 0);
+}
+void showRoomBackground(cmd::ViewWindowModel& form, bool show) {
+  if (roomBackgroundSwitch()) roomBackgroundSwitch()(form, show);
 }
 
 bool IO_InitFileLoad(cmd::ViewWindowModel& form) {

@@ -69,6 +69,8 @@ void showScale(cmd::ViewWindowModel& form);
 using RoomBackgroundSwitch = std::function<void(cmd::ViewWindowModel& form, bool show)>;
 void setRoomBackgroundSwitch(RoomBackgroundSwitch f);
 void applyRoomBackground(cmd::ViewWindowModel& form);
+// Shows or hides the fills whatever the switch says (commands that hide them while they run).
+void showRoomBackground(cmd::ViewWindowModel& form, bool show);
 
 // Work that higher subsystems add to the initialisation of a drawing (their counters), by name so
 // that registering twice keeps one.

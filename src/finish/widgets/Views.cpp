@@ -7,6 +7,7 @@
 #include "finish/GatherSchedule.h"
 #include "finish/GatherViewDialog.h"
 #include "finish/widgets/GatherViewWindow.h"
+#include "finish/widgets/GatherViews.h"
 #include "finish/widgets/ScheduleGrid.h"
 
 namespace finish {
@@ -26,6 +27,7 @@ engine::GridWidget* viewWindowGrid() {
 }  // namespace
 
 void RegisterDialogViews() {
+  registerMeasureViews();
   ui::registerDialogView("frmGatherView", [](ui::DialogModel& m, ui::UiPort& port, QWidget* parent) -> ui::DialogView* {
     return new GatherViewWindow(static_cast<GatherViewDialog&>(m), port, parent);
   });

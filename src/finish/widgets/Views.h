@@ -1,6 +1,6 @@
 #pragma once
-// Qt views of the finish takeoff: the takeoff list, and the finish schedule shown in the view
-// window's grid.
+// Qt views of the finish takeoff: the takeoff and result dialogs, the takeoff list, and the finish
+// schedule shown in the view window's grid.
 namespace finish {
 
 void RegisterDialogViews();

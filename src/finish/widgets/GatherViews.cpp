@@ -1,0 +1,281 @@
+#include "finish/widgets/GatherViews.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QComboBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "engine/widgets/grid/GridWidget.h"
+#include "finish/widgets/Views.h"
+
+namespace finish {
+
+namespace {
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+std::vector<std::string> splitTabs(const std::string& s) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t p; (p = s.find('\t', start)) != std::string::npos; start = p + 1) out.push_back(s.substr(start, p - start));
+  out.push_back(s.substr(start));
+  return out;
+}
+
+// The finish table's columns: list code, place, material, standard, unit (widths in characters).
+const char* const kHeaders[] = {"ﾘｽﾄｺｰﾄﾞ", "場所", "材料", "規格", "単位"};
+const double kWidths[] = {8, 5, 25, 23.5, 5};
+
+void setUpFinishGrid(engine::GridWidget* g, int rows) {
+  engine::GridModel& m = g->model();
+  m.setMaxCols(5);
+  m.setMaxRows(rows);
+  m.setRowHeaderVisible(false);
+  for (int c = 1; c <= 5; ++c) {
+    m.setHeaderText(c, kHeaders[c - 1]);
+    m.setColWidth(c, kWidths[c - 1]);
+  }
+  m.setLocked(-1, -1, -1, -1, true);
+}
+
+void fillRow(engine::GridModel& m, int row, const std::string& text) {
+  const std::vector<std::string> cells = splitTabs(text);
+  for (int c = 1; c <= 5; ++c) m.setText(c, row, c <= int(cells.size()) ? qs(cells[size_t(c - 1)]) : QString());
+}
+}  // namespace
+
+// ---- 仕上拾い -----------------------------------------------------------------------------------------
+
+GatherMsrView::GatherMsrView(GatherMsrDialog& model, ui::UiPort& port, QWidget* parent)
+    : ui::DialogView(model, port, parent), m_(model), port_(port) {
+  setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
+  auto caption = [&](const char* field) { return new QLabel(qs(m_.field(field)->caption)); };
+  auto text = [&](const char* field, int width) {
+    auto* e = new QLineEdit;
+    e->setObjectName(field);
+    e->setFixedWidth(width);
+    if (m_.field(field)->kind == ui::FieldKind::Number) e->setAlignment(Qt::AlignRight);
+    e->installEventFilter(this);
+    bindText(e, field);
+    return e;
+  };
+  auto option = [&](const char* field) {
+    auto* r = new QRadioButton(qs(m_.field(field)->caption));
+    r->setObjectName(field);
+    bindOption(r, field);
+    return r;
+  };
+
+  auto* outer = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  outer->addLayout(top);
+
+  auto* room = new QGroupBox("部屋情報");
+  auto* rg = new QGridLayout(room);
+  const std::pair<const char*, const char*> roomFields[] = {{"imtStair", ""},   {"imnRoomNo", ""}, {"imtRoom", ""},
+                                                            {"imnCeiling", "㎜"}, {"imnWood", "㎜"}, {"imnCount", ""}};
+  int r = 0;
+  for (const auto& [f, unit] : roomFields) {
+    rg->addWidget(caption(f), r, 0);
+    auto* box = new QHBoxLayout;
+    box->addWidget(text(f, f == std::string("imtRoom") ? 180 : 80));
+    if (*unit) box->addWidget(new QLabel(unit));
+    box->addStretch();
+    rg->addLayout(box, r++, 1);
+  }
+  rg->setRowStretch(r, 1);  // extra height below the fields
+  top->addWidget(room);
+
+  auto* right = new QVBoxLayout;
+  top->addLayout(right);
+  auto* method = new QGroupBox("計測方法");
+  auto* mh = new QHBoxLayout(method);
+  mh->addWidget(option("optRef(0)"));
+  mh->addWidget(option("optRef(1)"));
+  right->addWidget(method);
+
+  auto* partRow = new QHBoxLayout;
+  partRow->addWidget(caption("cmbGather"));
+  parts_ = new QComboBox;
+  parts_->setObjectName("cmbGather");
+  parts_->setMinimumWidth(160);
+  bindCombo(parts_, "cmbGather");
+  partRow->addWidget(parts_);
+  partRow->addStretch();
+  right->addLayout(partRow);
+
+  auto* depthRow = new QHBoxLayout;
+  depthLabel_ = caption("imnDepth");
+  depthRow->addWidget(depthLabel_);
+  depthRow->addWidget(text("imnDepth", 80));
+  depthUnit_ = new QLabel("㎜");
+  depthRow->addWidget(depthUnit_);
+  depthRow->addStretch();
+  right->addLayout(depthRow);
+
+  wallFrame_ = new QGroupBox("壁高");
+  wallFrame_->setObjectName("fraWallHeigh");
+  auto* wg = new QGridLayout(wallFrame_);
+  wg->addWidget(option("optWallHeigh(0)"), 0, 0, 1, 3);
+  wg->addWidget(option("optWallHeigh(1)"), 1, 0);
+  wg->addWidget(option("optWallHeigh(2)"), 1, 1);
+  wg->addWidget(new QLabel("壁高"), 2, 0);
+  wg->addWidget(text("imnWallHeigh", 80), 2, 1);
+  wg->addWidget(new QLabel("㎜"), 2, 2);
+  auto* formula = new QLineEdit;  // shows how the band was formed
+  formula->setReadOnly(true);
+  formula->setFocusPolicy(Qt::NoFocus);
+  formula->setObjectName("lblFormula");
+  bindText(formula, "lblFormula");
+  wg->addWidget(formula, 3, 0, 1, 3);
+  right->addWidget(wallFrame_);
+  right->addStretch();
+
+  outer->addWidget(new QLabel("仕上表"));
+  grid_ = new engine::GridWidget;
+  grid_->setObjectName("spGather");
+  setUpFinishGrid(grid_, 0);
+  grid_->setMinimumSize(640, 220);
+  connect(grid_, &engine::GridWidget::cellClicked, this, [this](int, int row) { rowClicked(row); });
+  outer->addWidget(grid_, 1);
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(caption("imnFloorHeigh"));
+  bottom->addWidget(text("imnFloorHeigh", 80));
+  bottom->addWidget(new QLabel("㎜"));
+  bottom->addStretch();
+  addButton(bottom, "cmdRet(0)")->setFixedWidth(90);
+  addButton(bottom, "cmdRet(1)")->setFixedWidth(90);
+  outer->addLayout(bottom);
+  refresh();
+}
+
+bool GatherMsrView::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::FocusIn)
+    if (auto* le = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, le, &QLineEdit::selectAll);
+  return ui::DialogView::eventFilter(o, e);
+}
+
+void GatherMsrView::rowClicked(int row) {
+  const ui::DialogField* f = m_.field("spGather");
+  if (!f || row < 1 || row > int(f->items.size())) return;
+  m_.edit("spGather", f->items[size_t(row - 1)], port_);
+  refresh();
+}
+
+void GatherMsrView::showModel() {
+  // No part chosen yet: the list shows none rather than its first entry.
+  if (m_.value("cmbGather").empty() && parts_->currentIndex() >= 0) {
+    const QSignalBlocker quiet(parts_);
+    parts_->setCurrentIndex(-1);
+  }
+  const ui::DialogField* wall = m_.field("imnWallHeigh");
+  wallFrame_->setVisible(wall && wall->visible);
+  const ui::DialogField* depth = m_.field("imnDepth");
+  depthLabel_->setVisible(depth && depth->visible);
+  depthUnit_->setVisible(depth && depth->visible);
+
+  const ui::DialogField* f = m_.field("spGather");
+  const std::vector<std::string> rows = f ? f->items : std::vector<std::string>{};
+  engine::GridModel& m = grid_->model();
+  if (rows != shownRows_) {
+    shownRows_ = rows;
+    setUpFinishGrid(grid_, std::max<int>(1, int(rows.size())));
+    m.clearRange(1, 1, 5, m.maxRows(), true);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      fillRow(m, int(i + 1), rows[i]);
+      // A line closes each finish.
+      const std::string code = rows[i].substr(0, rows[i].find('\t'));
+      const bool last = i + 1 == rows.size() || rows[i + 1].substr(0, rows[i + 1].find('\t')) != code;
+      if (last) m.setBottomBorder(1, int(i + 1), 5, int(i + 1), true);
+    }
+  }
+  const int first = m_.model().selectedFirst(), lastRow = m_.model().selectedLast();
+  m.setBackColor(1, 1, 5, m.maxRows(), QColor());
+  if (first >= 0 && lastRow >= first && lastRow < int(rows.size()))
+    m.setBackColor(1, first + 1, 5, lastRow + 1, QColor(0xC0, 0xD8, 0xF0));
+}
+
+// ---- 計測結果確認 --------------------------------------------------------------------------------------
+
+GatherResultView::GatherResultView(GatherResultDialog& model, ui::UiPort& port, QWidget* parent)
+    : ui::DialogView(model, port, parent), m_(model) {
+  setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
+  auto* outer = new QVBoxLayout(this);
+  auto* room = new QGridLayout;
+  outer->addLayout(room);
+  int c = 0;
+  for (const char* f : {"lblStair", "lblRoomNo", "lblRoomName"}) {
+    room->addWidget(new QLabel(qs(m_.field(f)->caption)), 0, c++);
+    auto* v = new QLineEdit;
+    v->setReadOnly(true);
+    v->setFocusPolicy(Qt::NoFocus);
+    v->setObjectName(f);
+    v->setFixedWidth(f == std::string("lblRoomName") ? 200 : 70);
+    bindText(v, f);
+    room->addWidget(v, 0, c++);
+  }
+  outer->addWidget(new QLabel("仕上"));
+  finish_ = new engine::GridWidget;
+  finish_->setObjectName("grdFinish");
+  setUpFinishGrid(finish_, 1);
+  finish_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  finish_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  int width = 4;
+  for (double w : kWidths) width += finish_->charUnitsToPixels(w);
+  finish_->setFixedSize(width, finish_->horizontalHeader()->sizeHint().height() + finish_->verticalHeader()->defaultSectionSize() + 4);
+  outer->addWidget(finish_);
+
+  auto* result = new QGridLayout;
+  outer->addLayout(result);
+  result->addWidget(new QLabel("計測結果"), 0, 0);
+  auto* value = new QLineEdit;
+  value->setReadOnly(true);
+  value->setFocusPolicy(Qt::NoFocus);
+  value->setAlignment(Qt::AlignRight);
+  value->setObjectName("txtCulValue");
+  value->setFixedWidth(140);
+  bindText(value, "txtCulValue");
+  result->addWidget(value, 0, 1, Qt::AlignLeft);
+  result->addWidget(new QLabel("計算式"), 1, 0);
+  auto* formula = new QLineEdit;
+  formula->setObjectName("txtCulFormula");
+  formula->setMaxLength(1024);
+  bindText(formula, "txtCulFormula");
+  result->addWidget(formula, 1, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  const std::pair<const char*, const char*> tips[] = {
+      {"cmdRet(1)", "別の部位や異なる仕上を計測"}, {"cmdRet(2)", "同じ仕上を続けて計測"}, {"cmdRet(0)", ""}, {"cmdRet(3)", ""}};
+  for (const auto& [name, tip] : tips) {
+    QPushButton* b = addButton(buttons, name);
+    b->setFixedWidth(90);
+    if (*tip) b->setToolTip(tip);
+  }
+  outer->addLayout(buttons);
+  refresh();
+}
+
+void GatherResultView::showModel() {
+  fillRow(finish_->model(), 1, m_.value("grdFinish"));
+}
+
+void registerMeasureViews() {
+  ui::registerDialogView("frmGatherMsr", [](ui::DialogModel& m, ui::UiPort& port, QWidget* parent) {
+    return new GatherMsrView(static_cast<GatherMsrDialog&>(m), port, parent);
+  });
+  ui::registerDialogView("frmCmdGather_3", [](ui::DialogModel& m, ui::UiPort& port, QWidget* parent) {
+    return new GatherResultView(static_cast<GatherResultDialog&>(m), port, parent);
+  });
+}
+
+}  // namespace finish
