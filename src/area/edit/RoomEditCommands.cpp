@@ -77,6 +77,29 @@ bool pickRoom(cad::CadControl& view, double x, double y, const std::vector<int>&
   return multi;
 }
 
+RoomClick clickRoom(cad::CadControl& view, double x, double y, bool& pending, int32_t& elm,
+                    std::vector<int32_t>& list, int32_t& count) {
+  if (pending) {
+    engine::Sel_SelRotate(view, elm, list, count);
+    return RoomClick::Waiting;
+  }
+  if (pickRoom(view, x, y, {}, elm, list, count)) {
+    pending = true;
+    return RoomClick::Waiting;
+  }
+  if (count == 0) {
+    engine::Com_Beep();
+    return RoomClick::Missed;
+  }
+  if (elm == 0) {
+    engine::Com_Beep();
+    diag::Com_ErrorLog("clickRoom: the pick found candidates but no element");
+    view.ClearSelect();
+    return RoomClick::Failed;
+  }
+  return RoomClick::Picked;
+}
+
 namespace {
 
 // The room group of an element ("" when it has none).
@@ -176,24 +199,11 @@ bool clsCmdRoomDataEdit::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID
                                      int32_t&, int16_t& nButton, double& dX, double& dY) {
   cad::CadControl& plan = form.CBView;
   if (isLeft(nEvtID, nButton)) {
-    if (pending_) {
-      engine::Sel_SelRotate(plan, selElm_, list_, count_);
-      return false;
-    }
-    if (pickRoom(plan, dX, dY, {}, selElm_, list_, count_)) {
-      pending_ = true;
-      return false;
-    }
-    if (count_ == 0) {
-      engine::Com_Beep();
-      return false;
-    }
-    if (selElm_ == 0) {
-      engine::Com_Beep();
-      diag::Com_ErrorLog("Gather_EventAction m_nSelElm ZeroRetrun");
-      plan.ClearSelect();
-      nEvtID = cmd::kEvtCancel;
-      return true;
+    switch (clickRoom(plan, dX, dY, pending_, selElm_, list_, count_)) {
+      case RoomClick::Waiting:
+      case RoomClick::Missed: return false;
+      case RoomClick::Failed: nEvtID = cmd::kEvtCancel; return true;
+      case RoomClick::Picked: break;
     }
     return edit(form, nEvtID);
   }

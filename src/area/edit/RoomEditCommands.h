@@ -88,6 +88,18 @@ class clsCmdRoomDataCopy : public cmd::Command {
 bool pickRoom(cad::CadControl& view, double x, double y, const std::vector<int>& types, int32_t& elm,
               std::vector<int32_t>& list, int32_t& count);
 
+// What a left click of a command that picks one room came to.
+enum class RoomClick {
+  Waiting,  // several candidates wait for the choice (this click showed the next one)
+  Missed,   // nothing was hit (beeped)
+  Failed,   // candidates without an element (beeped, logged): the command is cancelled
+  Picked,   // `elm` is the room element
+};
+// The left click at (x, y) of a command that picks one room: the next candidate while several
+// wait (`pending`), else a new pickRoom.
+RoomClick clickRoom(cad::CadControl& view, double x, double y, bool& pending, int32_t& elm,
+                    std::vector<int32_t>& list, int32_t& count);
+
 // Registers 15, 17 and 63.
 void registerAreaEditCommands(cmd::CommandTable& table);
 

@@ -115,23 +115,11 @@ bool clsCmdPlusMinus::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, s
     return showDialog(form, nEvtID);
   }
   if (nEvtID == cmd::kEvtButtonDown && nButton == 1) {
-    if (pending_) {
-      engine::Sel_SelRotate(plan, selElm_, list_, count_);
-      return false;
-    }
-    if (pickRoom(plan, dX, dY, {}, selElm_, list_, count_)) {
-      pending_ = true;
-      return false;
-    }
-    if (count_ == 0) {
-      engine::Com_Beep();
-      return false;
-    }
-    if (selElm_ == 0) {
-      engine::Com_Beep();
-      diag::Com_ErrorLog("clsCmdGatherView EventAction Sel_SelPoint m_nSelElm ZeroReturn");
-      nEvtID = cmd::kEvtCancel;
-      return true;
+    switch (clickRoom(plan, dX, dY, pending_, selElm_, list_, count_)) {
+      case RoomClick::Waiting:
+      case RoomClick::Missed: return false;
+      case RoomClick::Failed: nEvtID = cmd::kEvtCancel; return true;
+      case RoomClick::Picked: break;
     }
     return choose(form, nEvtID);
   }

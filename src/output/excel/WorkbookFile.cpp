@@ -35,6 +35,12 @@ bool writeReplacing(const std::string& path, std::string& error,
     }
   }
   const std::string folder = document::folderOf(path);
+  // An office program that has the file open keeps a lock file beside it; a file replaced under
+  // it would be overwritten by that program's next save, so the user closes it first.
+  if (stat(path.c_str(), &st) == 0 && access((folder + ".~lock." + name + "#").c_str(), F_OK) == 0) {
+    error = "ファイルが他のアプリケーションで開かれているため保存できません。閉じてから、もう一度実行してください: " + path;
+    return false;
+  }
   std::string tmp = (folder.empty() ? std::string("./") : folder) + "." + name + ".XXXXXX";
   const int fd = mkstemp(tmp.data());
   if (fd < 0) {

@@ -28,6 +28,45 @@ std::vector<double> metres(const cad::Document& plan, const std::vector<int32_t>
   return out;
 }
 
+// Each kind's record: how it is read and written, and where the fields every list shows lie.
+template <class Rec, bool (*Get)(const cad::Document&, int32_t, Rec&),
+          bool (*Set)(cad::Document&, int32_t, const Rec&), auto No, auto Floor, auto Name, auto Color>
+struct Fields {
+  using Record = Rec;
+  static bool get(const cad::Document& d, int32_t e, Rec& r) { return Get(d, e, r); }
+  static bool set(cad::Document& d, int32_t e, const Rec& r) { return Set(d, e, r); }
+  static constexpr auto no = No;
+  static constexpr auto floor = Floor;
+  static constexpr auto name = Name;
+  static constexpr auto color = Color;
+};
+using document::LengthRecord, document::RoomRecord, document::SpotRecord;
+using RoomFields = Fields<RoomRecord, document::IO_GetRoomData, document::IO_SetRoomData, &RoomRecord::nRoomNo,
+                          &RoomRecord::cStair, &RoomRecord::cRoomName, &RoomRecord::nPaintColor>;
+using LengthFields = Fields<LengthRecord, document::IO_GetLengthData, document::IO_SetLengthData, &LengthRecord::nNo,
+                            &LengthRecord::cFlr, &LengthRecord::cName, &LengthRecord::nColor>;
+using SpotFields = Fields<SpotRecord, document::IO_GetSpotData, document::IO_SetSpotData, &SpotRecord::nNo,
+                          &SpotRecord::cFlr, &SpotRecord::cName, &SpotRecord::nColor>;
+
+// Reads the record of `e.elm` and takes its number, floor, name and colour into the entry.
+template <class R>
+bool readCommon(const cad::Document& plan, ListEntry& e, typename R::Record& r) {
+  if (!R::get(plan, e.elm, r)) return false;
+  e.no = r.*R::no;
+  e.floor = r.*R::floor;
+  e.name = r.*R::name;
+  e.color = r.*R::color;
+  return true;
+}
+
+template <class R>
+bool writeField(cad::Document& plan, int32_t elm, bool floor, const std::string& text) {
+  typename R::Record r;
+  if (!R::get(plan, elm, r)) return false;
+  (floor ? r.*R::floor : r.*R::name) = text;
+  return R::set(plan, elm, r);
+}
+
 }  // namespace
 
 const char* layerOf(ListKind kind) {
@@ -69,11 +108,7 @@ bool readEntry(const cad::CadControl& view, ListKind kind, int32_t elm, ListEntr
   switch (kind) {
     case ListKind::Areas: {
       document::RoomRecord r;
-      if (!document::IO_GetRoomData(plan, elm, r)) return false;
-      e.no = r.nRoomNo;
-      e.floor = r.cStair;
-      e.name = r.cRoomName;
-      e.color = r.nPaintColor;
+      if (!readCommon<RoomFields>(plan, e, r)) return false;
       e.hatchName = r.cHatchName;
       e.value = r.dFloorArea;
       e.perimeter = r.dRoomLength;
@@ -84,11 +119,7 @@ bool readEntry(const cad::CadControl& view, ListKind kind, int32_t elm, ListEntr
     }
     case ListKind::Lengths: {
       document::LengthRecord r;
-      if (!document::IO_GetLengthData(plan, elm, r)) return false;
-      e.no = r.nNo;
-      e.floor = r.cFlr;
-      e.name = r.cName;
-      e.color = r.nColor;
+      if (!readCommon<LengthFields>(plan, e, r)) return false;
       e.lineType = r.nLineType;
       e.value = r.dTotal;
       e.edges = metres(plan, lengthspot::Partition_Segments(plan, e.group));
@@ -96,11 +127,7 @@ bool readEntry(const cad::CadControl& view, ListKind kind, int32_t elm, ListEntr
     }
     case ListKind::Spots: {
       document::SpotRecord r;
-      if (!document::IO_GetSpotData(plan, elm, r)) return false;
-      e.no = r.nNo;
-      e.floor = r.cFlr;
-      e.name = r.cName;
-      e.color = r.nColor;
+      if (!readCommon<SpotFields>(plan, e, r)) return false;
       e.mark = lengthspot::Draw_SpotMarkChar(r.nTypeIndex);
       e.value = double(plan.DrawElement(elm)->members.size());
       break;
@@ -108,6 +135,15 @@ bool readEntry(const cad::CadControl& view, ListKind kind, int32_t elm, ListEntr
   }
   out = std::move(e);
   return true;
+}
+
+bool writeFloorOrName(cad::Document& plan, ListKind kind, int32_t elm, bool floor, const std::string& text) {
+  switch (kind) {
+    case ListKind::Areas: return writeField<RoomFields>(plan, elm, floor, text);
+    case ListKind::Lengths: return writeField<LengthFields>(plan, elm, floor, text);
+    case ListKind::Spots: return writeField<SpotFields>(plan, elm, floor, text);
+  }
+  return false;
 }
 
 std::vector<ListEntry> listEntries(const cad::CadControl& view, ListKind kind) {

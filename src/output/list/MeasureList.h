@@ -33,6 +33,8 @@ std::vector<int32_t> listGroups(const cad::Document& plan, ListKind kind);
 std::vector<ListEntry> listEntries(const cad::CadControl& view, ListKind kind);
 // Whether the entry of a group element could be read (false for a broken record).
 bool readEntry(const cad::CadControl& view, ListKind kind, int32_t elm, ListEntry& out);
+// Writes a floor (`floor`) or name typed for the entry of a group element into its record.
+bool writeFloorOrName(cad::Document& plan, ListKind kind, int32_t elm, bool floor, const std::string& text);
 
 const char* layerOf(ListKind kind);
 // Sheet and list captions: "面積", "長さ", "箇所".

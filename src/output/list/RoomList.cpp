@@ -7,8 +7,6 @@
 #include "area/outline/NumberText.h"
 #include "area/rooms/Rooms.h"
 #include "cad/TextCodec.h"
-#include "document/records/PackedRecords.h"
-#include "document/records/RoomRecord.h"
 #include "engine/cmd/CommandManager.h"
 #include "engine/cmd/Shell.h"
 #include "engine/layers/Groups.h"
@@ -64,6 +62,22 @@ std::string fieldProblem(ListKind kind, int col, const std::string& text) {
   return {};
 }
 
+// The columns that differ between the kinds: headers of the name, picture and value columns, the
+// picture column's width and the first edge or segment column (0: none).
+struct KindColumns {
+  const char* name;
+  const char* picture;
+  double pictureWidth;
+  const char* value;
+  int firstEdge;
+};
+const KindColumns& columnsOf(ListKind k) {
+  static constexpr KindColumns kColumns[] = {{"面積名", "ﾊｯﾁﾝｸﾞ", 7, "面積", 8},
+                                             {"長さ名", "線種", 7, "合計長さ", 7},
+                                             {"箇所拾い名", "形状", 4, "合計箇所", 0}};
+  return kColumns[int(k)];
+}
+
 struct Button {
   int index;
   const char* caption;
@@ -105,12 +119,10 @@ void RoomListModel::setKind(ListKind k) {
 void RoomListModel::layout() {
   grid_->clearRange(-1, -1, -1, -1, true);
   grid_->setMaxRows(0);
-  grid_->setMaxCols(kColValue + (kind_ == ListKind::Spots ? 0 : kind_ == ListKind::Areas ? 1 : 0));
-  const char* name = kind_ == ListKind::Areas ? "面積名" : kind_ == ListKind::Lengths ? "長さ名" : "箇所拾い名";
-  const char* picture = kind_ == ListKind::Areas ? "ﾊｯﾁﾝｸﾞ" : kind_ == ListKind::Lengths ? "線種" : "形状";
-  const char* value = kind_ == ListKind::Areas ? "面積" : kind_ == ListKind::Lengths ? "合計長さ" : "合計箇所";
-  const std::pair<const char*, double> heads[] = {{"No", 4}, {"階", 7}, {name, 10}, {"色", 3},
-                                                  {picture, kind_ == ListKind::Spots ? 4.0 : 7.0}, {value, 7}};
+  const KindColumns& kc = columnsOf(kind_);
+  grid_->setMaxCols(kind_ == ListKind::Areas ? 7 : kColValue);
+  const std::pair<const char*, double> heads[] = {
+      {"No", 4}, {"階", 7}, {kc.name, 10}, {"色", 3}, {kc.picture, kc.pictureWidth}, {kc.value, 7}};
   grid_->setColWidth(0, 3);
   for (int c = 1; c <= kColValue; ++c) {
     grid_->setHeaderText(c, q(heads[c - 1].first));
@@ -132,20 +144,17 @@ void RoomListModel::fillRow(int row, const ListEntry& e) {
   grid_->setText(kColColor, row, QString::number(e.color));
   grid_->setForeColor(kColColor, row, kColColor, row, color);
   grid_->setBackColor(kColColor, row, kColColor, row, color);
-  int firstEdge = 0;
   switch (kind_) {
     case ListKind::Areas:
       grid_->setCellType(kColPicture, row, kColPicture, row, engine::CellType::Picture);
       if (!e.hatchName.empty()) grid_->setPictureFile(kColPicture, row, q(hatchPicture(e.hatchName)));
       grid_->setText(kColValue, row, q(area::numberText(e.value, dec.area)));
       grid_->setText(7, row, q(area::numberText(e.perimeter, dec.leng)));
-      firstEdge = 8;
       break;
     case ListKind::Lengths:
       grid_->setCellType(kColPicture, row, kColPicture, row, engine::CellType::Picture);
       grid_->setPictureFile(kColPicture, row, q(lineTypePicture(e.lineType)));
       grid_->setText(kColValue, row, q(area::numberText(e.value, dec.leng)));
-      firstEdge = 7;
       break;
     case ListKind::Spots:
       grid_->setText(kColPicture, row, q(e.mark));
@@ -153,6 +162,7 @@ void RoomListModel::fillRow(int row, const ListEntry& e) {
       grid_->setText(kColValue, row, QString::number(int64_t(e.value)));
       break;
   }
+  const int firstEdge = columnsOf(kind_).firstEdge;
   if (!firstEdge) return;
   const int last = firstEdge - 1 + int(e.edges.size());
   for (int c = grid_->maxCols() + 1; c <= last; ++c) {
@@ -216,31 +226,10 @@ bool RoomListModel::editCell(int col, int row, const std::string& text) {
   if (!ok) ui::MsgBox(problem, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
   if (ok) {
     plan.BeginCmd();
-    switch (kind_) {
-      case ListKind::Areas: {
-        document::RoomRecord r;
-        ok = document::IO_GetRoomData(plan, e.elm, r);
-        (col == kColFloor ? r.cStair : r.cRoomName) = text;
-        ok = ok && document::IO_SetRoomData(plan, e.elm, r);
-        // The label follows the name unless only the letter case changed.
-        if (ok && col == kColName && folded(stored) != folded(text)) area::Din_ChgRoomName(form_.CBView, e.group, text);
-        break;
-      }
-      case ListKind::Lengths: {
-        document::LengthRecord r;
-        ok = document::IO_GetLengthData(plan, e.elm, r);
-        (col == kColFloor ? r.cFlr : r.cName) = text;
-        ok = ok && document::IO_SetLengthData(plan, e.elm, r);
-        break;
-      }
-      case ListKind::Spots: {
-        document::SpotRecord r;
-        ok = document::IO_GetSpotData(plan, e.elm, r);
-        (col == kColFloor ? r.cFlr : r.cName) = text;
-        ok = ok && document::IO_SetSpotData(plan, e.elm, r);
-        break;
-      }
-    }
+    ok = writeFloorOrName(plan, kind_, e.elm, col == kColFloor, text);
+    // A room's label follows its name unless only the letter case changed.
+    if (ok && kind_ == ListKind::Areas && col == kColName && folded(stored) != folded(text))
+      area::Din_ChgRoomName(form_.CBView, e.group, text);
     if (!ok) ui::MsgBox("データを書き込めませんでした。", ui::Buttons::Ok, {}, ui::Icon::Critical);
   }
   if (ok) stored = text;

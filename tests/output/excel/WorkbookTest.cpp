@@ -167,6 +167,10 @@ TEST_F(WorkbookTest, AFailedWriteKeepsTheEarlierWorkbook) {
   std::filesystem::create_directory(folder.file("dir.xlsx"));
   EXPECT_FALSE(output::writeMeasureWorkbook(d.view, folder.file("dir.xlsx"), error));
   EXPECT_FALSE(error.empty());
+  // A workbook that an office program has open (its lock file beside it).
+  { std::ofstream(folder.file(".~lock.out.xlsx#")) << "lock"; }
+  EXPECT_FALSE(output::writeMeasureWorkbook(d.view, out, error));
+  EXPECT_NE(error.find("他のアプリケーションで開かれている"), std::string::npos) << error;
   std::ifstream in(out);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier");
   // No temporary file is left beside the target.
