@@ -273,7 +273,7 @@ TEST_F(ReplayTest, StatementsActOnAnOpenWindow) {
       {"window frmList cell 1 x A\n", "script:1: bad row \"x\"\n"},
       {"window frmList button 印刷\n", "script:1: no visible, enabled button 印刷 in frmList\n"},
       {"window frmList close\nwindow frmList select 1\n", "script:2: no open window frmList\n"},
-      {"window frmList wave\n", "script:1: a window statement is button, set, select, click, dblclick, cell or close, not wave\n"},
+      {"window frmList wave\n", "script:1: a window statement is button, set, select, click, dblclick, cell, show or close, not wave\n"},
   });
 }
 

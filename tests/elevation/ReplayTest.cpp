@@ -7,6 +7,7 @@
 #include "cli/CliRunner.h"
 #include "common/Samples.h"
 #include "document/records/TakeoffRecords.h"
+#include "document/settings/TextFile.h"
 #include "engine/layers/UserAreaKeys.h"
 #include "finish/RoomBuilder.h"
 
@@ -44,7 +45,7 @@ std::string makeDrawing(testutil::TempDir& dir, const std::vector<Wall>& walls, 
     view.doc().SetCurrentGroup("");
   }
   EXPECT_TRUE(view.doc().SaveFile(drawing));
-  std::ofstream(dir.file("TAVMst.Dat")) << "A\t0300\t壁\r\n";
+  EXPECT_TRUE(document::writeTextLines(dir.file("TAVMst.Dat"), {"A\t0300\t壁"}));
   return drawing;
 }
 
@@ -82,10 +83,8 @@ TEST(ElevationReplay, OpeningPlacedInTheDevelopmentIsDeductedAndSaved) {
   EXPECT_NE(run.out.find("立面表示する面積/領域を指定してください。"), std::string::npos) << run.out;
   // No recovery file is written while the development changes the plan's look.
   EXPECT_NE(run.out.find("autosave: nothing to save"), std::string::npos) << run.out;
-  // The finish schedule lists the developed room's wall item with its deduction.
-  const size_t schedule = run.out.find("spGather");
-  ASSERT_NE(schedule, std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("3.60*2.40-0.80*2.00", schedule), std::string::npos) << run.out;
+  // The finish schedule lists the developed room's one wall item.
+  EXPECT_NE(run.out.find("window: spGather spGather 1 rows\n  壁|"), std::string::npos) << run.out;
 
   cad::Document saved;
   ASSERT_TRUE(saved.LoadFile(drawing));
