@@ -3,8 +3,10 @@
 #include "document/files/FileCopy.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/settings/MasterFile.h"
+#include "engine/cmd/Settled.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "finish/GatherCommand.h"
+#include "finish/GatherSchedule.h"
 #include "finish/GatherViewCommand.h"
 #include "finish/TakeoffFile.h"
 
@@ -17,6 +19,8 @@ void registerFinishCommands(cmd::CommandTable& table) {
   document::setTakeoffDataWriter([](const cad::CadControl& view, const std::string& path, std::string& error) {
     return writeTakeoffData(view, document::masterLines(), path, error);
   });
+  // The schedule follows undo and every other change of the room it lists.
+  cmd::setSettledHook("finish schedule", [](cmd::ViewWindowModel& form) { gatherSchedule().refreshIfChanged(form); });
 }
 
 }  // namespace finish

@@ -183,6 +183,8 @@ void GatherSchedule::useGrid(engine::GridModel& g) {
 bool GatherSchedule::SetSpreadData(cmd::ViewWindowModel& form, const std::string& roomGroup) {
   editCol_ = editRow_ = 0;
   room_ = roomGroup;
+  filledDoc_ = &form.CBView.doc();
+  filledChanges_ = filledDoc_->changeCount();
   items_.clear();
   if (!Gather_InitSpreadView(*grid_, form.panes().elevation)) {
     diag::Com_ErrorLog("frmPlaneView Form_load Gather_InitSpreadView FuncFail");
@@ -200,6 +202,13 @@ bool GatherSchedule::SetSpreadData(cmd::ViewWindowModel& form, const std::string
   if (shellWindow_ && cmd::hasShell()) cmd::shell().openWindow(*this);
   notifyChanged();
   return true;
+}
+
+bool GatherSchedule::refreshIfChanged(cmd::ViewWindowModel& form) {
+  if (room_.empty() || editing()) return false;
+  const cad::Document& d = form.CBView.doc();
+  if (&d == filledDoc_ && d.changeCount() == filledChanges_) return false;
+  return SetSpreadData(form, room_);
 }
 
 bool GatherSchedule::click(int col, int row) {

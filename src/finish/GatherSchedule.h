@@ -67,6 +67,9 @@ class GatherSchedule : public ui::WindowModel {
   // fill. False when the grid cannot be filled.
   bool SetSpreadData(cmd::ViewWindowModel& form, const std::string& roomGroup);
   const std::string& roomGroup() const { return room_; }
+  // Fills the grid again for the same room when the plan changed since the last fill (an item
+  // measured, changed, deleted or undone) and no cell is being edited. True when it refilled.
+  bool refreshIfChanged(cmd::ViewWindowModel& form);
   const std::vector<ScheduleItem>& items() const { return items_; }
   engine::GridModel& grid() { return *grid_; }
   const engine::GridModel& grid() const { return *grid_; }
@@ -103,6 +106,8 @@ class GatherSchedule : public ui::WindowModel {
   engine::GridModel* grid_ = &own_;
   FinishMaster master_;
   std::string room_;
+  const cad::Document* filledDoc_ = nullptr;
+  uint64_t filledChanges_ = 0;  // the plan's change count at the last fill
   std::vector<ScheduleItem> items_;
   int editCol_ = 0, editRow_ = 0;
   bool shellWindow_ = true;

@@ -101,4 +101,34 @@ TEST(GatherListReplay, ScheduleAndListEditsReachTheDataFile) {
     EXPECT_NE(info.out.find(field), std::string::npos) << field;
 }
 
+// The schedule follows the drawing: an item taken back by undo leaves it at once.
+TEST(GatherListReplay, ScheduleFollowsUndo) {
+  testutil::TempDir dir;
+  const std::string drawing = testroom::newPlan(dir);
+  ASSERT_FALSE(drawing.empty());
+  const std::string script =
+      "open " + drawing + "\n"
+      "toolbar 面積－矩形\n"
+      "click 0 0\nclick 3600 2700\n"
+      "esc\n"
+      "start 21\n"
+      "answer dialog frmGatherMsr button=OK cmbGather=床 spGather=01000001\n"
+      "answer dialog frmCmdGather_3 button=次の仕上\n"
+      "answer dialog frmGatherMsr button=OK cmbGather=天井 spGather=04000001\n"
+      "answer dialog frmCmdGather_3 button=終了\n"
+      "click 0 1000\n"
+      "window spGather show\n"
+      "menu 元に戻す\n"
+      "window spGather show\n";
+  std::ofstream(dir.file("script.txt")) << script;
+  auto r = testutil::runCli({"replay", dir.file("script.txt"), "--program-folder", dir.file("home")});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  const size_t both = r.out.find("window: spGather spGather 3 rows\n");
+  ASSERT_NE(both, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  天井|", both), std::string::npos) << r.out;
+  const size_t after = r.out.find("window: spGather spGather 1 rows\n", both);
+  ASSERT_NE(after, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("  天井|", after), std::string::npos) << r.out;
+}
+
 }  // namespace

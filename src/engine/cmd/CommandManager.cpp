@@ -1,12 +1,30 @@
 #include "engine/cmd/CommandManager.h"
 
 #include <cmath>
+#include <map>
 
 #include "engine/cmd/MainWindowModel.h"
+#include "engine/cmd/Settled.h"
 #include "engine/cmd/Shell.h"
 #include "engine/cmd/ViewWindowModel.h"
 
 namespace cmd {
+
+namespace {
+std::map<std::string, std::function<void(ViewWindowModel&)>>& settledHooks() {
+  static std::map<std::string, std::function<void(ViewWindowModel&)>> hooks;
+  return hooks;
+}
+}  // namespace
+
+void setSettledHook(const std::string& name, std::function<void(ViewWindowModel&)> hook) {
+  if (hook) settledHooks()[name] = std::move(hook);
+  else settledHooks().erase(name);
+}
+
+void runSettledHooks(ViewWindowModel& form) {
+  for (auto& [name, hook] : settledHooks()) hook(form);
+}
 
 Manager::Manager(MainWindowModel& main, ViewWindowModel& view, const CommandTable& table)
     : main_(main), view_(view), table_(table) {}
@@ -22,7 +40,10 @@ void Manager::setIdle() {
 // document holds an undo step and disabled once nothing is left (after an undo, a new drawing or a
 // load). Every command passes through here when it starts, takes an event or is ended, so an
 // editing command needs nothing of its own to enable it.
-void Manager::syncUndo() { main_.setMenuEnabled(kUndoMenu, view_.activeControl().doc().canUndo()); }
+void Manager::syncUndo() {
+  main_.setMenuEnabled(kUndoMenu, view_.activeControl().doc().canUndo());
+  runSettledHooks(view_);
+}
 
 void Manager::release(int slot) {
   cmds_[size_t(slot)].reset();
