@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ inline std::string newPlan(testutil::TempDir& dir) {
   auto made = testutil::runCli({"new", drawing, "--underlay", dir.file("plan.bmp")});
   EXPECT_EQ(made.status, 0) << made.err;
   return made.status == 0 ? drawing : std::string();
+}
+
+// Runs the replay script with a program folder "home" of its own in `dir`.
+inline testutil::CliResult replayScript(testutil::TempDir& dir, const std::string& script) {
+  std::ofstream(dir.file("script.txt")) << script;
+  return testutil::runCli({"replay", dir.file("script.txt"), "--program-folder", dir.file("home")});
 }
 
 struct FinishFixture : testutil::ShellFixture {

@@ -70,8 +70,7 @@ TEST(GatherListReplay, ScheduleAndListEditsReachTheDataFile) {
       "esc\n"
       "window spGather show\n"
       "save " + drawing + "\n";
-  std::ofstream(dir.file("script.txt")) << script;
-  auto r = testutil::runCli({"replay", dir.file("script.txt"), "--program-folder", dir.file("home")});
+  auto r = testroom::replayScript(dir, script);
   ASSERT_EQ(r.status, 0) << r.err << r.out;
 
   auto has = [&](const std::string& text) { return r.out.find(text) != std::string::npos; };
@@ -120,8 +119,7 @@ TEST(GatherListReplay, ScheduleFollowsUndo) {
       "window spGather show\n"
       "menu 元に戻す\n"
       "window spGather show\n";
-  std::ofstream(dir.file("script.txt")) << script;
-  auto r = testutil::runCli({"replay", dir.file("script.txt"), "--program-folder", dir.file("home")});
+  auto r = testroom::replayScript(dir, script);
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   const size_t both = r.out.find("window: spGather spGather 3 rows\n");
   ASSERT_NE(both, std::string::npos) << r.out;

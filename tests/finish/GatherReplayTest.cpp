@@ -33,8 +33,7 @@ TEST(GatherReplay, ReferenceAreaAndCountsReachTheDataFile) {
       "answer dialog frmCmdGather_3 button=終了\n"
       "enter\n"
       "save " + drawing + "\n";
-  std::ofstream(dir.file("script.txt")) << script;
-  auto r = testutil::runCli({"replay", dir.file("script.txt"), "--program-folder", dir.file("home")});
+  auto r = testroom::replayScript(dir, script);
   ASSERT_EQ(r.status, 0) << r.err << r.out;
 
   std::ifstream f(dir.file("TAVDataplan.dat"), std::ios::binary);
@@ -89,8 +88,7 @@ TEST(GatherReplay, EveryMeasuringMethod) {
       "click 6600 1000\n"
       "click 3600 0\nclick 6600 0\nclick 6600 2700\nenter\n"
       "save " + drawing + "\n";
-  std::ofstream(dir.file("script.txt")) << script;
-  auto r = testutil::runCli({"replay", dir.file("script.txt"), "--program-folder", dir.file("home")});
+  auto r = testroom::replayScript(dir, script);
   ASSERT_EQ(r.status, 0) << r.err << r.out;
 
   const auto info = testutil::runCli({"info", drawing});
