@@ -44,7 +44,15 @@ bool isWallBandItem(const cad::Document& d, const std::string& group) {
   return finish::FinishMaster::parse(document::masterLines()).partClass(rec.cPotionCode) == finish::partclass::Wall;
 }
 
-// Elements of the given types and layer within the pick size of (x, y), nearest first.
+double distToSegment(cad::Point2 p, cad::Point2 a, cad::Point2 b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+}  // namespace
+
 std::vector<int32_t> hitsAt(cad::CadControl& view, double x, double y, const std::vector<cad::ElmType>& types,
                             const char* layer) {
   const cad::Document& d = view.doc();
@@ -64,15 +72,6 @@ std::vector<int32_t> hitsAt(cad::CadControl& view, double x, double y, const std
   for (const auto& f : found) out.push_back(f.second);
   return out;
 }
-
-double distToSegment(cad::Point2 p, cad::Point2 a, cad::Point2 b) {
-  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-  double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
-}  // namespace
 
 std::string pickFitting(cad::CadControl& view, double x, double y) {
   for (int32_t h : hitsAt(view, x, y, {cad::ElmType::Poly, cad::ElmType::Paint, cad::ElmType::String},

@@ -117,6 +117,10 @@ class clsCmdFitsDelete : public clsCmdFitsPick {
   clsCmdFitsDelete() : clsCmdFitsPick(Delete) {}
 };
 
+// Elements of the given types and layer within the pick size of (x, y), nearest first.
+std::vector<int32_t> hitsAt(cad::CadControl& view, double x, double y, const std::vector<cad::ElmType>& types,
+                            const char* layer);
+
 // The fitting group under (x, y) in a view; "" when none.
 std::string pickFitting(cad::CadControl& view, double x, double y);
 
