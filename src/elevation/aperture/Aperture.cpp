@@ -110,36 +110,29 @@ bool clsCmdApertureAdd::Execute(cmd::ViewWindowModel&) {
   state_ = 0;
   placed_.clear();
   pts_.clear();
-  candidates_.clear();
+  pick_.clear();
   return false;
 }
 
 std::vector<int32_t> clsCmdApertureAdd::floorCandidates(cmd::ViewWindowModel& form, double x, double y) {
   cad::CadControl& v = form.CBView;
   const finish::FinishMaster master = finish::FinishMaster::parse(document::masterLines());
-  std::vector<int32_t> out;
-  std::vector<std::string> groups;
-  for (int32_t h : hitsAt(v, x, y, {cad::ElmType::Hatch}, engine::layer::Area)) {
-    const std::string g = v.doc().GetGroup(h);
+  return onePerGroup(v.doc(), hitsAt(v, x, y, {cad::ElmType::Hatch}, engine::layer::Area), [&](const std::string& g) {
+    // Area items only, and no depth items (classes I and J).
     const size_t u = g.rfind('_');
-    if (u == std::string::npos || u + 1 >= g.size() || (g[u + 1] != 'A' && g[u + 1] != 'a')) continue;
-    if (std::find(groups.begin(), groups.end(), g) != groups.end()) continue;
-    // Depth items (classes I and J) take no openings.
+    if (u == std::string::npos || u + 1 >= g.size() || (g[u + 1] != 'A' && g[u + 1] != 'a')) return false;
     document::GatherRecord rec;
     const int32_t ge = v.doc().GroupElement(g);
-    if (!ge || !document::IO_GetGatherData(v.doc(), ge, rec)) continue;
+    if (!ge || !document::IO_GetGatherData(v.doc(), ge, rec)) return false;
     const int cls = master.partClass(rec.cPotionCode);
-    if (cls == finish::partclass::Depth3 || cls == finish::partclass::Depth6) continue;
-    groups.push_back(g);
-    out.push_back(h);
-  }
-  return out;
+    return cls != finish::partclass::Depth3 && cls != finish::partclass::Depth6;
+  });
 }
 
 bool clsCmdApertureAdd::choose(cmd::ViewWindowModel& form, int32_t elm) {
   cad::CadControl& v = form.CBView;
   floor_ = v.doc().GetGroup(elm);
-  candidates_.clear();
+  pick_.clear();
   v.ClearSelect();
   cmd::CmdSetMessage(kPromptSetAperture);
   ApertureDialog dlg;
@@ -231,7 +224,7 @@ bool clsCmdApertureAdd::end(cmd::ViewWindowModel& form, bool dropPlaced) {
     for (const Placed& p : placed_) engine::Com_DeleteGroup(form.CBView, p.group);
   placed_.clear();
   clearInput(form);
-  candidates_.clear();
+  pick_.clear();
   cmd::CmdSetPointerInput(0);
   bContinue = false;
   cmd::CmdSetMessage(cmd::kIdleMessage);
@@ -243,31 +236,11 @@ bool clsCmdApertureAdd::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID,
   cad::CadControl& v = form.CBView;
   if (nEvtID == cmd::kEvtCancel) return end(form, true);
   if (state_ == 0) {
-    if (isLeft(nEvtID, nButton)) {
-      if (candidates_.size() > 1) {
-        current_ = (current_ + 1) % candidates_.size();
-        v.ClearSelect();
-        v.SelectElement(candidates_[current_]);
-        return false;
-      }
-      candidates_ = floorCandidates(form, dX, dY);
-      current_ = 0;
-      if (candidates_.empty()) {
-        engine::Com_Beep();
-        return false;
-      }
-      if (candidates_.size() > 1) {
-        v.ClearSelect();
-        v.SelectElement(candidates_[0]);
-        cmd::CmdSetMessage(engine::kSelMultiPrompt);
-        return false;
-      }
-      return choose(form, candidates_[0]) ? end(form, false) : false;
-    }
-    if (isEnter(nEvtID, cValue) && candidates_.size() > 1)
-      return choose(form, candidates_[current_]) ? end(form, false) : false;
-    if (nEvtID == cmd::kEvtStepBack) engine::Com_Beep();
-    return false;
+    int32_t chosen = 0;
+    if (isLeft(nEvtID, nButton)) chosen = pick_.click(v, [&] { return floorCandidates(form, dX, dY); });
+    else if (isEnter(nEvtID, cValue)) chosen = pick_.enter();
+    else if (nEvtID == cmd::kEvtStepBack) engine::Com_Beep();
+    return chosen && choose(form, chosen) ? end(form, false) : false;
   }
   const cad::Point2 p{dX, dY};
   if (nEvtID == cmd::kEvtStepBack) {

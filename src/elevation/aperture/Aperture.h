@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/Types.h"
+#include "elevation/fits/FitsCommands.h"
 #include "engine/cmd/Command.h"
 #include "engine/ui/DialogModel.h"
 
@@ -74,8 +75,7 @@ class clsCmdApertureAdd : public cmd::Command {
   int mode_ = 0;
   double w_ = 0, h_ = 0;
   std::string floor_;
-  std::vector<int32_t> candidates_;
-  size_t current_ = 0;
+  PickCycle pick_;
   std::vector<cad::Point2> pts_;
   std::vector<Placed> placed_;
 };

@@ -137,7 +137,7 @@ bool clsCmdAddDepth::Execute(cmd::ViewWindowModel&) {
   cmd::CmdSetPointerInput(1);
   phase_ = 0;
   pts_.clear();
-  candidates_.clear();
+  pick_.clear();
   return false;
 }
 
@@ -148,7 +148,7 @@ bool clsCmdAddDepth::chooseWall(cmd::ViewWindowModel& form, int32_t elm) {
   const int32_t ge = d.GroupElement(wall_);
   if (!ge || !document::IO_GetGatherData(d, ge, rec)) return false;
   itemKey_ = rec.nItemKey;
-  candidates_.clear();
+  pick_.clear();
   form.CBView.ClearSelect();
   cmd::CmdSetMessage(kPromptDrawDepth);
   phase_ = 1;
@@ -221,45 +221,25 @@ bool clsCmdAddDepth::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, st
   }
   const cad::Point2 p{dX, dY};
   if (phase_ == 0) {
+    int32_t chosen = 0;
     if (isLeft(nEvtID, nButton)) {
-      if (candidates_.size() > 1) {
-        current_ = (current_ + 1) % candidates_.size();
-        v.ClearSelect();
-        v.SelectElement(candidates_[current_]);
-        return false;
-      }
-      candidates_.clear();
-      current_ = 0;
-      std::vector<std::string> groups;
       const finish::FinishMaster master = finish::FinishMaster::parse(document::masterLines());
-      for (int32_t h : hitsAt(v, dX, dY, {cad::ElmType::Line, cad::ElmType::Arc, cad::ElmType::Hatch, cad::ElmType::Poly},
-                              engine::layer::Area)) {
-        const std::string g = v.doc().GetGroup(h);
-        if (g.empty() || std::find(groups.begin(), groups.end(), g) != groups.end()) continue;
-        document::GatherRecord rec;
-        const int32_t ge = v.doc().GroupElement(g);
-        if (!ge || !document::IO_GetGatherData(v.doc(), ge, rec)) continue;
-        if (master.partClass(rec.cPotionCode) != finish::partclass::Wall) continue;
-        groups.push_back(g);
-        candidates_.push_back(h);
-      }
-      if (candidates_.empty()) {
-        v.ResetDrag();
-        v.ClearSelect();
-        engine::Com_Beep();
-        return false;
-      }
-      if (candidates_.size() > 1) {
-        v.ClearSelect();
-        v.SelectElement(candidates_[0]);
-        cmd::CmdSetMessage(engine::kSelMultiPrompt);
-        return false;
-      }
-      chooseWall(form, candidates_[0]);
-      return false;
+      const std::vector<cad::ElmType> types = {cad::ElmType::Line, cad::ElmType::Arc, cad::ElmType::Hatch,
+                                               cad::ElmType::Poly};
+      chosen = pick_.click(v, [&] {
+        return onePerGroup(v.doc(), hitsAt(v, dX, dY, types, engine::layer::Area), [&](const std::string& g) {
+          document::GatherRecord rec;
+          const int32_t ge = v.doc().GroupElement(g);
+          return ge && document::IO_GetGatherData(v.doc(), ge, rec) &&
+                 master.partClass(rec.cPotionCode) == finish::partclass::Wall;
+        });
+      });
+    } else if (isEnter(nEvtID, cValue)) {
+      chosen = pick_.enter();
+    } else if (nEvtID == cmd::kEvtStepBack) {
+      engine::Com_Beep();
     }
-    if (isEnter(nEvtID, cValue) && candidates_.size() > 1) chooseWall(form, candidates_[current_]);
-    else if (nEvtID == cmd::kEvtStepBack) engine::Com_Beep();
+    if (chosen) chooseWall(form, chosen);
     return false;
   }
   if (phase_ == 2) {
@@ -334,7 +314,7 @@ clsCmdDeleteDepth::~clsCmdDeleteDepth() {
 bool clsCmdDeleteDepth::Execute(cmd::ViewWindowModel&) {
   cmd::CmdSetMessage(kPromptDeleteDepth);
   cmd::CmdSetPointerInput(1);
-  candidates_.clear();
+  pick_.clear();
   return false;
 }
 
@@ -342,7 +322,7 @@ bool clsCmdDeleteDepth::remove(cmd::ViewWindowModel& form, int32_t elm) {
   cad::CadControl& v = form.CBView;
   cad::Document& d = v.doc();
   const std::string g = d.GetGroup(elm);
-  candidates_.clear();
+  pick_.clear();
   if (!engine::Com_GroupHighLight(form, g)) diag::Com_ErrorLog("clsCmdRoomDelete Com_GroupHighLight FuncFail");
   const ui::Answer a = ui::MsgBox("削除してもよろしいですか？", ui::Buttons::OkCancel, "確認メッセージ", ui::Icon::Question);
   engine::Com_GroupHighLightReset(form);
@@ -376,42 +356,22 @@ bool clsCmdDeleteDepth::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID,
                                     int32_t&, int16_t& nButton, double& dX, double& dY) {
   cad::CadControl& v = form.CBView;
   if (nEvtID == cmd::kEvtCancel) {
-    candidates_.clear();
+    pick_.clear();
     cmd::CmdSetPointerInput(0);
     v.ClearSelect();
     bContinue = false;
     cmd::CmdSetMessage(cmd::kIdleMessage);
     return true;
   }
-  if (isLeft(nEvtID, nButton)) {
-    if (candidates_.size() > 1) {
-      current_ = (current_ + 1) % candidates_.size();
-      v.ClearSelect();
-      v.SelectElement(candidates_[current_]);
-      return false;
-    }
-    candidates_.clear();
-    current_ = 0;
-    std::vector<std::string> groups;
-    for (int32_t h : hitsAt(v, dX, dY, {cad::ElmType::Poly, cad::ElmType::Line}, engine::layer::Depth)) {
-      const std::string g = v.doc().GetGroup(h);
-      if (g.empty() || std::find(groups.begin(), groups.end(), g) != groups.end()) continue;
-      groups.push_back(g);
-      candidates_.push_back(h);
-    }
-    if (candidates_.empty()) {
-      engine::Com_Beep();
-      return false;
-    }
-    if (candidates_.size() > 1) {
-      v.ClearSelect();
-      v.SelectElement(candidates_[0]);
-      cmd::CmdSetMessage(engine::kSelMultiPrompt);
-      return false;
-    }
-    return remove(form, candidates_[0]);
-  }
-  if (isEnter(nEvtID, cValue) && candidates_.size() > 1) return remove(form, candidates_[current_]);
+  int32_t chosen = 0;
+  if (isLeft(nEvtID, nButton))
+    chosen = pick_.click(v, [&] {
+      return onePerGroup(v.doc(), hitsAt(v, dX, dY, {cad::ElmType::Poly, cad::ElmType::Line}, engine::layer::Depth),
+                         [](const std::string&) { return true; });
+    });
+  else if (isEnter(nEvtID, cValue))
+    chosen = pick_.enter();
+  if (chosen) return remove(form, chosen);
   if (nEvtID == cmd::kEvtStepBack) engine::Com_Beep();
   return false;
 }

@@ -8,6 +8,7 @@
 
 #include "cad/Types.h"
 #include "document/records/TakeoffRecords.h"
+#include "elevation/fits/FitsCommands.h"
 #include "engine/cmd/Command.h"
 #include "engine/ui/DialogModel.h"
 
@@ -68,8 +69,7 @@ class clsCmdAddDepth : public cmd::Command {
   int phase_ = 0;  // 0 choosing the wall, 1 drawing, 2 the rectangle's second corner
   std::string wall_;
   int16_t itemKey_ = 0;
-  std::vector<int32_t> candidates_;
-  size_t current_ = 0;
+  PickCycle pick_;
   std::vector<cad::Point2> pts_;
 };
 
@@ -83,8 +83,7 @@ class clsCmdDeleteDepth : public cmd::Command {
 
  private:
   bool remove(cmd::ViewWindowModel& form, int32_t elm);
-  std::vector<int32_t> candidates_;
-  size_t current_ = 0;
+  PickCycle pick_;
 };
 
 }  // namespace elevation
