@@ -27,7 +27,7 @@ inline constexpr const char* kPromptDepthValue = "奥行きの値を設定して
 inline constexpr const char* kPromptDeleteDepth = "削除する奥行きを選択してください。";
 inline constexpr const char* kOffDepthWall = "壁の上に奥行線を配置してください。";
 inline constexpr const char* kDepthNotNumber = "数値を入力してください。";
-inline constexpr const char* kDepthNotPositive = "奥行きの値は1mm以上の数値を入力してください。";
+inline constexpr const char* kDepthNotPositive = "奥行きの値は5mm以上の数値を入力してください。";
 inline constexpr const char* kDepthNotDeducted =
     "壁の計算式に奥行きを書き込めませんでした。計算式の文字数を確認してください。奥行きは取り消しました。";
 inline constexpr const char* kDepthTermMissing =
