@@ -21,8 +21,16 @@ QLineEdit* numberEdit() {
 
 }  // namespace
 
+void OkCancelView::addOkCancel(QBoxLayout* top) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  addButton(buttons, "cmdOK");
+  addButton(buttons, "cmdCancel");
+  top->addLayout(buttons);
+}
+
 ApertureDialogView::ApertureDialogView(ApertureDialog& model, ui::UiPort& port, QWidget* parent)
-    : ui::DialogView(model, port, parent) {
+    : OkCancelView(model, port, parent) {
   setWindowTitle(QString::fromStdString(model.caption()));
   auto* top = new QVBoxLayout(this);
   auto* modes = new QHBoxLayout;
@@ -53,16 +61,12 @@ ApertureDialogView::ApertureDialogView(ApertureDialog& model, ui::UiPort& port, 
   sizes->setColumnStretch(3, 1);
   top->addLayout(sizes);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  addButton(buttons, "cmdOK");
-  addButton(buttons, "cmdCancel");
-  top->addLayout(buttons);
+  addOkCancel(top);
   refresh();
 }
 
 DepthDialogView::DepthDialogView(DepthDialog& model, ui::UiPort& port, QWidget* parent)
-    : ui::DialogView(model, port, parent) {
+    : OkCancelView(model, port, parent) {
   setWindowTitle(QString::fromStdString(model.caption()));
   auto* top = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
@@ -73,11 +77,7 @@ DepthDialogView::DepthDialogView(DepthDialog& model, ui::UiPort& port, QWidget* 
   row->addWidget(new QLabel("mm"));
   row->addStretch();
   top->addLayout(row);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  addButton(buttons, "cmdOK");
-  addButton(buttons, "cmdCancel");
-  top->addLayout(buttons);
+  addOkCancel(top);
   refresh();
 }
 

@@ -6,15 +6,25 @@
 
 namespace elevation {
 
+// A dialog of a few fields closed by "OK" and "ｷｬﾝｾﾙ" in a row at the bottom.
+class OkCancelView : public ui::DialogView {
+  Q_OBJECT
+ public:
+  using ui::DialogView::DialogView;
+
+ protected:
+  void addOkCancel(QBoxLayout* top);
+};
+
 // The opening's size: measured (as a rectangle or a point list) or typed (width and height in mm).
-class ApertureDialogView : public ui::DialogView {
+class ApertureDialogView : public OkCancelView {
   Q_OBJECT
  public:
   ApertureDialogView(ApertureDialog& model, ui::UiPort& port, QWidget* parent = nullptr);
 };
 
 // The depth in mm.
-class DepthDialogView : public ui::DialogView {
+class DepthDialogView : public OkCancelView {
   Q_OBJECT
  public:
   DepthDialogView(DepthDialog& model, ui::UiPort& port, QWidget* parent = nullptr);
