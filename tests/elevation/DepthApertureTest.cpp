@@ -196,8 +196,9 @@ TEST_F(PlanItems, RectangleDepthTakesItsSidesOffTheWallAndDeletingGivesThemBack)
   EXPECT_DOUBLE_EQ(r.dSecond, 0.15);
   EXPECT_EQ(r.nFlag, 1);
   for (int32_t m : testelev::members(d, "_R1_A1_D1"))
-    if (const cad::Element* e = d.DrawElement(m); e && e->type == cad::ElmType::Poly)
+    if (const cad::Element* e = d.DrawElement(m); e && e->type == cad::ElmType::Poly) {
       EXPECT_EQ(e->pts, (std::vector<cad::Point2>{{0, 0}, {0, 500}, {2000, 500}, {2000, 0}, {0, 0}}));
+    }
   // The sides: 5 m of outline 0.15 deep, 0.75 m2, off 12 m2.
   EXPECT_EQ(item("_R1_A1").cFormulaArea, "4.00*3.00-(0.50+2.00)*2*0.15");
   EXPECT_DOUBLE_EQ(item("_R1_A1").dArea, 11.25);
@@ -291,6 +292,44 @@ TEST_F(PlanItems, DepthNamesSkipThoseOfTheLoadedDrawingAndAMissingTermIsReported
   EXPECT_FALSE(plan().GroupElement("_R1_A1_D1"));
   EXPECT_EQ(ui.shownMessages().back().text, elevation::kDepthTermMissing);
   EXPECT_EQ(item("_R1_A1").cFormulaArea, "4.00*3.00-0.9");
+}
+
+// A formula with no room left for another term: the opening and the depth are taken back and the
+// user is told, so that nothing stands on an item without being taken off it.
+TEST_F(PlanItems, FullFormulaTakesNoTermAndLeavesNoOutline) {
+  addWall();
+  std::string full = "1";
+  while (full.size() < 1015) full += "+1";
+  for (const char* g : {"_R1_A1", "_R1_A2"}) {
+    document::GatherRecord r = item(g);
+    r.cFormulaArea = full;
+    ASSERT_TRUE(document::IO_SetGatherData(plan(), plan().GroupElement(g), r));
+  }
+  shell->manager.CmdStart(58);
+  answerAperture({});
+  click(3800, 2800);
+  enter();  // the floor, nearest of the two items under the pick
+  click(500, 500);
+  ui.queueMessage(ui::Answer::Ok);  // the formula is near its limit
+  ui.queueMessage(ui::Answer::Ok);
+  click(2300, 1400);
+  ASSERT_FALSE(ui.shownMessages().empty());
+  EXPECT_EQ(ui.shownMessages().back().text, elevation::kApertureNotDeducted);
+  EXPECT_FALSE(plan().GroupElement("_R1_A2_F1"));
+  EXPECT_EQ(item("_R1_A2").cFormulaArea, full);
+  shell->manager.CmdEvent(cmd::kEvtCancel, "", 0, 0, 0, 0, 0);
+
+  shell->manager.CmdStart(19);
+  click(-200, -200);
+  click(0, 0);
+  ui.queueDialog({"frmCmdAddDepth", "OK", {{"txtDepth", "150"}}});
+  ui.queueMessage(ui::Answer::Ok);
+  ui.queueMessage(ui::Answer::Ok);
+  click(2000, 500);
+  ASSERT_FALSE(ui.shownMessages().empty());
+  EXPECT_EQ(ui.shownMessages().back().text, elevation::kDepthNotDeducted);
+  EXPECT_FALSE(plan().GroupElement("_R1_A1_D1"));
+  EXPECT_EQ(item("_R1_A1").cFormulaArea, full);
 }
 
 }  // namespace
