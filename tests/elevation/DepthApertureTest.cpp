@@ -116,10 +116,10 @@ TEST_F(PlanItems, PointListOpeningDeductsItsAreaAndKeepsItInTheRecord) {
   answerAperture({{"OptOparationMode(1)", "1"}});
   click(3800, 2800);
   EXPECT_EQ(prompt(), elevation::kPromptAperturePoints);
-  // A right triangle with legs 1000 and 1000: 0.5 m2.
-  click(500, 500);
-  click(1500, 500);
-  click(1500, 1500);
+  // A right triangle with legs 1000 and 1000 in the floor's corner, two sides on its edges: 0.5 m2.
+  click(0, 0);
+  click(1000, 0);
+  click(0, 1000);
   enter();
   document::FitsRecord r;
   ASSERT_TRUE(document::IO_GetFitsData(plan(), plan().GroupElement("_R1_A2_F1"), r));

@@ -153,11 +153,7 @@ bool clsCmdApertureAdd::choose(cmd::ViewWindowModel& form, int32_t elm) {
 }
 
 bool clsCmdApertureAdd::inside(cmd::ViewWindowModel& form, const std::vector<cad::Point2>& pts) {
-  std::vector<int32_t> edges;
-  int n = 0;
-  bool in = area::Area_GetLineElm(form.CBView, floor_, edges, n);
-  for (const cad::Point2& p : pts)
-    if (in) in = form.CBView.PointInElm(p.x, p.y, edges);
+  const bool in = pointsOnItem(form.CBView, floor_, pts);
   if (!in) ui::MsgBox(kOffFloor, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
   return in;
 }

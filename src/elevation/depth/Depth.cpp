@@ -156,11 +156,7 @@ bool clsCmdAddDepth::chooseWall(cmd::ViewWindowModel& form, int32_t elm) {
 }
 
 bool clsCmdAddDepth::inside(cmd::ViewWindowModel& form, const std::vector<cad::Point2>& pts, bool tell) {
-  std::vector<int32_t> edges;
-  int n = 0;
-  bool in = area::Area_GetLineElm(form.CBView, wall_, edges, n);
-  for (const cad::Point2& p : pts)
-    if (in) in = form.CBView.PointInElm(p.x, p.y, edges);
+  const bool in = pointsOnItem(form.CBView, wall_, pts);
   if (!in && tell) ui::MsgBox(kOffDepthWall, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
   return in;
 }

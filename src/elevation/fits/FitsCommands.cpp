@@ -73,6 +73,12 @@ std::vector<int32_t> hitsAt(cad::CadControl& view, double x, double y, const std
   return out;
 }
 
+bool pointsOnItem(const cad::CadControl& view, const std::string& item, const std::vector<cad::Point2>& pts) {
+  for (const cad::Point2& p : pts)
+    if (area::Area_IsInArea(view, item, p.x, p.y) <= 0) return false;
+  return true;
+}
+
 std::vector<int32_t> onePerGroup(const cad::Document& d, const std::vector<int32_t>& hits,
                                  const std::function<bool(const std::string&)>& keep) {
   std::vector<int32_t> out;

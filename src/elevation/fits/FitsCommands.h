@@ -24,6 +24,9 @@ inline constexpr const char* kOffItem = "指定された壁の上に建具を配
 std::vector<int32_t> hitsAt(cad::CadControl& view, double x, double y, const std::vector<cad::ElmType>& types,
                             const char* layer);
 
+// Whether every point lies inside the traced outline of the takeoff item `item` of a view or on it.
+bool pointsOnItem(const cad::CadControl& view, const std::string& item, const std::vector<cad::Point2>& pts);
+
 // The first of the hits of each group whose name `keep` accepts, in the order of the hits.
 std::vector<int32_t> onePerGroup(const cad::Document& d, const std::vector<int32_t>& hits,
                                  const std::function<bool(const std::string&)>& keep);
