@@ -1,6 +1,9 @@
 #pragma once
 // Registration of the elevation subsystem: the plan/elevation switch with the wall development
-// (4) and the fittings and openings (29 to 35, 52).
+// (4), the fittings and openings (29 to 35, 52), the wall depths (19, 20) and the openings of floor
+// and ceiling items (58).
+#include "elevation/aperture/Aperture.h"
+#include "elevation/depth/Depth.h"
 #include "elevation/fits/FitsCommands.h"
 #include "elevation/mode/Development.h"
 #include "elevation/mode/ModeChange.h"
@@ -22,6 +25,9 @@ inline void RegisterCommands(cmd::CommandTable& table) {
   table.add<clsCmdFitsEdit>(34);
   table.add<clsCmdFitsDelete>(35);
   table.add<clsCmdFitsAddElevation2>(52);
+  table.add<clsCmdAddDepth>(19);
+  table.add<clsCmdDeleteDepth>(20);
+  table.add<clsCmdApertureAdd>(58);
   // The finish takeoff measuring in the development projects its items onto the plan through these.
   finish::setDevelopmentHooks(Din_AddGatherPrev, Din_DrawElevGather);
   // The finish schedule lists the items of the developed room.

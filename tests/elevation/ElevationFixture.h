@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/ShellFixture.h"
+#include "document/records/RoomRecord.h"
+#include "document/records/TakeoffRecords.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/settings/MasterFile.h"
@@ -17,6 +19,29 @@ namespace testelev {
 // Members of a group (none when it is missing), held by value.
 inline std::vector<int32_t> members(const cad::Document& d, const std::string& group) {
   return d.GroupElements(group).value_or(std::vector<int32_t>{});
+}
+
+// A takeoff item traced in the plan on "Area": a numbered rectangular outline w x h from (x0, y0)
+// with its hatch and record (area w x h in square metres).
+inline void addTracedItem(cad::CadControl& view, const std::string& g, const std::string& part, double x0, double y0,
+                          double w, double h, const std::string& formula, int16_t key) {
+  cad::Document& d = view.doc();
+  const std::vector<cad::Point2> pts = testroom::rect(x0, y0, w, h);
+  engine::Com_SetLayer(view, engine::layer::Area);
+  d.SetCurrentGroup(g);
+  std::vector<int32_t> lines;
+  for (size_t i = 0; i < pts.size(); ++i)
+    lines.push_back(d.AddLine(pts[i].x, pts[i].y, pts[(i + 1) % 4].x, pts[(i + 1) % 4].y));
+  d.AddHatchPoly(pts, x0, y0);
+  d.SetCurrentGroup("");
+  document::IO_SetLineElmData(d, lines);
+  document::GatherRecord r;
+  r.nItemKey = key;
+  r.cPotionCode = part;
+  r.cFinishCode = "0001";
+  r.cFormulaArea = formula;
+  r.dArea = w * h / 1e6;
+  EXPECT_TRUE(document::IO_SetGatherData(d, d.GroupElement(g), r)) << g;
 }
 
 struct ElevationFixture : testutil::ShellFixture {

@@ -44,7 +44,15 @@ bool isWallBandItem(const cad::Document& d, const std::string& group) {
   return finish::FinishMaster::parse(document::masterLines()).partClass(rec.cPotionCode) == finish::partclass::Wall;
 }
 
-// Elements of the given types and layer within the pick size of (x, y), nearest first.
+double distToSegment(cad::Point2 p, cad::Point2 a, cad::Point2 b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+}  // namespace
+
 std::vector<int32_t> hitsAt(cad::CadControl& view, double x, double y, const std::vector<cad::ElmType>& types,
                             const char* layer) {
   const cad::Document& d = view.doc();
@@ -65,14 +73,46 @@ std::vector<int32_t> hitsAt(cad::CadControl& view, double x, double y, const std
   return out;
 }
 
-double distToSegment(cad::Point2 p, cad::Point2 a, cad::Point2 b) {
-  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-  double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+bool pointsOnItem(const cad::CadControl& view, const std::string& item, const std::vector<cad::Point2>& pts) {
+  for (const cad::Point2& p : pts)
+    if (area::Area_IsInArea(view, item, p.x, p.y) <= 0) return false;
+  return true;
 }
 
-}  // namespace
+std::vector<int32_t> onePerGroup(const cad::Document& d, const std::vector<int32_t>& hits,
+                                 const std::function<bool(const std::string&)>& keep) {
+  std::vector<int32_t> out;
+  std::vector<std::string> groups;
+  for (int32_t h : hits) {
+    const std::string g = d.GetGroup(h);
+    if (g.empty() || std::find(groups.begin(), groups.end(), g) != groups.end() || !keep(g)) continue;
+    groups.push_back(g);
+    out.push_back(h);
+  }
+  return out;
+}
+
+int32_t PickCycle::click(cad::CadControl& v, const std::function<std::vector<int32_t>()>& find) {
+  if (elms_.size() > 1) {
+    current_ = (current_ + 1) % elms_.size();
+    v.ClearSelect();
+    v.SelectElement(elms_[current_]);
+    return 0;
+  }
+  elms_ = find();
+  current_ = 0;
+  if (elms_.empty()) {
+    engine::Com_Beep();
+    return 0;
+  }
+  if (elms_.size() > 1) {
+    v.ClearSelect();
+    v.SelectElement(elms_[0]);
+    cmd::CmdSetMessage(engine::kSelMultiPrompt);
+    return 0;
+  }
+  return elms_[0];
+}
 
 std::string pickFitting(cad::CadControl& view, double x, double y) {
   for (int32_t h : hitsAt(view, x, y, {cad::ElmType::Poly, cad::ElmType::Paint, cad::ElmType::String},
@@ -114,24 +154,17 @@ std::vector<int32_t> clsCmdFitsAdd::wallCandidates(cmd::ViewWindowModel& form, d
   const std::vector<int32_t> hits =
       view_ == 0 && !drawing_ ? hitsAt(v, x, y, {cad::ElmType::Line, cad::ElmType::Arc}, engine::layer::Leng)
                               : hitsAt(v, x, y, {cad::ElmType::Hatch}, engine::layer::Area);
-  std::vector<int32_t> out;
-  std::vector<std::string> groups;
-  for (int32_t h : hits) {
-    const std::string g = v.doc().GetGroup(h);
-    if (g.empty() || std::find(groups.begin(), groups.end(), g) != groups.end()) continue;
-    if (isWallBandItem(form.CBView.doc(), g)) continue;
+  return onePerGroup(v.doc(), hits, [&](const std::string& g) {
+    if (isWallBandItem(form.CBView.doc(), g)) return false;
     // On an elevation drawing the walls are its area items.
-    if (drawing_ && (g.size() < 2 || g.compare(g.rfind('_'), 2, "_A") != 0)) continue;
-    groups.push_back(g);
-    out.push_back(h);
-  }
-  return out;
+    return !drawing_ || (g.size() >= 2 && g.compare(g.rfind('_'), 2, "_A") == 0);
+  });
 }
 
 bool clsCmdFitsAdd::chooseWall(cmd::ViewWindowModel& form, int32_t elm, double x, double y) {
   cad::CadControl& v = form.control(view_);
   v.ClearSelect();
-  candidates_.clear();
+  pick_.clear();
   if (twoSided_) {
     // The first wall takes the fitting; the second is the other side of the partition.
     const std::string g = v.doc().GetGroup(elm);
@@ -290,34 +323,11 @@ bool clsCmdFitsAdd::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std
     return true;
   }
   if (state_ == 0) {
-    if (isLeft(nEvtID, nButton)) {
-      if (candidates_.size() > 1) {
-        current_ = (current_ + 1) % candidates_.size();
-        v.ClearSelect();
-        v.SelectElement(candidates_[current_]);
-        return false;
-      }
-      candidates_ = wallCandidates(form, dX, dY);
-      current_ = 0;
-      if (candidates_.empty()) {
-        engine::Com_Beep();
-        return false;
-      }
-      if (candidates_.size() > 1) {
-        v.ClearSelect();
-        v.SelectElement(candidates_[0]);
-        cmd::CmdSetMessage(engine::kSelMultiPrompt);
-        return false;
-      }
-      const bool end = chooseWall(form, candidates_[0], dX, dY);
-      if (end) {
-        bContinue = false;
-        cmd::CmdSetMessage(cmd::kIdleMessage);
-      }
-      return end;
-    }
-    if (isEnter(nEvtID, cValue) && candidates_.size() > 1) {
-      const bool end = chooseWall(form, candidates_[current_], dX, dY);
+    int32_t chosen = 0;
+    if (isLeft(nEvtID, nButton)) chosen = pick_.click(v, [&] { return wallCandidates(form, dX, dY); });
+    else if (isEnter(nEvtID, cValue)) chosen = pick_.enter();
+    if (chosen) {
+      const bool end = chooseWall(form, chosen, dX, dY);
       if (end) {
         bContinue = false;
         cmd::CmdSetMessage(cmd::kIdleMessage);
@@ -334,7 +344,7 @@ bool clsCmdFitsAdd::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std
   if (nEvtID == cmd::kEvtStepBack) {
     stopPlacing(form);
     state_ = 0;
-    candidates_.clear();
+    pick_.clear();
     first_.clear();
     wall2_.clear();
     cmd::CmdSetMessage(pickPrompt());

@@ -3,6 +3,7 @@
 // development (30) and on an elevation drawing (52), editing (34), copying (32), moving (33) and
 // deleting (35) them.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,33 @@ inline constexpr const char* kPromptChoose = "配置する建具/開口部を選
 inline constexpr const char* kPromptPlace = "建具を配置してください、複数配置できます。Enterで終了します。";
 inline constexpr const char* kOffWall = "壁の上に建具を配置してください。";
 inline constexpr const char* kOffItem = "指定された壁の上に建具を配置してください。";
+
+// Elements of the given types and layer within the pick size of (x, y), nearest first.
+std::vector<int32_t> hitsAt(cad::CadControl& view, double x, double y, const std::vector<cad::ElmType>& types,
+                            const char* layer);
+
+// Whether every point lies inside the traced outline of the takeoff item `item` of a view or on it.
+bool pointsOnItem(const cad::CadControl& view, const std::string& item, const std::vector<cad::Point2>& pts);
+
+// The first of the hits of each group whose name `keep` accepts, in the order of the hits.
+std::vector<int32_t> onePerGroup(const cad::Document& d, const std::vector<int32_t>& hits,
+                                 const std::function<bool(const std::string&)>& keep);
+
+// Candidates of a pick: when several lie under the point, further clicks highlight one after the
+// other and Enter takes the highlighted one.
+class PickCycle {
+ public:
+  // A left click with the candidates found at its point: the element chosen, or 0 while cycling
+  // or when there is none (a beep).
+  int32_t click(cad::CadControl& v, const std::function<std::vector<int32_t>()>& find);
+  // Enter: the highlighted candidate while cycling, else 0.
+  int32_t enter() const { return elms_.size() > 1 ? elms_[current_] : 0; }
+  void clear() { elms_.clear(); }
+
+ private:
+  std::vector<int32_t> elms_;
+  size_t current_ = 0;
+};
 
 // Commands 29 (view 0, plan), 30 (view 1, development) and 52 (the plan view of an elevation
 // drawing, whose area items are the walls and whose coordinates are the development's).
@@ -50,8 +78,7 @@ class clsCmdFitsAdd : public cmd::Command {
   bool straight_ = false;
   FitSelection sel_;
   int32_t dragElm_ = 0;
-  std::vector<int32_t> candidates_;
-  size_t current_ = 0;
+  PickCycle pick_;
   std::vector<Placement> placed_;
   std::vector<std::string> baseItems_;
 };

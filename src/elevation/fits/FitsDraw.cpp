@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "area/outline/NumberText.h"
 #include "area/outline/Outline.h"
@@ -58,8 +59,9 @@ int32_t addLabel(cad::Document& d, cad::Point2 p, const std::string& text, doubl
   return d.AddString(p.x, p.y, text);
 }
 
-// The white outline of a fitting in the development, its label centred.
-bool drawOutline(cad::Document& d, const std::vector<cad::Point2>& pts, const std::string& label) {
+// The white outline of a fitting in the development, its label centred (or at `labelAt`).
+bool drawOutline(cad::Document& d, const std::vector<cad::Point2>& pts, const std::string& label,
+                 const cad::Point2* labelAt = nullptr) {
   const int16_t colour = d.LineColor();
   d.SetLineColor(0);
   const int32_t fill = d.AddPaintPoly(pts);
@@ -67,7 +69,8 @@ bool drawOutline(cad::Document& d, const std::vector<cad::Point2>& pts, const st
   const int32_t poly = d.AddPoly(pts);
   cad::Box b;
   for (const cad::Point2& p : pts) b.add(p);
-  return fill && poly && addLabel(d, {(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2}, label, 0, 4);
+  const cad::Point2 at = labelAt ? *labelAt : cad::Point2{(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2};
+  return fill && poly && addLabel(d, at, label, 0, 4);
 }
 
 // A fitting's drawn label from its record: an opening's "W…*H…" from its formula label.
@@ -179,6 +182,22 @@ std::string placeFitting(cmd::ViewWindowModel& form, int view, const std::string
   return name;
 }
 
+std::string placeOutlineGroup(cmd::ViewWindowModel& form, int view, const std::string& item,
+                              const std::vector<cad::Point2>& pts, const std::string& label, cad::Point2 labelAt) {
+  cad::CadControl& v = form.control(view);
+  if (!beginFits(v, form.CBView.doc())) return {};
+  std::string name;
+  engine::Din_GetNewGroupName(engine::kGroupFitting, item, 0, name);
+  v.doc().SetCurrentGroup(name);
+  const bool ok = drawOutline(v.doc(), pts, label, &labelAt);
+  endFits(v);
+  if (!ok) {
+    engine::Com_DeleteGroup(v, name);
+    return {};
+  }
+  return name;
+}
+
 bool Din_FindFitsBaseItem(cmd::ViewWindowModel& form, int view, const std::vector<cad::Point2>& pts,
                           std::string& cFound) {
   const cad::Document& d = form.control(view).doc();
@@ -282,11 +301,8 @@ bool Din_PutFitsOnPlane(cmd::ViewWindowModel& form, const std::vector<std::strin
   return all;
 }
 
-namespace {
-
-// "-" + label appended once per placement to the item's area formula, its area recomputed and
-// written back in both views.
-bool deductFromItem(cmd::ViewWindowModel& form, const std::string& name, const std::string& label, size_t times) {
+bool editItemFormula(cmd::ViewWindowModel& form, const std::string& name,
+                     const std::function<void(std::string&)>& edit) {
   cad::Document& pd = form.CBView.doc();
   document::GatherRecord item;
   const int32_t ge = pd.GroupElement(name);
@@ -294,7 +310,7 @@ bool deductFromItem(cmd::ViewWindowModel& form, const std::string& name, const s
     diag::Com_ErrorLog("clsCmdFitsAdd Complete IO_GetGatherData FuncFail");
     return false;
   }
-  for (size_t i = 0; i < times; ++i) item.cFormulaArea = appendDeduction(item.cFormulaArea, label, false);
+  edit(item.cFormulaArea);
   area::Area_CheckFormulaLength(item.cFormulaArea);
   double v = 0;
   if (engine::Calc_GetCalcValue(item.cFormulaArea, engine::CalcModeArea, v))
@@ -307,7 +323,11 @@ bool deductFromItem(cmd::ViewWindowModel& form, const std::string& name, const s
   return true;
 }
 
-}  // namespace
+bool deductFromItem(cmd::ViewWindowModel& form, const std::string& name, const std::string& label, size_t times) {
+  return editItemFormula(form, name, [&](std::string& f) {
+    for (size_t i = 0; i < times; ++i) f = appendDeduction(f, label, false);
+  });
+}
 
 bool completeFits(cmd::ViewWindowModel& form, const std::string& wallItem, const FitSelection& f,
                   const std::vector<Placement>& placed, const std::vector<std::string>& baseItems, int view,

@@ -2,6 +2,7 @@
 // Fittings in the two views: drawing a placement (the bar across the wall in the plan, the
 // white-filled outline in the development), writing its record and taking it off the wall item's
 // formula, and carrying placements between the plan and the development.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ bool Din_DrawElevFits(cmd::ViewWindowModel& form, const std::string& cGroup, int
 // the layer or attributes cannot be set.
 std::string placeFitting(cmd::ViewWindowModel& form, int view, const std::string& wallItem, const FitSelection& f,
                          cad::Point2 p, double angleDeg, bool asOutline = false);
+
+// A new fitting group of the item on layer "Fits" of a view: the white-filled outline `pts` with
+// `label` at `labelAt` (the openings of floor and ceiling items). "" when refused.
+std::string placeOutlineGroup(cmd::ViewWindowModel& form, int view, const std::string& item,
+                              const std::vector<cad::Point2>& pts, const std::string& label, cad::Point2 labelAt);
 
 // The takeoff item of master kind "G" under the points (layer "Leng" of the plan, "Area" of the
 // development); false when none.
@@ -53,6 +59,14 @@ struct Placement {
 bool completeFits(cmd::ViewWindowModel& form, const std::string& wallItem, const FitSelection& f,
                   const std::vector<Placement>& placed, const std::vector<std::string>& baseItems, int view,
                   const std::string& secondItem = {});
+
+// The item's area formula changed by `edit`, its area recomputed and written back in both views;
+// false (nothing written) when the record cannot be read or written.
+bool editItemFormula(cmd::ViewWindowModel& form, const std::string& name,
+                     const std::function<void(std::string&)>& edit);
+// "-" + label appended `times` times to the item's area formula, its area recomputed and written
+// back in both views; false (nothing written) when the record cannot be read or written.
+bool deductFromItem(cmd::ViewWindowModel& form, const std::string& name, const std::string& label, size_t times);
 
 // The lowest Y of a takeoff item's development points (0 when it has none).
 double lowestPoint(const std::vector<cad::Point2>& pts);

@@ -74,4 +74,18 @@ std::string appendDeduction(const std::string& formula, const std::string& label
   return formula + "-" + label;
 }
 
+bool removeDeduction(std::string& formula, const std::string& label) {
+  const std::string term = "-" + label;
+  for (size_t at = formula.rfind(term); at != std::string::npos; at = at ? formula.rfind(term, at - 1) : std::string::npos) {
+    const size_t next = at + term.size();
+    // The term must end where the formula or the next term begins ("-1.5" is not in "-1.55").
+    if (next == formula.size() || formula[next] == '+' || formula[next] == '-') {
+      formula.erase(at, term.size());
+      return true;
+    }
+    if (at == 0) break;
+  }
+  return false;
+}
+
 }  // namespace elevation

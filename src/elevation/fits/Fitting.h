@@ -40,5 +40,8 @@ double fitsDeductArea(const FitSelection& f, double baseY, bool floorCorrection)
 // Appends the deduction of `label` to a formula: "-" + label, or "-(" + label + ")" with `bracket`
 // when the label is a product.
 std::string appendDeduction(const std::string& formula, const std::string& label, bool bracket);
+// Takes the last whole term "-" + label out of a formula; false (formula unchanged) when it has
+// none, as when the user has rewritten the formula since.
+bool removeDeduction(std::string& formula, const std::string& label);
 
 }  // namespace elevation

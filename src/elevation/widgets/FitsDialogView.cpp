@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "elevation/widgets/DepthApertureViews.h"
 #include "elevation/widgets/Views.h"
 
 namespace elevation {
@@ -95,6 +96,7 @@ void FitsDialogView::showModel() {
 }
 
 void RegisterDialogViews() {
+  RegisterDepthApertureViews();
   ui::registerDialogView("frmCmdAddFits", [](ui::DialogModel& m, ui::UiPort& port, QWidget* parent) {
     return new FitsDialogView(static_cast<FitsDialog&>(m), port, parent);
   });
