@@ -69,8 +69,8 @@ TEST(DepthApertureReplay, OpeningAndDepthAreSavedReopenedAndDeleted) {
     ASSERT_TRUE(saved.LoadFile(drawing));
     EXPECT_EQ(itemOf(saved, "_R1_A1").cFormulaArea, "4.00*3.00-1.80*0.90");
     EXPECT_DOUBLE_EQ(itemOf(saved, "_R1_A1").dArea, 10.38);
-    EXPECT_EQ(itemOf(saved, "_R1_A2").cFormulaArea, "4.00*3.00-(0.50+2.00)*2*0.15");
-    EXPECT_DOUBLE_EQ(itemOf(saved, "_R1_A2").dArea, 11.25);
+    EXPECT_EQ(itemOf(saved, "_R1_A2").cFormulaArea, "4.00*3.00-(0.50+2.00)*2");
+    EXPECT_DOUBLE_EQ(itemOf(saved, "_R1_A2").dArea, 7);
     document::FitsRecord fit;
     ASSERT_TRUE(document::IO_GetFitsData(saved, saved.GroupElement("_R1_A1_F1"), fit));
     EXPECT_EQ(fit.cMark, "&OPENMARK&");
@@ -80,7 +80,7 @@ TEST(DepthApertureReplay, OpeningAndDepthAreSavedReopenedAndDeleted) {
   }
   const std::string data = readAll(dir.file("TAVDataplan.dat"));
   EXPECT_NE(data.find("\t4.00*3.00-1.80*0.90\t"), std::string::npos) << data;
-  EXPECT_NE(data.find("\t4.00*3.00-(0.50+2.00)*2*0.15\t"), std::string::npos) << data;
+  EXPECT_NE(data.find("\t4.00*3.00-(0.50+2.00)*2\t"), std::string::npos) << data;
 
   // Reopened: a second depth does not take the first one's name, and deleting the first gives its
   // term back.
@@ -101,10 +101,10 @@ TEST(DepthApertureReplay, OpeningAndDepthAreSavedReopenedAndDeleted) {
   ASSERT_TRUE(saved.LoadFile(drawing));
   EXPECT_FALSE(saved.GroupElement("_R1_A2_D1"));
   ASSERT_TRUE(saved.GroupElement("_R1_A2_D2"));
-  // 12 - (1.00 + 0.50) x 2 x 0.1 = 11.7
-  EXPECT_EQ(itemOf(saved, "_R1_A2").cFormulaArea, "4.00*3.00-(1.00+0.50)*2*0.1");
-  EXPECT_DOUBLE_EQ(itemOf(saved, "_R1_A2").dArea, 11.7);
-  EXPECT_NE(readAll(dir.file("TAVDataplan.dat")).find("\t4.00*3.00-(1.00+0.50)*2*0.1\t"), std::string::npos);
+  // 12 - (1.00 + 0.50) x 2 = 9
+  EXPECT_EQ(itemOf(saved, "_R1_A2").cFormulaArea, "4.00*3.00-(1.00+0.50)*2");
+  EXPECT_DOUBLE_EQ(itemOf(saved, "_R1_A2").dArea, 9);
+  EXPECT_NE(readAll(dir.file("TAVDataplan.dat")).find("\t4.00*3.00-(1.00+0.50)*2\t"), std::string::npos);
 }
 
 }  // namespace

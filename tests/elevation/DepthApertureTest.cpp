@@ -199,9 +199,9 @@ TEST_F(PlanItems, RectangleDepthTakesItsSidesOffTheWallAndDeletingGivesThemBack)
     if (const cad::Element* e = d.DrawElement(m); e && e->type == cad::ElmType::Poly) {
       EXPECT_EQ(e->pts, (std::vector<cad::Point2>{{0, 0}, {0, 500}, {2000, 500}, {2000, 0}, {0, 0}}));
     }
-  // The sides: 5 m of outline 0.15 deep, 0.75 m2, off 12 m2.
-  EXPECT_EQ(item("_R1_A1").cFormulaArea, "4.00*3.00-(0.50+2.00)*2*0.15");
-  EXPECT_DOUBLE_EQ(item("_R1_A1").dArea, 11.25);
+  // The wall gains the record's perimeter formula as its deduction: 12 - 5.
+  EXPECT_EQ(item("_R1_A1").cFormulaArea, "4.00*3.00-(0.50+2.00)*2");
+  EXPECT_DOUBLE_EQ(item("_R1_A1").dArea, 7);
 
   shell->manager.CmdStart(20);
   EXPECT_EQ(prompt(), elevation::kPromptDeleteDepth);
@@ -228,9 +228,9 @@ TEST_F(PlanItems, PointListDepthIsClosedAndTakesItsTracedLength) {
   EXPECT_DOUBLE_EQ(r.dValue, 2.34);
   EXPECT_EQ(r.nFlag, 0);
   EXPECT_EQ(r.cFormula, "");
-  // 12 - 2.34 x 0.1 = 11.766
-  EXPECT_EQ(item("_R1_A1").cFormulaArea, "4.00*3.00-2.34*0.1");
-  EXPECT_NEAR(item("_R1_A1").dArea, 11.77, 1e-9);
+  // 12 - 2.34 = 9.66
+  EXPECT_EQ(item("_R1_A1").cFormulaArea, "4.00*3.00-2.34");
+  EXPECT_NEAR(item("_R1_A1").dArea, 9.66, 1e-9);
 }
 
 TEST_F(PlanItems, DepthOffTheWallOrWithoutValueIsRefusedAndLeavesNothing) {
@@ -279,7 +279,7 @@ TEST_F(PlanItems, DepthNamesSkipThoseOfTheLoadedDrawingAndAMissingTermIsReported
   addDepth(2000);
   EXPECT_TRUE(plan().GroupElement("_R1_A1_D1"));
   EXPECT_TRUE(plan().GroupElement("_R1_A1_D2"));
-  EXPECT_EQ(item("_R1_A1").cFormulaArea, "4.00*3.00-(0.50+1.00)*2*0.15-(0.50+1.00)*2*0.15");
+  EXPECT_EQ(item("_R1_A1").cFormulaArea, "4.00*3.00-(0.50+1.00)*2-(0.50+1.00)*2");
 
   // The user rewrote the formula: deleting a depth tells so and leaves the formula as it is.
   document::GatherRecord w = item("_R1_A1");

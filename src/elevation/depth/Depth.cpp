@@ -54,8 +54,7 @@ std::string newDepthGroup(const cad::Document& d, const std::string& wall) {
 // ---- records and terms -------------------------------------------------------------------------------
 
 std::string depthTerm(const document::DepthRecord& r) {
-  const std::string length = r.nFlag == 1 ? r.cFormula : plainNumber(r.dValue, 2);
-  return length + "*" + plainNumber(r.dSecond, 2);
+  return r.nFlag == 1 ? r.cFormula : plainNumber(r.dValue, 2);
 }
 
 document::DepthRecord depthRecordRect(cad::Point2 p, cad::Point2 q, double depthMm, int16_t itemKey) {

@@ -43,7 +43,8 @@ class DepthDialog : public ui::DialogModel {
 };
 
 // The term a depth takes off its wall item's area formula: the outline length in metres (the
-// rectangle's "(a+b)*2", or the traced length) times the depth in metres.
+// rectangle's "(a+b)*2", or the traced length in its shortest decimal form), as the depth record
+// holds it.
 std::string depthTerm(const document::DepthRecord& r);
 // Record of a rectangle (corners p, q) or a traced point list (closed) of the wall item `itemKey`
 // with a depth in millimetres.
