@@ -1,7 +1,7 @@
 #pragma once
 // Depths of a wall item (commands 19 and 20): the outline of a recess or projection drawn over the
 // wall item in the plan on "Depth", in its own "_D" group of the item with a depth record, and the
-// area of its sides (outline length times depth) taken off the item's area formula.
+// record's outline length taken off the item's area formula (given back when the depth goes).
 #include <cstdint>
 #include <string>
 #include <vector>
