@@ -9,6 +9,7 @@
 #include "area/rooms/Rooms.h"
 #include "cad/TextCodec.h"
 #include "document/lifecycle/Lifecycle.h"
+#include "document/lifecycle/OpenDrawing.h"
 #include "document/records/RoomRecord.h"
 #include "document/settings/MasterFile.h"
 #include "engine/calc/Calc.h"
@@ -140,6 +141,9 @@ bool clsCmdGatherMsr::Execute(cmd::ViewWindowModel& form) {
     backgroundHidden_ = true;
     form.CBView.ReDraw();
   }
+  // No master read yet (no room was traced or edited since the start): the drawing folder's, else
+  // the system folder's.
+  if (document::masterLines().empty()) document::loadMasterFile(document::openDrawing().folder);
   master_ = Gather_ReadMaster(document::masterLines());
   cmd::CmdSetPointerInput(1);
   reset();
