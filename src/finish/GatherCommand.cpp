@@ -38,7 +38,6 @@ const char* const kPromptCommand = "コマンドを選択してください。";
 const char* const kMsgNotStored = "拾いを記録できませんでした。";
 const char* const kPromptMeasureElev = "拾いの計測を行います。     Enter:確定　F8:一つ前に戻る  ESC:キャンセル";
 const char* const kPromptPickPanel = "計測する壁をクリックしてください。     F8:一つ前に戻る  ESC:キャンセル";
-const char* const kMsgElevAreaOnly = "立面展開図では面積の拾いのみ計測できます。";
 const char* const kMsgFormulaFull = "計算式が記録できる長さ（1024バイト）を超えるため、この計測は記録しません。";
 
 // Whether a formula fits the takeoff record's 1024-byte field.
@@ -207,9 +206,18 @@ bool clsCmdGatherMsr::askTakeoff(cmd::ViewWindowModel& form) {
       cmd::CmdSetMessage(kPromptMeasureElev);
       return false;
     }
-    ui::MsgBox(kMsgElevAreaOnly, ui::Buttons::Ok, "仕上拾い", ui::Icon::Exclamation);
-    reset();
-    return askTakeoff(form);
+    if (takeoffMode_ == takeoffmode::TracedLines) {
+      rectMode_ = false;  // a run of points, ended by Enter
+      cmd::CmdSetMessage(kPromptMeasure);
+      return false;
+    }
+    if (takeoffMode_ == takeoffmode::RefLines) {
+      ui::port().dialog(engine::dlgLengthRefMode());
+      form.CB.ClearSelect();
+      cmd::CmdSetMessage(kPromptMeasure);
+      return false;
+    }
+    return true;
   }
   switch (takeoffMode_) {
     case takeoffmode::RefArea: {  // measured at once
@@ -401,9 +409,8 @@ bool clsCmdGatherMsr::refPanelEvent(cmd::ViewWindowModel& form, int16_t evt, int
     engine::Com_Beep();
     return false;
   }
-  // The panel between the band's heights; without a band, the whole panel.
-  double y0 = 0, y1 = form.wallData().dWallHeight;
-  if (choice_.bandHeight > 0) y0 = choice_.bandStart, y1 = choice_.bandStart + choice_.bandHeight;
+  // The panel between the band's heights.
+  const auto [y0, y1] = bandRange(form);
   x_ = {ax[0], ax[1]};
   y_ = {y0, y1};
   return areaPiece(form, false);
@@ -414,8 +421,13 @@ void clsCmdGatherMsr::dropPiece(cad::Document& doc) {
   std::vector<int32_t> kept;
   for (int32_t e : itemOutline_)
     if (std::find(pieceAdded_.begin(), pieceAdded_.end(), e) == pieceAdded_.end()) kept.push_back(e);
+  // The piece's counts go with it.
+  size_t dropped = itemOutline_.size() - kept.size();
+  while (dropped > 0 && !itemCounts_.empty()) {
+    dropped -= std::min<size_t>(dropped, size_t(itemCounts_.back()));
+    itemCounts_.pop_back();
+  }
   itemOutline_.swap(kept);
-  if (!itemCounts_.empty()) itemCounts_.pop_back();
   pieceAdded_.clear();
   if (!document::IO_SetGatherData(doc, doc.GroupElement(item_), itemBefore_))
     diag::Com_ErrorLog("Gather_EventAction IO_SetGatherData FuncFail");
@@ -436,7 +448,11 @@ bool clsCmdGatherMsr::acceptPiece(cad::CadControl& view, bool drawn, const Drawn
   }
   notePiece(view.doc(), p.added);
   itemOutline_.insert(itemOutline_.end(), p.outline.begin(), p.outline.end());
-  itemCounts_.push_back(int(p.outline.size()));
+  // Lines measured in the development count one by one: each covers its own stretch of wall.
+  if (elev_ && takeoffMode_ != takeoffmode::TracedArea && takeoffMode_ != takeoffmode::RefArea)
+    itemCounts_.insert(itemCounts_.end(), p.outline.size(), 1);
+  else
+    itemCounts_.push_back(int(p.outline.size()));
   return true;
 }
 
@@ -480,10 +496,7 @@ bool clsCmdGatherMsr::storePiece(cmd::ViewWindowModel& form, const std::string& 
 bool clsCmdGatherMsr::areaPiece(cmd::ViewWindowModel& form, bool continuable) {
   cad::CadControl& view = measureView(form);
   cad::Document& doc = view.doc();
-  // Item names are unique in the plan, where every item's record lives.
-  std::string group = item_;
-  while (group.empty() || (item_.empty() && doc.GroupElement(group)))
-    group = Gather_NewItemGroup(form.CBView.doc(), ItemKind::Area, roomGroup_);
+  const std::string group = itemGroup(form, ItemKind::Area);
   DrawnPiece p;
   const TracedFigure fig{rectMode_, x_, y_, flags_};
   if (!acceptPiece(view, Gather_DrawAreaPiece(view, group, master_.partClass(choice_.partCode), fig, p), p))
@@ -507,10 +520,34 @@ bool clsCmdGatherMsr::areaPiece(cmd::ViewWindowModel& form, bool continuable) {
   return storePiece(form, group, g, continuable);
 }
 
+std::string clsCmdGatherMsr::itemGroup(cmd::ViewWindowModel& form, ItemKind kind) const {
+  if (!item_.empty()) return item_;
+  // Names are unique in the plan, where every item's record lives, and in the development.
+  std::string group;
+  do group = Gather_NewItemGroup(form.CBView.doc(), kind, roomGroup_);
+  while (form.CB.doc().GroupElement(group));
+  return group;
+}
+
+std::pair<double, double> clsCmdGatherMsr::bandRange(const cmd::ViewWindowModel& form) const {
+  if (choice_.bandHeight > 0) return {choice_.bandStart, choice_.bandStart + choice_.bandHeight};
+  return {0, form.wallData().dWallHeight};  // no band: the whole wall height
+}
+
+void clsCmdGatherMsr::bandPoints(cmd::ViewWindowModel& form, const cad::Document& doc,
+                                 document::GatherRecord& g, const std::vector<std::pair<double, double>>& spans) const {
+  document::GatherRecord before;
+  if (!item_.empty()) document::IO_GetGatherData(doc, doc.GroupElement(item_), before);
+  g.pts = before.pts;
+  const auto [y0, y1] = bandRange(form);
+  for (const auto& [x0, x1] : spans) addRectPoints(g.pts, x0, y0, x1, y1);
+  g.nOutlineFlag = 1;
+}
+
 bool clsCmdGatherMsr::linePiece(cmd::ViewWindowModel& form, bool traced) {
-  cad::CadControl& view = form.CBView;
+  cad::CadControl& view = measureView(form);
   cad::Document& doc = view.doc();
-  const std::string group = item_.empty() ? Gather_NewItemGroup(doc, ItemKind::Length, roomGroup_) : item_;
+  const std::string group = itemGroup(form, ItemKind::Length);
   const int cls = master_.partClass(choice_.partCode);
   DrawnPiece p;
   const TracedFigure fig{rectMode_, x_, y_, flags_};
@@ -540,6 +577,25 @@ bool clsCmdGatherMsr::linePiece(cmd::ViewWindowModel& form, bool traced) {
   g.dLength = v.length;
   g.cFormulaArea = v.areaFormula;
   g.dArea = v.area;
+  if (elev_) {
+    // Each line becomes the rectangle of wall it runs along, between the band's heights.
+    std::vector<std::pair<double, double>> spans;
+    for (int32_t e : p.outline) {
+      const cad::Element* el = doc.DrawElement(e);
+      if (!el) continue;
+      const cad::Box b = doc.boxOf(*el);
+      if (b.x2 - b.x1 >= 1) spans.emplace_back(b.x1, b.x2);
+    }
+    bandPoints(form, doc, g, spans);
+    if (g.pts.empty()) {  // only upright lines: no stretch of wall
+      engine::Com_Beep();
+      if (item_.empty()) engine::Com_DeleteGroup(view, group);
+      else dropPiece(doc);
+      startCapture();
+      view.ReDraw();
+      return false;
+    }
+  }
   return storePiece(form, group, g);
 }
 
@@ -590,7 +646,7 @@ void clsCmdGatherMsr::showRefs(cad::CadControl& view) {
 
 bool clsCmdGatherMsr::refLineEvent(cmd::ViewWindowModel& form, int16_t evt, const std::string& value,
                                    int16_t button, double x, double y) {
-  cad::CadControl& view = form.CBView;
+  cad::CadControl& view = measureView(form);
   if (!refChoice_.empty()) {
     // Several lines under one click: clicks step through them, Enter takes the current one, BS
     // takes none.

@@ -57,6 +57,14 @@ class clsCmdGatherMsr : public cmd::Command {
   // The item measured in the development goes onto the plan (its projection replacing any earlier
   // one of the same item); false when it could not.
   bool projectItem(cmd::ViewWindowModel& form, const std::string& group);
+  // The item a piece goes into: the continued item, else a new name.
+  std::string itemGroup(cmd::ViewWindowModel& form, ItemKind kind) const;
+  // Heights (from, to) of the wall band in the development; the whole wall without a band.
+  std::pair<double, double> bandRange(const cmd::ViewWindowModel& form) const;
+  // The record's points in the development: the item's earlier rectangles, then one per span of
+  // wall (x from, x to) between the band's heights (the whole wall height without a band).
+  void bandPoints(cmd::ViewWindowModel& form, const cad::Document& doc, document::GatherRecord& g,
+                  const std::vector<std::pair<double, double>>& spans) const;
   // The view measured in: the development while it is shown, else the plan.
   cad::CadControl& measureView(cmd::ViewWindowModel& form) const;
   // Events while reference lines are picked.

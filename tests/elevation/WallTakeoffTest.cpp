@@ -47,7 +47,8 @@ struct WallTakeoff : testelev::ElevationFixture {
     std::string found;
     int n = 0;
     for (const auto& [no, e] : d.elements())
-      if (e.type == cad::ElmType::Group && e.name.rfind("_R1_A", 0) == 0) found = e.name, ++n;
+      if (e.type == cad::ElmType::Group && (e.name.rfind("_R1_A", 0) == 0 || e.name.rfind("_R1_L", 0) == 0))
+        found = e.name, ++n;
     return n == 1 ? found : "";
   }
   document::GatherRecord record(const cad::Document& d, const std::string& g) {
@@ -127,22 +128,41 @@ TEST_F(WallTakeoff, AWholePanelIsMeasuredBetweenTheBandHeights) {
   EXPECT_DOUBLE_EQ(form().GetRoomData().dWoodsHeight, 100);
 }
 
-TEST_F(WallTakeoff, CancelledItemLeavesNothingAndLineFinishesAreRefused) {
-  // A finish measured along lines in the plan is refused in the development; the dialog opens
-  // again. Then a traced rectangle is cancelled in the result dialog.
-  ui.queueDialog({"frmGatherMsr", "OK", {{"cmbGather", "壁"}, {"spGather", "03000002"}, {"optRef(1)", "1"}}});
-  ui.queueMessage(ui::Answer::Ok);
+TEST_F(WallTakeoff, CancelledItemLeavesNothingInEitherView) {
   chooseWall({{"optRef(1)", "1"}});
   result("ｷｬﾝｾﾙ");
   ui.queueDialog({"frmGatherMsr", "キャンセル", {}});
   shell->manager.CmdStart(finish::kCmdGatherMsr);
-  ASSERT_FALSE(ui.shownMessages().empty());
-  EXPECT_EQ(ui.shownMessages().back().text, "立面展開図では面積の拾いのみ計測できます。");
   click(200, 0), click(3800, 2400);
   EXPECT_FALSE(shell->manager.CmdIsActive());
   EXPECT_TRUE(ui.unusedAnswers().empty());
   EXPECT_EQ(itemOf(elev()), "");
   EXPECT_EQ(itemOf(plan()), "");
+}
+
+TEST_F(WallTakeoff, LinesAlongTheDevelopmentCoverTheirStretchesOfWall) {
+  // A floor-type finish of the wall part is measured along lines in the development: each line
+  // stands for the wall band above it.
+  ui.queueDialog({"frmGatherMsr", "OK", {{"imnWood", "100"}, {"cmbGather", "壁"}, {"spGather", "03000002"}, {"optRef(1)", "1"}}});
+  result("連続拾い");
+  result("終了");
+  shell->manager.CmdStart(finish::kCmdGatherMsr);
+  click(500, 500), click(2000, 500), enter();
+  click(3000, 500), click(5500, 500), enter();  // across the corner of walls 1 and 2
+  EXPECT_FALSE(shell->manager.CmdIsActive());
+  EXPECT_TRUE(ui.unusedAnswers().empty());
+  const std::string item = itemOf(plan());
+  ASSERT_FALSE(item.empty());
+  const document::GatherRecord g = record(plan(), item);
+  EXPECT_EQ(g.cFormulaLength, "1.50+2.50");
+  EXPECT_EQ(g.cFormulaArea, "(1.50+2.50)*2.30");
+  EXPECT_DOUBLE_EQ(g.dArea, 9.2);
+  EXPECT_EQ(g.pts, (std::vector<cad::Point2>{{500, 2400}, {500, 100}, {2000, 100}, {2000, 2400}, {500, 2400},
+                                             {3000, 2400}, {3000, 100}, {5500, 100}, {5500, 2400}, {3000, 2400}}));
+  EXPECT_EQ(projected(item), (std::vector<std::array<double, 4>>{
+                                 {500, 3000, 2000, 3000}, {3000, 3000, 4000, 3000}, {4000, 3000, 4000, 1500}}));
+  leaveAndDevelopAgain();
+  EXPECT_EQ(itemOf(elev()), item);
 }
 
 TEST_F(WallTakeoff, OpeningOnAMeasuredWallIsTakenOffItsArea) {
