@@ -146,8 +146,9 @@ bool clsCmdGatherMsr::Execute(cmd::ViewWindowModel& form) {
   master_ = Gather_ReadMaster(document::masterLines());
   cmd::CmdSetPointerInput(1);
   reset();
-  // In the development the room is the developed one: the takeoff dialog opens at once.
-  elev_ = form.viewMode() == 1 && !form.GetRoomGroup().empty();
+  // Started for the development (its view active, as its frame's button makes it), the room is the
+  // developed one: the takeoff dialog opens at once. Otherwise a room is picked in the plan.
+  elev_ = form.GetActiveCB() == 1 && !form.GetRoomGroup().empty();
   if (!elev_) return false;
   roomGroup_ = form.GetRoomGroup();
   const bool done = askTakeoff(form);

@@ -42,6 +42,11 @@ struct WallTakeoff : testelev::ElevationFixture {
     ui.queueDialog({"frmGatherMsr", "OK", f});
   }
   void result(const std::string& button) { ui.queueDialog({"frmCmdGather_3", button, {}}); }
+  // As the development frame's button "拾い立面" starts the takeoff.
+  void measureOnDevelopment() {
+    form().CBDisable(1);
+    shell->manager.CmdStart(finish::kCmdGatherMsr);
+  }
   // The one takeoff item of the room in a document ("" when there is none or several).
   std::string itemOf(const cad::Document& d) {
     std::string found;
@@ -80,7 +85,7 @@ TEST_F(WallTakeoff, TracedRectanglesBecomeOneWallItemProjectedOntoThePlan) {
   chooseWall({{"optRef(1)", "1"}});
   result("連続拾い");
   result("終了");
-  shell->manager.CmdStart(finish::kCmdGatherMsr);  // the developed room: no pick
+  measureOnDevelopment();  // the developed room: no pick
   EXPECT_EQ(prompt(), "拾いの計測を行います。     Enter:確定　F8:一つ前に戻る  ESC:キャンセル");
   click(200, 0), click(3800, 2400);  // on wall 1
   click(4000, 0), click(5000, 1000);  // a second piece, on wall 2
@@ -109,7 +114,7 @@ TEST_F(WallTakeoff, AWholePanelIsMeasuredBetweenTheBandHeights) {
   // Band "壁高 - 巾木高さ": from the skirting (100) to the ceiling (2400).
   chooseWall({{"imnWood", "100"}});
   result("終了");
-  shell->manager.CmdStart(finish::kCmdGatherMsr);
+  measureOnDevelopment();
   click(-500, 1200);  // left of the first wall: no wall
   EXPECT_TRUE(shell->manager.CmdIsActive());
   EXPECT_TRUE(itemOf(plan()).empty() && itemOf(elev()).empty());
@@ -129,10 +134,16 @@ TEST_F(WallTakeoff, AWholePanelIsMeasuredBetweenTheBandHeights) {
 }
 
 TEST_F(WallTakeoff, CancelledItemLeavesNothingInEitherView) {
+  // The plan frame's button "拾い設定" measures in the plan: a room is picked there first.
+  form().CBDisable(0);
+  shell->manager.CmdStart(finish::kCmdGatherMsr);
+  EXPECT_EQ(prompt(), finish::kPromptPickRoom);
+  shell->manager.CmdEvent(cmd::kEvtCancel, "", 0, 0, 0, 0, 0);
+  ASSERT_FALSE(shell->manager.CmdIsActive());
   chooseWall({{"optRef(1)", "1"}});
   result("ｷｬﾝｾﾙ");
   ui.queueDialog({"frmGatherMsr", "キャンセル", {}});
-  shell->manager.CmdStart(finish::kCmdGatherMsr);
+  measureOnDevelopment();
   click(200, 0), click(3800, 2400);
   EXPECT_FALSE(shell->manager.CmdIsActive());
   EXPECT_TRUE(ui.unusedAnswers().empty());
@@ -146,7 +157,7 @@ TEST_F(WallTakeoff, LinesAlongTheDevelopmentCoverTheirStretchesOfWall) {
   ui.queueDialog({"frmGatherMsr", "OK", {{"imnWood", "100"}, {"cmbGather", "壁"}, {"spGather", "03000002"}, {"optRef(1)", "1"}}});
   result("連続拾い");
   result("終了");
-  shell->manager.CmdStart(finish::kCmdGatherMsr);
+  measureOnDevelopment();
   click(500, 500), click(2000, 500), enter();
   click(3000, 500), click(5500, 500), enter();  // across the corner of walls 1 and 2
   EXPECT_FALSE(shell->manager.CmdIsActive());
@@ -168,7 +179,7 @@ TEST_F(WallTakeoff, LinesAlongTheDevelopmentCoverTheirStretchesOfWall) {
 TEST_F(WallTakeoff, OpeningOnAMeasuredWallIsTakenOffItsArea) {
   chooseWall({{"optRef(1)", "1"}});
   result("終了");
-  shell->manager.CmdStart(finish::kCmdGatherMsr);
+  measureOnDevelopment();
   click(200, 0), click(3800, 2400);
   const std::string item = itemOf(elev());
   ASSERT_FALSE(item.empty());
