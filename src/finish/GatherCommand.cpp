@@ -510,14 +510,7 @@ bool clsCmdGatherMsr::areaPiece(cmd::ViewWindowModel& form, bool continuable) {
   g.cFormulaLength = joinPieces(itemLengthFormula_, p.lengthFormula);
   g.dArea = formulaValue(g.cFormulaArea, dec.area);
   g.dLength = formulaValue(g.cFormulaLength, dec.leng);
-  if (elev_) {
-    // The rectangles measured so far, then this one.
-    document::GatherRecord before;
-    if (!item_.empty()) document::IO_GetGatherData(doc, doc.GroupElement(item_), before);
-    g.pts = before.pts;
-    addRectPoints(g.pts, x_[0], y_[0], x_[1], y_[1]);
-    g.nOutlineFlag = 1;
-  }
+  if (elev_) developmentPoints(doc, g, {{x_[0], y_[0], x_[1], y_[1]}});
   return storePiece(form, group, g, continuable);
 }
 
@@ -535,13 +528,12 @@ std::pair<double, double> clsCmdGatherMsr::bandRange(const cmd::ViewWindowModel&
   return {0, form.wallData().dWallHeight};  // no band: the whole wall height
 }
 
-void clsCmdGatherMsr::bandPoints(cmd::ViewWindowModel& form, const cad::Document& doc,
-                                 document::GatherRecord& g, const std::vector<std::pair<double, double>>& spans) const {
+void clsCmdGatherMsr::developmentPoints(const cad::Document& doc, document::GatherRecord& g,
+                                        const std::vector<std::array<double, 4>>& rects) const {
   document::GatherRecord before;
   if (!item_.empty()) document::IO_GetGatherData(doc, doc.GroupElement(item_), before);
   g.pts = before.pts;
-  const auto [y0, y1] = bandRange(form);
-  for (const auto& [x0, x1] : spans) addRectPoints(g.pts, x0, y0, x1, y1);
+  for (const auto& [x0, y0, x1, y1] : rects) addRectPoints(g.pts, x0, y0, x1, y1);
   g.nOutlineFlag = 1;
 }
 
@@ -580,22 +572,28 @@ bool clsCmdGatherMsr::linePiece(cmd::ViewWindowModel& form, bool traced) {
   g.dArea = v.area;
   if (elev_) {
     // Each line becomes the rectangle of wall it runs along, between the band's heights.
-    std::vector<std::pair<double, double>> spans;
+    const auto [y0, y1] = bandRange(form);
+    std::vector<std::array<double, 4>> rects;
     for (int32_t e : p.outline) {
       const cad::Element* el = doc.DrawElement(e);
       if (!el) continue;
       const cad::Box b = doc.boxOf(*el);
-      if (b.x2 - b.x1 >= 1) spans.emplace_back(b.x1, b.x2);
+      if (b.x2 - b.x1 >= 1) rects.push_back({b.x1, y0, b.x2, y1});
     }
-    bandPoints(form, doc, g, spans);
-    if (g.pts.empty()) {  // only upright lines: no stretch of wall
+    if (rects.empty()) {  // only upright lines: no stretch of wall, the piece goes
       engine::Com_Beep();
-      if (item_.empty()) engine::Com_DeleteGroup(view, group);
-      else dropPiece(doc);
+      if (!item_.empty()) {
+        dropPiece(doc);
+      } else {
+        engine::Com_DeleteGroup(view, group);
+        itemOutline_.clear();
+        itemCounts_.clear();
+      }
       startCapture();
       view.ReDraw();
       return false;
     }
+    developmentPoints(doc, g, rects);
   }
   return storePiece(form, group, g);
 }

@@ -8,6 +8,7 @@
 // development: rectangles traced on the panels, or a whole panel by reference, between the wall
 // band's heights. Such an item keeps its rectangles as points in its record and is projected onto
 // the plan's walls, where its record lives with the room's other items.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,10 @@ class clsCmdGatherMsr : public cmd::Command {
   std::string itemGroup(cmd::ViewWindowModel& form, ItemKind kind) const;
   // Heights (from, to) of the wall band in the development; the whole wall without a band.
   std::pair<double, double> bandRange(const cmd::ViewWindowModel& form) const;
-  // The record's points in the development: the item's earlier rectangles, then one per span of
-  // wall (x from, x to) between the band's heights (the whole wall height without a band).
-  void bandPoints(cmd::ViewWindowModel& form, const cad::Document& doc, document::GatherRecord& g,
-                  const std::vector<std::pair<double, double>>& spans) const;
+  // The record's points in the development: the item's earlier rectangles, then `rects`
+  // (x0, y0, x1, y1), each a closed outline of five points.
+  void developmentPoints(const cad::Document& doc, document::GatherRecord& g,
+                         const std::vector<std::array<double, 4>>& rects) const;
   // The view measured in: the development while it is shown, else the plan.
   cad::CadControl& measureView(cmd::ViewWindowModel& form) const;
   // Events while reference lines are picked.
