@@ -632,7 +632,24 @@ bool clsCmdGatherMsr::traceEvent(cmd::ViewWindowModel& form, int16_t& evt, std::
   }
   if (!done) return false;
   if (main_) main_->SetEnable();
+  if (elev_ && takeoffMode_ == takeoffmode::TracedArea && !clipToWalls(form)) {
+    engine::Com_Beep();  // nothing of it lies on a wall
+    startCapture();
+    view.ResetRubber();
+    view.ReDraw();
+    return false;
+  }
   return takeoffMode_ == takeoffmode::TracedArea ? areaPiece(form) : linePiece(form, true);
+}
+
+bool clsCmdGatherMsr::clipToWalls(const cmd::ViewWindowModel& form) {
+  const cmd::WallData& w = form.wallData();
+  if (w.dWall.size() < 2 || x_.size() < 2 || y_.size() < 2) return false;
+  for (size_t i = 0; i < 2; ++i) {
+    x_[i] = std::clamp(x_[i], w.dWall.front(), w.dWall.back());
+    y_[i] = std::clamp(y_[i], 0.0, w.dWallHeight);
+  }
+  return std::abs(x_[1] - x_[0]) >= 1 && std::abs(y_[1] - y_[0]) >= 1;
 }
 
 void clsCmdGatherMsr::showRefs(cad::CadControl& view) {

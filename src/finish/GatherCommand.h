@@ -66,6 +66,9 @@ class clsCmdGatherMsr : public cmd::Command {
   // (x0, y0, x1, y1), each a closed outline of five points.
   void developmentPoints(const cad::Document& doc, document::GatherRecord& g,
                          const std::vector<std::array<double, 4>>& rects) const;
+  // The traced rectangle cut to the development's walls (floor to wall height); false when
+  // nothing of it is left.
+  bool clipToWalls(const cmd::ViewWindowModel& form);
   // The view measured in: the development while it is shown, else the plan.
   cad::CadControl& measureView(cmd::ViewWindowModel& form) const;
   // Events while reference lines are picked.

@@ -110,6 +110,22 @@ TEST_F(WallTakeoff, TracedRectanglesBecomeOneWallItemProjectedOntoThePlan) {
   EXPECT_EQ(record(elev(), item).cFormulaArea, g.cFormulaArea);
 }
 
+TEST_F(WallTakeoff, RectangleIsCutToTheWalls) {
+  chooseWall({{"optRef(1)", "1"}});
+  result("終了");
+  measureOnDevelopment();
+  click(15000, 500), click(16000, 1000);  // beyond the last wall (14000): nothing is measured
+  EXPECT_TRUE(shell->manager.CmdIsActive());
+  EXPECT_EQ(itemOf(elev()), "");
+  click(-500, -300), click(3000, 3000);  // past the first wall's start, the floor and the ceiling
+  const std::string item = itemOf(plan());
+  ASSERT_FALSE(item.empty());
+  const document::GatherRecord g = record(plan(), item);
+  EXPECT_EQ(g.cFormulaArea, "3.00*2.40");
+  EXPECT_EQ(g.pts, (std::vector<cad::Point2>{{0, 2400}, {0, 0}, {3000, 0}, {3000, 2400}, {0, 2400}}));
+  EXPECT_EQ(projected(item), (std::vector<std::array<double, 4>>{{0, 3000, 3000, 3000}}));
+}
+
 TEST_F(WallTakeoff, AWholePanelIsMeasuredBetweenTheBandHeights) {
   // Band "壁高 - 巾木高さ": from the skirting (100) to the ceiling (2400).
   chooseWall({{"imnWood", "100"}});
