@@ -192,6 +192,23 @@ TEST_F(WallTakeoff, LinesAlongTheDevelopmentCoverTheirStretchesOfWall) {
   EXPECT_EQ(itemOf(elev()), item);
 }
 
+TEST_F(WallTakeoff, PickedPanelLineStandsForItsWall) {
+  ui.queueDialog({"frmGatherMsr", "OK", {{"imnWood", "100"}, {"cmbGather", "壁"}, {"spGather", "03000002"}}});
+  ui.queueDialog({"dlgLengthRefMode", "OK", {}});
+  result("終了");
+  measureOnDevelopment();
+  click(5500, 0);  // the floor line of wall 2
+  enter();
+  EXPECT_FALSE(shell->manager.CmdIsActive());
+  EXPECT_TRUE(ui.unusedAnswers().empty());
+  const std::string item = itemOf(plan());
+  ASSERT_FALSE(item.empty());
+  const document::GatherRecord g = record(plan(), item);
+  EXPECT_EQ(g.cFormulaArea, "(3.00)*2.30");
+  EXPECT_EQ(g.pts, (std::vector<cad::Point2>{{4000, 2400}, {4000, 100}, {7000, 100}, {7000, 2400}, {4000, 2400}}));
+  EXPECT_EQ(projected(item), (std::vector<std::array<double, 4>>{{4000, 3000, 4000, 0}}));
+}
+
 TEST_F(WallTakeoff, OpeningOnAMeasuredWallIsTakenOffItsArea) {
   chooseWall({{"optRef(1)", "1"}});
   result("終了");
