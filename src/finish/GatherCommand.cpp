@@ -9,6 +9,7 @@
 #include "area/rooms/Rooms.h"
 #include "cad/TextCodec.h"
 #include "document/lifecycle/Lifecycle.h"
+#include "document/lifecycle/OpenDrawing.h"
 #include "document/records/RoomRecord.h"
 #include "document/settings/MasterFile.h"
 #include "engine/calc/Calc.h"
@@ -21,6 +22,7 @@
 #include "engine/select/LengthRefModeDialog.h"
 #include "engine/select/Select.h"
 #include "engine/ui/UiPort.h"
+#include "finish/DevelopmentHooks.h"
 #include "finish/GatherItem.h"
 #include "finish/GatherMsrDialog.h"
 #include "finish/GatherResultDialog.h"
@@ -34,6 +36,8 @@ const char* const kPromptSetTakeoff = "拾いを設定してください。";
 const char* const kPromptCommand = "コマンドを選択してください。";
 
 const char* const kMsgNotStored = "拾いを記録できませんでした。";
+const char* const kPromptMeasureElev = "拾いの計測を行います。     Enter:確定　F8:一つ前に戻る  ESC:キャンセル";
+const char* const kPromptPickPanel = "計測する壁をクリックしてください。     F8:一つ前に戻る  ESC:キャンセル";
 const char* const kMsgFormulaFull = "計算式が記録できる長さ（1024バイト）を超えるため、この計測は記録しません。";
 
 // Whether a formula fits the takeoff record's 1024-byte field.
@@ -50,6 +54,14 @@ double formulaValue(const std::string& formula, int places) {
   double v = 0;
   if (!engine::Calc_GetCalcValue(formula, engine::CalcModeArea, v)) return 0;
   return area::roundedValue(v, places);
+}
+
+// Closed five-point outline of the rectangle with corners (x0, y0) and (x1, y1), as the record of
+// an item measured in the development keeps it.
+void addRectPoints(std::vector<cad::Point2>& pts, double x0, double y0, double x1, double y1) {
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  pts.insert(pts.end(), {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
 
 void openUndoStep(cmd::ViewWindowModel& form) {
@@ -101,6 +113,7 @@ void clsCmdGatherMsr::reset() {
   choice_ = {};
   item_.clear();
   itemOutline_.clear();
+  itemCounts_.clear();
   itemAreaFormula_.clear();
   itemLengthFormula_.clear();
   startCapture();
@@ -127,10 +140,20 @@ bool clsCmdGatherMsr::Execute(cmd::ViewWindowModel& form) {
     backgroundHidden_ = true;
     form.CBView.ReDraw();
   }
+  // No master read yet (no room was traced or edited since the start): the drawing folder's, else
+  // the system folder's.
+  if (document::masterLines().empty()) document::loadMasterFile(document::openDrawing().folder);
   master_ = Gather_ReadMaster(document::masterLines());
   cmd::CmdSetPointerInput(1);
   reset();
-  return false;
+  // Started for the development (its view active, as its frame's button makes it), the room is the
+  // developed one: the takeoff dialog opens at once. Otherwise a room is picked in the plan.
+  elev_ = form.GetActiveCB() == 1 && !form.GetRoomGroup().empty();
+  if (!elev_) return false;
+  roomGroup_ = form.GetRoomGroup();
+  const bool done = askTakeoff(form);
+  if (done) endCommand();
+  return done;
 }
 
 bool clsCmdGatherMsr::askTakeoff(cmd::ViewWindowModel& form) {
@@ -148,7 +171,7 @@ bool clsCmdGatherMsr::askTakeoff(cmd::ViewWindowModel& form) {
   const int systemMode = doc.GetUserAreaInt(engine::ua::FDR_SYSTEM_MODE) != 0 ? 1 : 0;
   dlg.SetData(master_, {rec.cStair, int(rec.nRoomNo), rec.cRoomName, rec.nPartCount, rec.dCeilingHeight,
                         rec.dWoodsHeight},
-              0, 0, systemMode);
+              elev_ ? 1 : 0, elev_ ? 1 : 0, systemMode);
   ui::port().dialog(dlg);
   if (!dlg.GetData(room_, choice_)) return true;
   const bool renamed = rec.cRoomName != room_.name;
@@ -166,6 +189,37 @@ bool clsCmdGatherMsr::askTakeoff(cmd::ViewWindowModel& form) {
   }
   takeoffMode_ = Gather_GetGatherMode(choice_.method, choice_.mode);
   startCapture();
+  if (elev_) {
+    // The development's copy of the room record and the window's header follow the edit.
+    cad::Document& ed = form.CB.doc();
+    if (const int32_t ge = ed.GroupElement(roomGroup_)) document::IO_SetRoomData(ed, ge, rec);
+    cmd::RoomData shown = form.GetRoomData();
+    shown.cStair = rec.cStair, shown.cRoomName = rec.cRoomName;
+    shown.dCeilingHeight = rec.dCeilingHeight, shown.dWoodsHeight = rec.dWoodsHeight;
+    form.SetRoomData(shown);
+    state_ = 2;
+    rectMode_ = true;
+    if (takeoffMode_ == takeoffmode::RefArea) {
+      cmd::CmdSetMessage(kPromptPickPanel);
+      return false;
+    }
+    if (takeoffMode_ == takeoffmode::TracedArea) {
+      cmd::CmdSetMessage(kPromptMeasureElev);
+      return false;
+    }
+    if (takeoffMode_ == takeoffmode::TracedLines) {
+      rectMode_ = false;  // a run of points, ended by Enter
+      cmd::CmdSetMessage(kPromptMeasure);
+      return false;
+    }
+    if (takeoffMode_ == takeoffmode::RefLines) {
+      ui::port().dialog(engine::dlgLengthRefMode());
+      form.CB.ClearSelect();
+      cmd::CmdSetMessage(kPromptMeasure);
+      return false;
+    }
+    return true;
+  }
   switch (takeoffMode_) {
     case takeoffmode::RefArea: {  // measured at once
       document::GatherRecord g;
@@ -209,7 +263,7 @@ bool clsCmdGatherMsr::askTakeoff(cmd::ViewWindowModel& form) {
 
 bool clsCmdGatherMsr::confirm(cmd::ViewWindowModel& form, ValueKind kind, const std::string& formula,
                               const std::string& group, bool continuable) {
-  cad::CadControl& view = form.CBView;
+  cad::CadControl& view = measureView(form);
   cad::Document& doc = view.doc();
   GatherResultDialog dlg;
   dlg.SetData(choice_.partCode, choice_.finishCode, room_.stair, room_.roomNo, room_.name, kind, formula,
@@ -251,6 +305,10 @@ bool clsCmdGatherMsr::confirm(cmd::ViewWindowModel& form, ValueKind kind, const 
   }
   if (!document::IO_SetGatherData(doc, ge, g)) {
     diag::Com_ErrorLog("Gather_EventAction IO_SetGatherData FuncFail");
+    return abandon(view, stored);
+  }
+  if (elev_ && !projectItem(form, stored)) {
+    diag::Com_ErrorLog("Gather_AreaEventAction Din_AddGatherPrev FuncFail");
     return abandon(view, stored);
   }
   view.ReDraw();
@@ -314,10 +372,49 @@ bool clsCmdGatherMsr::pickRoomEvent(cmd::ViewWindowModel& form, int16_t evt, con
 
 bool clsCmdGatherMsr::abandon(cad::CadControl& view, const std::string& group) {
   ui::MsgBox(kMsgNotStored, ui::Buttons::Ok, "仕上拾い", ui::Icon::Exclamation);
-  if (!group.empty() && group == item_) dropPiece(view.doc());
-  else if (!group.empty() && view.doc().GroupElement(group)) engine::Com_DeleteGroup(view, group);
+  if (!group.empty() && group == item_) {
+    dropPiece(view.doc());
+  } else if (!group.empty()) {
+    if (view.doc().GroupElement(group)) engine::Com_DeleteGroup(view, group);
+    // A new item of the development may already have a projection on the plan.
+    if (elev_ && form_ && form_->CBView.doc().GroupElement(group)) engine::Com_DeleteGroup(form_->CBView, group);
+  }
   view.ReDraw();
   return true;
+}
+
+cad::CadControl& clsCmdGatherMsr::measureView(cmd::ViewWindowModel& form) const {
+  return elev_ ? form.CB : form.CBView;
+}
+
+bool clsCmdGatherMsr::projectItem(cmd::ViewWindowModel& form, const std::string& group) {
+  cad::Document& pd = form.CBView.doc();
+  // A continued item is projected anew with all its pieces.
+  if (auto old = pd.GroupElements(group); old && !old->empty()) pd.Delete(*old);
+  const bool ok = Gather_ProjectToPlan(form, group, roomGroup_);
+  form.CBView.ReDraw();
+  return ok;
+}
+
+bool clsCmdGatherMsr::refPanelEvent(cmd::ViewWindowModel& form, int16_t evt, int16_t button, double x, double y) {
+  if (evt == cmd::kEvtStepBack) {
+    reset();
+    const bool done = askTakeoff(form);
+    if (done) endCommand();
+    return done;
+  }
+  if (!isLeft(evt, button)) return false;
+  int32_t wall = 0;
+  std::vector<double> ax, ay;
+  if (!form.GetWallArea(x, y, wall, ax, ay) || ax.size() < 3) {
+    engine::Com_Beep();
+    return false;
+  }
+  // The panel between the band's heights.
+  const auto [y0, y1] = bandRange(form);
+  x_ = {ax[0], ax[1]};
+  y_ = {y0, y1};
+  return areaPiece(form, false);
 }
 
 void clsCmdGatherMsr::dropPiece(cad::Document& doc) {
@@ -325,6 +422,12 @@ void clsCmdGatherMsr::dropPiece(cad::Document& doc) {
   std::vector<int32_t> kept;
   for (int32_t e : itemOutline_)
     if (std::find(pieceAdded_.begin(), pieceAdded_.end(), e) == pieceAdded_.end()) kept.push_back(e);
+  // The piece's counts go with it.
+  size_t dropped = itemOutline_.size() - kept.size();
+  while (dropped > 0 && !itemCounts_.empty()) {
+    dropped -= std::min<size_t>(dropped, size_t(itemCounts_.back()));
+    itemCounts_.pop_back();
+  }
   itemOutline_.swap(kept);
   pieceAdded_.clear();
   if (!document::IO_SetGatherData(doc, doc.GroupElement(item_), itemBefore_))
@@ -346,12 +449,17 @@ bool clsCmdGatherMsr::acceptPiece(cad::CadControl& view, bool drawn, const Drawn
   }
   notePiece(view.doc(), p.added);
   itemOutline_.insert(itemOutline_.end(), p.outline.begin(), p.outline.end());
+  // Lines measured in the development count one by one: each covers its own stretch of wall.
+  if (elev_ && takeoffMode_ != takeoffmode::TracedArea && takeoffMode_ != takeoffmode::RefArea)
+    itemCounts_.insert(itemCounts_.end(), p.outline.size(), 1);
+  else
+    itemCounts_.push_back(int(p.outline.size()));
   return true;
 }
 
 bool clsCmdGatherMsr::storePiece(cmd::ViewWindowModel& form, const std::string& group,
-                                 const document::GatherRecord& g) {
-  cad::CadControl& view = form.CBView;
+                                 const document::GatherRecord& g, bool continuable) {
+  cad::CadControl& view = measureView(form);
   area::Area_CheckFormulaLength(g.cFormulaArea.empty() ? g.cFormulaLength : g.cFormulaArea);
   const bool tooLong = !fitsFormulaField(g.cFormulaArea) || !fitsFormulaField(g.cFormulaLength);
   if (tooLong && !item_.empty() && item_ == group) {
@@ -370,7 +478,10 @@ bool clsCmdGatherMsr::storePiece(cmd::ViewWindowModel& form, const std::string& 
     endCommand();
     return true;
   }
-  if (!Gather_WriteItem(view, group, itemOutline_, g)) {
+  // In the development the outline lines are numbered by rectangle (100 per piece), which tells
+  // the projection onto the plan the pieces apart.
+  if (!Gather_WriteItem(view, group, itemOutline_, g) ||
+      (elev_ && !document::IO_SetLineElmDataRectAry(view.doc(), itemOutline_, itemCounts_))) {
     endCommand();
     return abandon(view, group);
   }
@@ -378,15 +489,15 @@ bool clsCmdGatherMsr::storePiece(cmd::ViewWindowModel& form, const std::string& 
   const ValueKind kind = master_.valueKind(choice_.partCode, choice_.finishCode);
   std::string shown = kind == ValueKind::Area ? g.cFormulaArea : kind == ValueKind::Length ? g.cFormulaLength : "1";
   if (shown.empty()) shown = g.cFormulaLength;
-  const bool done = confirm(form, kind, shown, group, true);
+  const bool done = confirm(form, kind, shown, group, continuable);
   if (done) endCommand();
   return done;
 }
 
-bool clsCmdGatherMsr::areaPiece(cmd::ViewWindowModel& form) {
-  cad::CadControl& view = form.CBView;
+bool clsCmdGatherMsr::areaPiece(cmd::ViewWindowModel& form, bool continuable) {
+  cad::CadControl& view = measureView(form);
   cad::Document& doc = view.doc();
-  const std::string group = item_.empty() ? Gather_NewItemGroup(doc, ItemKind::Area, roomGroup_) : item_;
+  const std::string group = itemGroup(form, ItemKind::Area);
   DrawnPiece p;
   const TracedFigure fig{rectMode_, x_, y_, flags_};
   if (!acceptPiece(view, Gather_DrawAreaPiece(view, group, master_.partClass(choice_.partCode), fig, p), p))
@@ -399,13 +510,37 @@ bool clsCmdGatherMsr::areaPiece(cmd::ViewWindowModel& form) {
   g.cFormulaLength = joinPieces(itemLengthFormula_, p.lengthFormula);
   g.dArea = formulaValue(g.cFormulaArea, dec.area);
   g.dLength = formulaValue(g.cFormulaLength, dec.leng);
-  return storePiece(form, group, g);
+  if (elev_) developmentPoints(doc, g, {{x_[0], y_[0], x_[1], y_[1]}});
+  return storePiece(form, group, g, continuable);
+}
+
+std::string clsCmdGatherMsr::itemGroup(cmd::ViewWindowModel& form, ItemKind kind) const {
+  if (!item_.empty()) return item_;
+  // Names are unique in the plan, where every item's record lives, and in the development.
+  std::string group;
+  do group = Gather_NewItemGroup(form.CBView.doc(), kind, roomGroup_);
+  while (form.CB.doc().GroupElement(group));
+  return group;
+}
+
+std::pair<double, double> clsCmdGatherMsr::bandRange(const cmd::ViewWindowModel& form) const {
+  if (choice_.bandHeight > 0) return {choice_.bandStart, choice_.bandStart + choice_.bandHeight};
+  return {0, form.wallData().dWallHeight};  // no band: the whole wall height
+}
+
+void clsCmdGatherMsr::developmentPoints(const cad::Document& doc, document::GatherRecord& g,
+                                        const std::vector<std::array<double, 4>>& rects) const {
+  document::GatherRecord before;
+  if (!item_.empty()) document::IO_GetGatherData(doc, doc.GroupElement(item_), before);
+  g.pts = before.pts;
+  for (const auto& [x0, y0, x1, y1] : rects) addRectPoints(g.pts, x0, y0, x1, y1);
+  g.nOutlineFlag = 1;
 }
 
 bool clsCmdGatherMsr::linePiece(cmd::ViewWindowModel& form, bool traced) {
-  cad::CadControl& view = form.CBView;
+  cad::CadControl& view = measureView(form);
   cad::Document& doc = view.doc();
-  const std::string group = item_.empty() ? Gather_NewItemGroup(doc, ItemKind::Length, roomGroup_) : item_;
+  const std::string group = itemGroup(form, ItemKind::Length);
   const int cls = master_.partClass(choice_.partCode);
   DrawnPiece p;
   const TracedFigure fig{rectMode_, x_, y_, flags_};
@@ -435,14 +570,39 @@ bool clsCmdGatherMsr::linePiece(cmd::ViewWindowModel& form, bool traced) {
   g.dLength = v.length;
   g.cFormulaArea = v.areaFormula;
   g.dArea = v.area;
+  if (elev_) {
+    // Each line becomes the rectangle of wall it runs along, between the band's heights.
+    const auto [y0, y1] = bandRange(form);
+    std::vector<std::array<double, 4>> rects;
+    for (int32_t e : p.outline) {
+      const cad::Element* el = doc.DrawElement(e);
+      if (!el) continue;
+      const cad::Box b = doc.boxOf(*el);
+      if (b.x2 - b.x1 >= 1) rects.push_back({b.x1, y0, b.x2, y1});
+    }
+    if (rects.empty()) {  // only upright lines: no stretch of wall, the piece goes
+      engine::Com_Beep();
+      if (!item_.empty()) {
+        dropPiece(doc);
+      } else {
+        engine::Com_DeleteGroup(view, group);
+        itemOutline_.clear();
+        itemCounts_.clear();
+      }
+      startCapture();
+      view.ReDraw();
+      return false;
+    }
+    developmentPoints(doc, g, rects);
+  }
   return storePiece(form, group, g);
 }
 
 bool clsCmdGatherMsr::traceEvent(cmd::ViewWindowModel& form, int16_t& evt, std::string& value, double dValue,
                                  int16_t button, double x, double y) {
-  cad::CadControl& view = form.CBView;
+  cad::CadControl& view = measureView(form);
   area::PointCapture& pc = area::pointCapture();
-  if (evt == cmd::kEvtText && value == "d") {  // the input-method panel: rectangle or point list
+  if (evt == cmd::kEvtText && value == "d" && !elev_) {  // the input-method panel: rectangle or point list
     const bool rect = button != 1;
     if (rect != rectMode_ || capState_ != 0 || area::Area_PointCount() > 0) {
       rectMode_ = rect;
@@ -472,7 +632,24 @@ bool clsCmdGatherMsr::traceEvent(cmd::ViewWindowModel& form, int16_t& evt, std::
   }
   if (!done) return false;
   if (main_) main_->SetEnable();
+  if (elev_ && takeoffMode_ == takeoffmode::TracedArea && !clipToWalls(form)) {
+    engine::Com_Beep();  // nothing of it lies on a wall
+    startCapture();
+    view.ResetRubber();
+    view.ReDraw();
+    return false;
+  }
   return takeoffMode_ == takeoffmode::TracedArea ? areaPiece(form) : linePiece(form, true);
+}
+
+bool clsCmdGatherMsr::clipToWalls(const cmd::ViewWindowModel& form) {
+  const cmd::WallData& w = form.wallData();
+  if (w.dWall.size() < 2 || x_.size() < 2 || y_.size() < 2) return false;
+  for (size_t i = 0; i < 2; ++i) {
+    x_[i] = std::clamp(x_[i], w.dWall.front(), w.dWall.back());
+    y_[i] = std::clamp(y_[i], 0.0, w.dWallHeight);
+  }
+  return std::abs(x_[1] - x_[0]) >= 1 && std::abs(y_[1] - y_[0]) >= 1;
 }
 
 void clsCmdGatherMsr::showRefs(cad::CadControl& view) {
@@ -485,7 +662,7 @@ void clsCmdGatherMsr::showRefs(cad::CadControl& view) {
 
 bool clsCmdGatherMsr::refLineEvent(cmd::ViewWindowModel& form, int16_t evt, const std::string& value,
                                    int16_t button, double x, double y) {
-  cad::CadControl& view = form.CBView;
+  cad::CadControl& view = measureView(form);
   if (!refChoice_.empty()) {
     // Several lines under one click: clicks step through them, Enter takes the current one, BS
     // takes none.
@@ -579,7 +756,7 @@ bool clsCmdGatherMsr::countEvent(cmd::ViewWindowModel& form, int16_t evt, const 
 
 bool clsCmdGatherMsr::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
                                   int32_t&, int16_t& nButton, double& dX, double& dY) {
-  cad::CadControl& view = form.CBView;
+  cad::CadControl& view = measureView(form);
   if (nEvtID == cmd::kEvtCancel) {
     if (choosing_) engine::Sel_SelEnter(view, selElm_, selList_, selCount_);
     choosing_ = false;
@@ -596,6 +773,7 @@ bool clsCmdGatherMsr::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, s
     return true;
   }
   if (state_ == 0) return pickRoomEvent(form, nEvtID, cValue, nButton, dX, dY);
+  if (elev_ && takeoffMode_ == takeoffmode::RefArea) return refPanelEvent(form, nEvtID, nButton, dX, dY);
   switch (takeoffMode_) {
     case takeoffmode::TracedArea:
     case takeoffmode::TracedLines: return traceEvent(form, nEvtID, cValue, dValue, nButton, dX, dY);

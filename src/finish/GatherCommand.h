@@ -4,6 +4,11 @@
 // it is cancelled or "終了" is pressed. Measuring methods: area by reference to the room, traced
 // area (rectangle or point list), lines traced or picked from the drawing, and counts. Each
 // stored item is one undo step.
+// Started while the development of a room is shown, the command measures that room's walls on the
+// development: rectangles traced on the panels, or a whole panel by reference, between the wall
+// band's heights. Such an item keeps its rectangles as points in its record and is projected onto
+// the plan's walls, where its record lives with the room's other items.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -48,6 +53,24 @@ class clsCmdGatherMsr : public cmd::Command {
   // Events while a traced area or traced lines are captured.
   bool traceEvent(cmd::ViewWindowModel& form, int16_t& evt, std::string& value, double dValue, int16_t button,
                   double x, double y);
+  // A click on a panel of the development measures the panel between the band's heights.
+  bool refPanelEvent(cmd::ViewWindowModel& form, int16_t evt, int16_t button, double x, double y);
+  // The item measured in the development goes onto the plan (its projection replacing any earlier
+  // one of the same item); false when it could not.
+  bool projectItem(cmd::ViewWindowModel& form, const std::string& group);
+  // The item a piece goes into: the continued item, else a new name.
+  std::string itemGroup(cmd::ViewWindowModel& form, ItemKind kind) const;
+  // Heights (from, to) of the wall band in the development; the whole wall without a band.
+  std::pair<double, double> bandRange(const cmd::ViewWindowModel& form) const;
+  // The record's points in the development: the item's earlier rectangles, then `rects`
+  // (x0, y0, x1, y1), each a closed outline of five points.
+  void developmentPoints(const cad::Document& doc, document::GatherRecord& g,
+                         const std::vector<std::array<double, 4>>& rects) const;
+  // The traced rectangle cut to the development's walls (floor to wall height); false when
+  // nothing of it is left.
+  bool clipToWalls(const cmd::ViewWindowModel& form);
+  // The view measured in: the development while it is shown, else the plan.
+  cad::CadControl& measureView(cmd::ViewWindowModel& form) const;
   // Events while reference lines are picked.
   bool refLineEvent(cmd::ViewWindowModel& form, int16_t evt, const std::string& value, int16_t button, double x,
                     double y);
@@ -56,13 +79,14 @@ class clsCmdGatherMsr : public cmd::Command {
   bool countEvent(cmd::ViewWindowModel& form, int16_t evt, const std::string& value, int16_t button, double x,
                   double y);
   // A traced or picked piece is drawn into the item and confirmed; true when the command ends.
-  bool areaPiece(cmd::ViewWindowModel& form);
+  bool areaPiece(cmd::ViewWindowModel& form, bool continuable = true);
   bool linePiece(cmd::ViewWindowModel& form, bool traced);
   // After drawing a piece: false (a beep, the capture starts again) when nothing was drawn;
   // otherwise the piece joins the item.
   bool acceptPiece(cad::CadControl& view, bool drawn, const DrawnPiece& p);
   // Writes the item's record and runs the result dialog; true when the command ends.
-  bool storePiece(cmd::ViewWindowModel& form, const std::string& group, const document::GatherRecord& g);
+  bool storePiece(cmd::ViewWindowModel& form, const std::string& group, const document::GatherRecord& g,
+                  bool continuable = true);
   // Records the drawn piece (and the continued item as it was) before it is written.
   void notePiece(const cad::Document& doc, const std::vector<int32_t>& added);
   // A step of storing failed: the user is told, the half-made item goes (of a continued item only
@@ -84,6 +108,7 @@ class clsCmdGatherMsr : public cmd::Command {
   cmd::MainWindowModel* main_ = nullptr;
   cmd::ViewWindowModel* form_ = nullptr;
   bool backgroundHidden_ = false;
+  bool elev_ = false;  // measuring in the development
   FinishMaster master_;
   int state_ = 0;  // 0 room pick, 2 measuring
   // Room pick among several candidates.
@@ -109,6 +134,7 @@ class clsCmdGatherMsr : public cmd::Command {
   // The item open for further pieces ("連続拾い").
   std::string item_;
   std::vector<int32_t> itemOutline_;
+  std::vector<int> itemCounts_;  // outline elements of each piece, in order
   std::string itemAreaFormula_, itemLengthFormula_;
   // The piece being confirmed and the continued item's record before it: a cancelled further
   // piece is taken back alone, the item staying as it was confirmed.
