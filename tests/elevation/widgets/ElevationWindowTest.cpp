@@ -12,7 +12,9 @@
 
 #include "app/Commands.h"
 #include "app/Startup.h"
+#include "app/widgets/DialogViews.h"
 #include "app/widgets/MainWindow.h"
+#include "engine/widgets/grid/GridWidget.h"
 #include "app/widgets/ViewWindow.h"
 #include "cad/widgets/CadWidget.h"
 #include "common/ProgramFolder.h"
@@ -50,6 +52,7 @@ struct ElevationWindow : ::testing::Test {
     ASSERT_TRUE(folder.ready()) << folder.error();
     scope = std::make_unique<ui::PortScope>(port);
     app::registerAllCommands(shell.table);
+    app::registerAllDialogViews();
     app::connectServices(shell);
   }
 };
@@ -88,6 +91,8 @@ TEST_F(ElevationWindow, DevelopmentShowsBesideThePlanAndTheSchedule) {
   app::ViewWindow* v = w.viewWindow();
   EXPECT_TRUE(v->elevationView()->isVisible());
   EXPECT_TRUE(v->fraGather()->isVisible());
+  // The schedule under the views lists the developed room's wall item.
+  EXPECT_EQ(v->spGather()->model().maxRows(), 1);
   EXPECT_EQ(mode->text(), QStringLiteral("全体画面表示(&E)"));
 
   // A door-sized opening placed in the development shows in both views.
