@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QThreadPool>
 
 namespace cad {
 
@@ -25,7 +26,7 @@ std::shared_ptr<const RasterImage> RasterImage::fromImage(const QImage& img) {
   auto r = std::make_shared<RasterImage>();
   r->size_ = img.size();
   r->image_ = img;
-  r->decoded_ = true;
+  r->decoded_.store(true, std::memory_order_release);
   return r;
 }
 
@@ -42,12 +43,33 @@ const QByteArray& RasterImage::encoded() const {
 }
 
 const QImage& RasterImage::image() const {
-  if (!decoded_) {
-    decoded_ = true;
-    QImageReader::setAllocationLimit(2048);
-    image_.loadFromData(encoded_);
+  if (!decoded_.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(decodeLock_);
+    if (!decoded_.load(std::memory_order_relaxed)) {
+      static const bool limited = [] {
+        QImageReader::setAllocationLimit(2048);
+        return true;
+      }();
+      (void)limited;
+      image_.loadFromData(encoded_);
+      decoded_.store(true, std::memory_order_release);
+    }
   }
   return image_;
+}
+
+namespace {
+std::atomic<bool> gDecodeAhead{false};
+}
+
+void RasterImage::setDecodeAhead(bool on) { gDecodeAhead.store(on); }
+bool RasterImage::decodeAhead() { return gDecodeAhead.load(); }
+
+void RasterImage::decodeInBackground(const std::shared_ptr<const RasterImage>& img) {
+  if (!img || img->isDecoded()) return;
+  // The task holds the image, so it outlives a drawing closed meanwhile; the pool is waited for
+  // when the application ends.
+  QThreadPool::globalInstance()->start([img] { img->image(); });
 }
 
 }  // namespace cad
