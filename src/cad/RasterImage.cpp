@@ -42,18 +42,26 @@ const QByteArray& RasterImage::encoded() const {
   return encoded_;
 }
 
+namespace {
+
+// Decodes `bytes` into `image` unless done; under the image's decode lock.
+void decodeOnce(const QByteArray& bytes, QImage& image, std::atomic<bool>& decoded) {
+  if (decoded.load(std::memory_order_relaxed)) return;
+  static const bool limited = [] {
+    QImageReader::setAllocationLimit(2048);
+    return true;
+  }();
+  (void)limited;
+  image.loadFromData(bytes);
+  decoded.store(true, std::memory_order_release);
+}
+
+}  // namespace
+
 const QImage& RasterImage::image() const {
   if (!decoded_.load(std::memory_order_acquire)) {
     std::lock_guard<std::mutex> lock(decodeLock_);
-    if (!decoded_.load(std::memory_order_relaxed)) {
-      static const bool limited = [] {
-        QImageReader::setAllocationLimit(2048);
-        return true;
-      }();
-      (void)limited;
-      image_.loadFromData(encoded_);
-      decoded_.store(true, std::memory_order_release);
-    }
+    decodeOnce(encoded_, image_, decoded_);
   }
   return image_;
 }
@@ -68,8 +76,12 @@ bool RasterImage::decodeAhead() { return gDecodeAhead.load(); }
 void RasterImage::decodeInBackground(const std::shared_ptr<const RasterImage>& img) {
   if (!img || img->isDecoded()) return;
   // The task holds the image, so it outlives a drawing closed meanwhile; the pool is waited for
-  // when the application ends.
-  QThreadPool::globalInstance()->start([img] { img->image(); });
+  // when the application ends. The task never waits for the lock: when a draw is decoding the
+  // image already, it leaves it at that (that decode may itself need the pool's threads).
+  QThreadPool::globalInstance()->start([img] {
+    std::unique_lock<std::mutex> lock(img->decodeLock_, std::try_to_lock);
+    if (lock.owns_lock()) decodeOnce(img->encoded_, img->image_, img->decoded_);
+  });
 }
 
 }  // namespace cad
