@@ -260,6 +260,8 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
           if (!p) { s.fail(); break; }
           auto img = RasterImage::fromEncoded(QByteArray(p, qsizetype(blen)));
           if (!img) { error = "an embedded image cannot be read"; return false; }
+          // Images come before the elements: their pixels are decoded while the elements are read.
+          if (RasterImage::decodeAhead()) RasterImage::decodeInBackground(img);
           c.images[id] = std::move(img);
         }
         break;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QThreadPool>
 #include <filesystem>
 #include <fstream>
 
@@ -104,6 +105,41 @@ TEST(FdrFile, EveryKindOfContentSurvivesSaveAndLoad) {
   // The group's current layer and numbering continue after the load.
   int32_t n = b.AddLine(0, 0, 1, 1);
   EXPECT_GT(n, a.lastElmNo());
+}
+
+// With decoding ahead (the window program), the embedded pictures are decoded on a worker while
+// the rest is read; a draw that comes first waits for that decode and gets the same pixels.
+TEST(FdrFile, ImagesAreDecodedAheadOnlyWhenAsked) {
+  testutil::TempDir tmp;
+  Document a;
+  fillEveryKind(a);
+  std::string path = tmp.file("ahead.fdr");
+  ASSERT_TRUE(a.SaveFile(path)) << a.lastError();
+  auto firstImage = [](const Document& d) {
+    for (const auto& [no, e] : d.elements())
+      if (e.type == ElmType::Bitmap) return d.image(e.kind);
+    return std::shared_ptr<const RasterImage>();
+  };
+  for (bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead);
+    RasterImage::setDecodeAhead(ahead);
+    Document b;
+    bool loaded = b.LoadFile(path);
+    auto img = firstImage(b);
+    const QImage* drawn = img ? &img->image() : nullptr;  // may meet the worker half way
+    QThreadPool::globalInstance()->waitForDone();
+    RasterImage::setDecodeAhead(false);
+    ASSERT_TRUE(loaded) << b.lastError();
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->pixel(5, 5), qRgb(10, 200, 30));
+    // Without drawing it, a picture is decoded only when asked to be ahead.
+    Document c;
+    RasterImage::setDecodeAhead(ahead);
+    ASSERT_TRUE(c.LoadFile(path));
+    QThreadPool::globalInstance()->waitForDone();
+    RasterImage::setDecodeAhead(false);
+    EXPECT_EQ(firstImage(c)->isDecoded(), ahead);
+  }
 }
 
 TEST(FdrFile, BrokenFilesAreRefusedCleanly) {

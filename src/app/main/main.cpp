@@ -17,6 +17,7 @@
 #include "app/widgets/FirstPaint.h"
 #include "app/widgets/MainWindow.h"
 #include "app/widgets/ViewWindow.h"
+#include "cad/RasterImage.h"
 #include "document/lifecycle/Autosave.h"
 #include "document/settings/Folders.h"
 #include "engine/cmd/Shell.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::FirstPaintProbe> firstPaint;
   if (app::FirstPaintProbe::requested()) firstPaint = std::make_unique<app::FirstPaintProbe>(started);
   QApplication::setApplicationName("norv");
+  // Every drawing opened here is drawn: decode its underlays on the other core while it is read.
+  cad::RasterImage::setDecodeAhead(true);
   QApplication::setApplicationDisplayName(QString::fromUtf8(cmd::kMainCaption));
   // The menu entry and the icon are installed beside the program (share/ next to bin/).
   QApplication::setDesktopFileName("norv");

@@ -16,30 +16,52 @@ QImage toDrawable(const QImage& src) {
 
 }  // namespace
 
-RasterCache::Pyramid RasterCache::build(const QImage& src) {
-  Pyramid py;
-  QImage level = toDrawable(src);
+std::vector<RasterCache::Level> RasterCache::plan(QSize full) {
+  std::vector<Level> levels;
+  int w = full.width(), h = full.height();
   double factor = 1;
-  while (!level.isNull()) {
+  for (;;) {
     Level l;
-    l.w = level.width();
-    l.h = level.height();
+    l.w = w;
+    l.h = h;
     l.factor = factor;
-    l.cols = (l.w + kTile - 1) / kTile;
-    l.rows = (l.h + kTile - 1) / kTile;
-    l.tiles.reserve(size_t(l.cols) * size_t(l.rows));
-    for (int r = 0; r < l.rows; ++r)
-      for (int c = 0; c < l.cols; ++c) {
-        QRect rc(c * kTile, r * kTile, kTile + 1, kTile + 1);
-        l.tiles.push_back(level.copy(rc.intersected(level.rect())));
-      }
-    py.levels.push_back(std::move(l));
-    if (level.width() <= kTile && level.height() <= kTile) break;
-    int nw = std::max(1, level.width() / 2), nh = std::max(1, level.height() / 2);
-    level = level.scaled(nw, nh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    l.cols = (w + kTile - 1) / kTile;
+    l.rows = (h + kTile - 1) / kTile;
+    levels.push_back(std::move(l));
+    if (w <= kTile && h <= kTile) break;
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
     factor *= 2;
   }
-  return py;
+  return levels;
+}
+
+QImage RasterCache::picture(Pyramid& py, const QImage& src, size_t k) {
+  Level& l = py.levels[k];
+  if (!l.picture.isNull()) return l.picture;
+  if (k == 0) return toDrawable(src);
+  QImage finer = picture(py, src, k - 1);
+  if (finer.isNull()) return {};
+  l.picture = finer.scaled(l.w, l.h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return l.picture;
+}
+
+const RasterCache::Level* RasterCache::tiled(Pyramid& py, const RasterImage& img, size_t k) {
+  Level& l = py.levels[k];
+  if (!l.tiles.empty()) return &l;
+  QImage pic = picture(py, img.image(), k);
+  if (pic.isNull() || pic.width() != l.w || pic.height() != l.h) return nullptr;
+  l.picture = pic;
+  // Views into the picture's pixels (32 bits each, so every tile's rows stay aligned).
+  const uchar* bits = l.picture.constBits();
+  const qsizetype stride = l.picture.bytesPerLine();
+  l.tiles.reserve(size_t(l.cols) * size_t(l.rows));
+  for (int r = 0; r < l.rows; ++r)
+    for (int c = 0; c < l.cols; ++c) {
+      QRect rc = QRect(c * kTile, r * kTile, kTile + 1, kTile + 1).intersected(QRect(0, 0, l.w, l.h));
+      l.tiles.emplace_back(bits + rc.y() * stride + rc.x() * 4, rc.width(), rc.height(), stride, l.picture.format());
+    }
+  return &l;
 }
 
 RasterCache::Pyramid* RasterCache::pyramid(const std::shared_ptr<const RasterImage>& img) {
@@ -50,7 +72,8 @@ RasterCache::Pyramid* RasterCache::pyramid(const std::shared_ptr<const RasterIma
   }
   const QImage& src = img->image();
   if (src.isNull()) return nullptr;
-  Pyramid py = build(src);
+  Pyramid py;
+  py.levels = plan(src.size());
   py.source = img;
   return &cache_.insert_or_assign(img.get(), std::move(py)).first->second;
 }
@@ -70,32 +93,20 @@ int RasterCache::tileCount(const RasterImage& img) const {
   return n;
 }
 
-static int chooseLevel(const std::vector<double>& factors, double devicePerImagePixel) {
+int RasterCache::chooseLevel(const Pyramid& py, double devicePerImagePixel) {
   // The coarsest level that still has at least one level pixel per device pixel.
   int best = 0;
-  for (size_t i = 0; i < factors.size(); ++i)
-    if (factors[i] * devicePerImagePixel <= 1.0 + 1e-9) best = int(i);
+  for (size_t i = 0; i < py.levels.size(); ++i)
+    if (py.levels[i].factor * devicePerImagePixel <= 1.0 + 1e-9) best = int(i);
   return best;
 }
 
 int RasterCache::levelFor(const RasterImage& img, double devicePerImagePixel) {
   auto it = cache_.find(&img);
-  std::vector<double> f;
-  if (it != cache_.end()) {
-    for (const auto& l : it->second.levels) f.push_back(l.factor);
-  } else {
-    // Same halving as build() without building.
-    int w = img.size().width(), h = img.size().height();
-    double factor = 1;
-    for (;;) {
-      f.push_back(factor);
-      if (w <= kTile && h <= kTile) break;
-      w = std::max(1, w / 2);
-      h = std::max(1, h / 2);
-      factor *= 2;
-    }
-  }
-  return chooseLevel(f, devicePerImagePixel);
+  if (it != cache_.end()) return chooseLevel(it->second, devicePerImagePixel);
+  Pyramid py;
+  py.levels = plan(img.size());
+  return chooseLevel(py, devicePerImagePixel);
 }
 
 void RasterCache::draw(QPainter& p, const std::shared_ptr<const RasterImage>& img, const QTransform& imageToDevice,
@@ -106,9 +117,9 @@ void RasterCache::draw(QPainter& p, const std::shared_ptr<const RasterImage>& im
   // Device pixels per image pixel: the smaller of the two axis scales, so that no axis is undersampled.
   double sx = std::hypot(imageToDevice.m11(), imageToDevice.m12());
   double sy = std::hypot(imageToDevice.m21(), imageToDevice.m22());
-  std::vector<double> factors;
-  for (const auto& l : py->levels) factors.push_back(l.factor);
-  const Level& lv = py->levels[size_t(chooseLevel(factors, std::max(sx, sy)))];
+  const Level* lvp = tiled(*py, *img, size_t(chooseLevel(*py, std::max(sx, sy))));
+  if (!lvp) return;
+  const Level& lv = *lvp;
 
   // The level's pixels to the device: scale up by the level factor (sizes were floored, so use
   // the exact ratio of full to level size per axis).
@@ -140,10 +151,10 @@ bool RasterCache::drawUpright(QImage& target, const std::shared_ptr<const Raster
   if (!(std::isfinite(w) && std::isfinite(h))) return false;
   if (w == 0 || h == 0) return true;
   QSize full = img->size();
-  std::vector<double> factors;
-  for (const auto& l : py->levels) factors.push_back(l.factor);
-  const Level& lv = py->levels[size_t(chooseLevel(
-      factors, std::max(std::abs(w) / full.width(), std::abs(h) / full.height())))];
+  const Level* lvp =
+      tiled(*py, *img, size_t(chooseLevel(*py, std::max(std::abs(w) / full.width(), std::abs(h) / full.height()))));
+  if (!lvp) return false;
+  const Level& lv = *lvp;
   if (lv.tiles.empty() || lv.tiles.front().format() != QImage::Format_RGB32) return false;  // needs blending
 
   // The device pixels whose centres lie on the image, and the level pixel under each centre. Both

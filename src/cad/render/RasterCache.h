@@ -1,8 +1,10 @@
 #pragma once
-// Tiled, mip-mapped copies of raster images for drawing. Each image's pyramid is built once (from
-// the decoded pixels: halved level by level, cut into tiles); a redraw then picks the level that
-// matches the zoom and draws only the tiles that meet the painted area, so panning and zooming a
-// 300-dpi A1 underlay never decodes or rescales the whole picture again.
+// Tiled, mip-mapped copies of raster images for drawing. Each image's pyramid (the decoded pixels
+// halved level by level, each level cut into tiles) is made level by level as views need it, and
+// each level only once; a redraw then picks the level that matches the zoom and draws only the
+// tiles that meet the painted area, so panning and zooming a 300-dpi A1 underlay never decodes or
+// rescales the whole picture again, and a view of the whole sheet never makes the full-resolution
+// level. Tiles are views into their level's picture, not copies.
 #include <QImage>
 #include <QRect>
 #include <QTransform>
@@ -36,21 +38,32 @@ class RasterCache {
   size_t size() const { return cache_.size(); }
   // Level that a draw at `devicePerImagePixel` uses (0 = full resolution); for tests.
   int levelFor(const RasterImage& img, double devicePerImagePixel);
-  // Number of tiles built so far over all levels of the image's pyramid (0 when not cached).
+  // Number of tiles made so far over all levels of the image's pyramid (0 when not cached).
   int tileCount(const RasterImage& img) const;
 
  private:
   struct Level {
     int w = 0, h = 0, cols = 0, rows = 0;
-    double factor = 1;          // image pixels per level pixel
-    std::vector<QImage> tiles;  // row-major; each overlaps its right and lower neighbours by 1 px
+    double factor = 1;  // image pixels per level pixel
+    // The level's whole picture, in a drawing format. Kept once made for the levels below full
+    // resolution (the next level is halved from it); the full-resolution one only once its own
+    // tiles are made (before that it is a passing step towards level 1).
+    QImage picture;
+    std::vector<QImage> tiles;  // row-major views into `picture`; each overlaps its right and lower
+                                // neighbours by 1 px; empty until a draw needs the level
   };
   struct Pyramid {
     std::weak_ptr<const RasterImage> source;
-    std::vector<Level> levels;
+    std::vector<Level> levels;  // sizes of all levels, known from the start
   };
+  // Sizes of the levels of an image of size `full`: halved until a level fits in one tile.
+  static std::vector<Level> plan(QSize full);
   Pyramid* pyramid(const std::shared_ptr<const RasterImage>& img);
-  static Pyramid build(const QImage& src);
+  // The picture of level `k` (made from level k - 1, or the decoded pixels for level 0).
+  static QImage picture(Pyramid& py, const QImage& src, size_t k);
+  // Level `k` with its tiles made; null when its picture cannot be made (out of memory).
+  static const Level* tiled(Pyramid& py, const RasterImage& img, size_t k);
+  static int chooseLevel(const Pyramid& py, double devicePerImagePixel);
 
   std::map<const RasterImage*, Pyramid> cache_;
 };

@@ -421,6 +421,16 @@ void Painter::bitmap(const Element& e, const Look& lk) {
   if (e.pts.size() < 3) return;
   auto img = d_.image(e.kind);
   if (!img || img->size().isEmpty()) return;
+  if (img->image().isNull()) {
+    // Bytes that give no picture (damaged, or too large to decode): the placement is drawn
+    // crossed out, so the missing underlay shows instead of a blank that looks complete.
+    std::vector<Point2> frame = elementPolyline(e);
+    flush();
+    stroke(frame, lk, false);
+    stroke({frame[0], frame[2]}, lk, false);
+    stroke({frame[1], frame[3]}, lk, false);
+    return;
+  }
   if (o_.monochrome) img = RasterImage::fromImage(img->image().convertToFormat(QImage::Format_Grayscale8));
   flush();
   // Image pixel (0, 0) is the top-left corner, pts[2]; x runs along pts[0] -> pts[1], y down to pts[0].

@@ -1,6 +1,7 @@
 // Rendering checks on small images: where ink lands, not pixel-exact goldens.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -275,7 +276,38 @@ TEST(Render, BitmapFollowsItsAffinePlacement) {
   EXPECT_TRUE(isWhite(at(img, 30, 30)));
 }
 
-TEST(Render, RasterPyramidIsBuiltOnceAndPicksTheLevelOfTheZoom) {
+TEST(Render, AnImageWhosePixelsCannotBeDecodedIsDrawnCrossedOut) {
+  // A readable PNG header over a damaged body: accepted on reading, the decode fails at the draw.
+  QByteArray png;
+  {
+    QImage pic(40, 20, QImage::Format_RGB32);
+    pic.fill(Qt::red);
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(pic.save(&buf, "PNG"));
+  }
+  png.truncate(png.indexOf("IDAT") + 8);
+  auto bad = RasterImage::fromEncoded(png);
+  ASSERT_TRUE(bad);
+  for (bool mono : {false, true}) {
+    SCOPED_TRACE(mono);
+    Scene s;
+    ASSERT_GT(s.c.doc().AddImage(20, 20, 80, 50, bad), 0);
+    QImage img(100, 100, QImage::Format_RGB32);
+    {
+      QPainter p(&img);
+      RenderOptions o;
+      o.monochrome = mono;
+      s.r.paint(p, s.c, img.size(), o);
+    }
+    EXPECT_TRUE(bad->decodeFailed());
+    EXPECT_FALSE(isWhite(at(img, 50, 35)));  // the diagonals cross at the centre
+    EXPECT_FALSE(isWhite(at(img, 20, 35)));  // the frame
+    EXPECT_TRUE(isWhite(at(img, 30, 35)));
+  }
+}
+
+TEST(Render, RasterPyramidLevelsAreMadeOnceAsTheZoomNeedsThem) {
   Scene s;
   Document& d = s.c.doc();
   QImage pic(2048, 1024, QImage::Format_Grayscale8);
@@ -289,11 +321,18 @@ TEST(Render, RasterPyramidIsBuiltOnceAndPicksTheLevelOfTheZoom) {
   EXPECT_EQ(rc.levelFor(*img, 0.01), 2);  // the coarsest: 512 x 256
   QImage out = s.paint();
   EXPECT_EQ(at(out, 50, 25), QColor(0, 0, 0));
-  int tiles = rc.tileCount(*img);
-  EXPECT_EQ(tiles, 4 * 2 + 2 * 1 + 1);
+  EXPECT_EQ(rc.tileCount(*img), 1);  // the whole sheet: only the coarsest level
   s.c.SetViewArea(0, 0, 10, 10);
   s.paint();
-  EXPECT_EQ(rc.tileCount(*img), tiles);  // zooming reuses the pyramid
+  EXPECT_EQ(rc.tileCount(*img), 1 + 2 * 1);  // closer: the half resolution too
+  s.c.SetViewArea(0, 0, 4, 4);
+  s.paint();
+  EXPECT_EQ(rc.tileCount(*img), 1 + 2 * 1 + 4 * 2);  // closer still: the full resolution
+  for (double side : {100.0, 10.0, 4.0}) {
+    s.c.SetViewArea(0, 0, side, side);
+    s.paint();
+  }
+  EXPECT_EQ(rc.tileCount(*img), 1 + 2 * 1 + 4 * 2);  // zooming back and forth reuses them
   d.Delete(d.DrawElements());
   d.Compress();
   img.reset();
