@@ -138,6 +138,8 @@ ImportCadDialog::ImportCadDialog(const cad::Document& drawing)
   addField({"txtPick", "除外する点", FieldKind::Text, "", {}, "", true, true, 0});
   addButton({"cmdConvert", "変換", 2, false, false, true, true});
   addButton({"cmdDrop", "除外", 3, false, false, false, true});
+  addButton({"cmdRef", "参照", 4, false, false, true, true});
+  addButton({"cmdRange", "範囲設定", 5, false, false, true, true});
   addButton({"cmdOK", "確定", 1, true, false, false, true});
   addButton({"cmdCancel", "キャンセル", 0, false, true, true, true});
   restoreSettings();
@@ -265,6 +267,126 @@ bool ImportCadDialog::toggleRegionAt(double x, double y) {
   return true;
 }
 
+namespace {
+
+std::string lowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+// Adds `entry` to the comma-separated list unless an equal entry (numbers by value, names
+// without regard to case) is there; true when added.
+bool addToList(std::string& list, const std::string& entry) {
+  for (const std::string& s : splitList(list)) {
+    int a = 0, b = 0;
+    const bool numbers = toInt(s, 0, 1 << 30, a) && toInt(entry, 0, 1 << 30, b);
+    if (numbers ? a == b : lowerAscii(s) == lowerAscii(entry)) return false;
+  }
+  list = splitList(list).empty() ? entry : list + "," + entry;
+  return true;
+}
+
+std::string coordinate(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+}  // namespace
+
+cad::Box previewNavigate(const cad::Box& v, int key) {
+  const double w = v.x2 - v.x1, h = v.y2 - v.y1;
+  cad::Box out = v;
+  auto shift = [&](double dx, double dy) { out.x1 += dx, out.x2 += dx, out.y1 += dy, out.y2 += dy; };
+  auto zoom = [&](double f) {
+    const double cx = (v.x1 + v.x2) / 2, cy = (v.y1 + v.y2) / 2;
+    out.x1 = cx - f * w, out.x2 = cx + f * w, out.y1 = cy - f * h, out.y2 = cy + f * h;
+  };
+  switch (PreviewKey(key)) {
+    case PreviewKey::Left: shift(-w / 10, 0); break;
+    case PreviewKey::Right: shift(w / 10, 0); break;
+    case PreviewKey::Up: shift(0, h / 10); break;
+    case PreviewKey::Down: shift(0, -h / 10); break;
+    case PreviewKey::ZoomIn: zoom(0.4); break;
+    case PreviewKey::ZoomOut: zoom(0.6); break;
+  }
+  return out;
+}
+
+void ImportCadDialog::startReference() {
+  pick_ = Pick::Reference;
+  notifyChanged();
+}
+
+void ImportCadDialog::toggleRange() {
+  setValue("txtRange", "");
+  pick_ = pick_ == Pick::RangeFirst || pick_ == Pick::RangeSecond ? Pick::None : Pick::RangeFirst;
+  notifyChanged();
+}
+
+int32_t ImportCadDialog::lineAt(double x, double y, double tol) const {
+  int32_t best = 0;
+  double bestDist = tol;
+  for (const auto& [no, e] : drawing_.elements()) {
+    if ((e.type != cad::ElmType::Line && e.type != cad::ElmType::Poly) || e.pts.size() < 2 || !e.visible) continue;
+    for (size_t i = 0; i + 1 < e.pts.size(); ++i) {
+      const cad::FootResult f = cad::GetOnPoint(e.pts[i].x, e.pts[i].y, e.pts[i + 1].x, e.pts[i + 1].y, x, y);
+      const double d = std::hypot(f.foot.x - x, f.foot.y - y);
+      if (d <= bestDist && (best == 0 || d < bestDist)) best = no, bestDist = d;
+    }
+  }
+  return best;
+}
+
+bool ImportCadDialog::addAttributesOf(int32_t elementNo) {
+  const cad::Element* e = drawing_.DrawElement(elementNo);
+  if (!e) return false;
+  const cad::Attr& a = e->attr;
+  auto add = [&](const char* list, const std::string& entry) {
+    std::string v = value(list);
+    if (addToList(v, entry)) setValue(list, v);
+  };
+  if (a.color >= 0 && a.color < 32) add("lstCol", std::to_string(a.color + 1));
+  if (a.lineType >= 0 && a.lineType < 32) add("lstTyp", std::to_string(a.lineType));
+  if (a.lineWidth >= 0 && a.lineWidth <= 20) add("lstThk", std::to_string(a.lineWidth));
+  // A layer without a name cannot be listed: the filter finds layers by name.
+  if (a.layer >= 0 && a.layer < cad::kLayerCount && !drawing_.layer(a.layer).name.empty())
+    add("lstLay", drawing_.layer(a.layer).name);
+  return true;
+}
+
+double ImportCadDialog::defaultPickTolerance() const {
+  const cad::Box b = drawing_.extents();
+  return b.valid() ? std::max({b.x2 - b.x1, b.y2 - b.y1, 1.0}) / 100 : 1.0;
+}
+
+bool ImportCadDialog::click(double x, double y, double tol) {
+  switch (pick_) {
+    case Pick::Reference: {
+      const int32_t no = lineAt(x, y, tol);
+      if (no == 0 || !addAttributesOf(no)) return false;
+      pick_ = Pick::None;
+      notifyChanged();
+      return true;
+    }
+    case Pick::RangeFirst:
+      corner_ = {x, y};
+      pick_ = Pick::RangeSecond;
+      notifyChanged();
+      return true;
+    case Pick::RangeSecond:
+      setValue("txtRange", coordinate(corner_.x) + "," + coordinate(corner_.y) + "," + coordinate(x) + "," +
+                               coordinate(y));
+      pick_ = Pick::None;
+      notifyChanged();
+      return true;
+    case Pick::None:
+      break;
+  }
+  return toggleRegionAt(x, y);
+}
+
 bool ImportCadDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
   if (b.name == "cmdConvert") {
     convert(ui);
@@ -283,6 +405,17 @@ bool ImportCadDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
       if (it != items.end()) dropped = dropRegion(int(it - items.begin()));
     }
     if (!dropped) ui.beep();
+    return false;
+  }
+  if (b.name == "cmdRef" || b.name == "cmdRange") {
+    // The point "txtPick", when given, is the click in the preview that the pick waits for.
+    const std::vector<std::string> pick = splitList(value("txtPick"));
+    setValue("txtPick", "");
+    double x = 0, y = 0;
+    const bool at = pick.size() == 2 && toDouble(pick[0], x) && toDouble(pick[1], y);
+    if (b.name == "cmdRef") startReference();
+    else if (!at || pick_ == Pick::None) toggleRange();
+    if (at && !click(x, y, defaultPickTolerance())) ui.beep();
     return false;
   }
   if (b.name == "cmdOK") {

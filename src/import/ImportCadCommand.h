@@ -49,6 +49,28 @@ class ImportCadDialog : public ui::DialogModel {
   // A click in the preview: the region under the point is dropped, or taken back when it was
   // dropped; false when no region is there.
   bool toggleRegionAt(double x, double y);
+
+  // Picks in the preview. "参照" waits for a click on a line, whose colour, line type, width and
+  // layer then join the lists (each only when not listed yet). "範囲設定" waits for two corners,
+  // which become the window "txtRange"; pressing it again while waiting gives up, and either
+  // press clears the window first. Without a pick pending a click drops or takes back a region.
+  enum class Pick { None, Reference, RangeFirst, RangeSecond };
+  Pick pick() const { return pick_; }
+  void startReference();
+  void toggleRange();
+  // Esc: the pending pick is given up.
+  void cancelPick() { pick_ = Pick::None; notifyChanged(); }
+  // A click at (x, y); `tol` is how near a line must be to be hit. False when nothing was hit
+  // (a missed reference pick keeps waiting).
+  bool click(double x, double y, double tol);
+  // First corner of the range while the second is awaited.
+  cad::Point2 rangeCorner() const { return corner_; }
+  // The line element nearest (x, y) within `tol` (polyline edges count); 0 when none.
+  int32_t lineAt(double x, double y, double tol) const;
+  // The element's colour, line type, width and layer join the lists; false when it has none.
+  bool addAttributesOf(int32_t elementNo);
+  // Tolerance of a pick without a screen: 1/100 of the drawing's larger side.
+  double defaultPickTolerance() const;
   // Every region of the last conversion, and whether it is dropped (the preview shows both).
   const std::vector<std::vector<cad::Point2>>& foundRegions() const { return found_; }
   bool isDropped(size_t i) const { return i < dropped_.size() && dropped_[i]; }
@@ -68,7 +90,15 @@ class ImportCadDialog : public ui::DialogModel {
   std::vector<std::vector<cad::Point2>> regions_;  // those not dropped, in order
   Regions last_;
   bool ok_ = false;
+  Pick pick_ = Pick::None;
+  cad::Point2 corner_;
 };
+
+// The preview's window after a navigation key: Left, Right, Up, Down move it by a tenth of its
+// size; 107 (numeric +) zooms in to 0.8 of its size, 109 (numeric -) out to 1.2, round its
+// centre. Any other key leaves it.
+enum class PreviewKey { Left = 37, Up = 38, Right = 39, Down = 40, ZoomIn = 107, ZoomOut = 109 };
+cad::Box previewNavigate(const cad::Box& view, int key);
 
 // "階選択" (frmCmdImportCADFile2): the floor of the new rooms, from the "C" rows of the master file.
 class ImportCadFloorDialog : public ui::DialogModel {

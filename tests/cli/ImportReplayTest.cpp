@@ -90,3 +90,49 @@ TEST(ImportReplay, CancellingTheRoomsLeavesAnEmptyPlanAndSavesNothing) {
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
     EXPECT_NE(e.path().extension(), ".FDR") << e.path();
 }
+
+// The "参照" pick of a wall takes its layer into the filter, and "範囲設定" by two points keeps
+// the conversion to the window: of three rooms only the one on the picked layer inside the
+// window becomes a room.
+TEST(ImportReplay, PicksInThePreviewChooseTheWalls) {
+  testutil::TempDir dir;
+  cad::Document d;
+  auto rect = [&](double x0, double x1) {
+    d.AddLine(x0, 0, x1, 0);
+    d.AddLine(x1, 0, x1, 3000);
+    d.AddLine(x1, 3000, x0, 3000);
+    d.AddLine(x0, 3000, x0, 0);
+  };
+  d.SetLayerNoInfo(2, "WALL", true, true, true);
+  rect(0, 4000);
+  rect(20000, 25000);
+  d.SetLayerNoInfo(3, "OTHER", true, true, true);
+  rect(10000, 16000);
+  cad::formats::CadFiles files(d);
+  ASSERT_TRUE(files.SaveCadFile(dir.file("plan.dxf"))) << files.lastError();
+  const std::string s = script(
+      dir, "answer folder " + dir.path().string() + "\nanswer file " + dir.file("plan.dxf") +
+               "\nanswer progress go\n"
+               "answer dialog frmCmdImportCADFile button=参照 chkUse(3)=1 txtPick=10,1500\n"
+               "answer dialog frmCmdImportCADFile button=範囲設定 txtPick=-100,-100\n"
+               "answer dialog frmCmdImportCADFile button=範囲設定 txtPick=17000,3100\n"
+               "answer dialog frmCmdImportCADFile button=変換 imnWidthMinAreaSize=100 imnWidthMaxAreaSize=100000 "
+               "imnHeightMinAreaSize=100 imnHeightMaxAreaSize=100000\n"
+               "answer dialog frmCmdImportCADFile button=確定\n"
+               "answer dialog frmCmdImportCADFile2 button=OK cmbStair=1F\n"
+               "answer progress go\n"
+               "answer dialog frmFileData button=OK txtFileName=P1\nmenu CAD図面\n");
+  auto r = testutil::runCli({"replay", s, "--program-folder", dir.file("home")});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  cad::Document plan;
+  ASSERT_TRUE(plan.LoadFile(dir.file("P1.FDR"))) << plan.lastError() << r.out;
+  std::vector<double> areas;
+  for (const auto& [no, e] : plan.elements())
+    if (e.type == cad::ElmType::Group && e.name.rfind("_R", 0) == 0) {
+      document::RoomRecord rec;
+      ASSERT_TRUE(document::IO_GetRoomData(plan, no, rec));
+      areas.push_back(rec.dFloorArea);
+    }
+  ASSERT_EQ(areas.size(), 1u) << r.out;
+  EXPECT_NEAR(areas[0], 12, 0.01);
+}

@@ -451,3 +451,81 @@ TEST(CadImport, ARoomWithHundredsOfCornersIsFound) {
   EXPECT_NEAR(import::outlineArea(r.outlines[0]), import::outlineArea(pts), 1);
   EXPECT_GT(r.outlines[0].size(), 200u);
 }
+
+// "参照" takes a line's colour, line type, width and layer into the lists, each once; "範囲設定"
+// takes two clicks as the window, which then limits the conversion.
+TEST(CadImportDialog, ReferenceAndRangePicks) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  ui::ScriptedUi ui;
+  cad::Document d;
+  d.SetLayerNoInfo(3, "Walls", true, true, true);
+  d.SetLineColor(5);
+  d.SetLineType(2);
+  d.SetLineWidth(4);
+  rect(d, 0, 0, 4000, 3000);
+  d.SetLayerNoInfo(4, "wallS2", true, true, true);
+  d.SetLineColor(0);
+  d.SetLineType(0);
+  d.SetLineWidth(1);
+  rect(d, 10000, 0, 13000, 3000);
+  import::ImportCadDialog dlg(d);
+  dlg.begin();
+  ASSERT_TRUE(dlg.edit("lstLay", "WALLS", ui));
+
+  // A click far from every line misses and the pick keeps waiting.
+  ASSERT_TRUE(dlg.edit("txtPick", "2000,1500", ui));
+  EXPECT_FALSE(dlg.press("参照", ui));
+  EXPECT_EQ(ui.beeps(), 1);
+  EXPECT_EQ(dlg.pick(), import::ImportCadDialog::Pick::Reference);
+  EXPECT_EQ(dlg.value("lstCol"), "");
+  // Near the left wall: its attributes join; the layer was listed already (other case).
+  EXPECT_TRUE(dlg.click(30, 1500, 50));
+  EXPECT_EQ(dlg.pick(), import::ImportCadDialog::Pick::None);
+  EXPECT_EQ(dlg.value("lstCol"), "6");
+  EXPECT_EQ(dlg.value("lstTyp"), "2");
+  EXPECT_EQ(dlg.value("lstThk"), "4");
+  EXPECT_EQ(dlg.value("lstLay"), "WALLS");
+  // The nearer of two lines wins; equal entries are not added twice.
+  dlg.startReference();
+  EXPECT_TRUE(dlg.click(10000 - 20, 1500, 100));
+  dlg.startReference();
+  EXPECT_TRUE(dlg.click(4000 + 10, 2000, 100));
+  EXPECT_EQ(dlg.value("lstCol"), "6,1");
+  EXPECT_EQ(dlg.value("lstTyp"), "2,0");
+  EXPECT_EQ(dlg.value("lstThk"), "4,1");
+  EXPECT_EQ(dlg.value("lstLay"), "WALLS,wallS2");
+  import::WallFilter f;
+  std::string why;
+  EXPECT_TRUE(dlg.readFilter(f, why)) << why;
+
+  // The range: two clicks; Esc or a second press gives up; the window limits the conversion.
+  dlg.toggleRange();
+  EXPECT_TRUE(dlg.click(-100, -100, 1));
+  dlg.cancelPick();
+  EXPECT_TRUE(dlg.value("txtRange").empty());
+  ASSERT_TRUE(dlg.edit("txtPick", "-100,-100", ui));
+  dlg.press("範囲設定", ui);
+  EXPECT_EQ(dlg.pick(), import::ImportCadDialog::Pick::RangeSecond);
+  EXPECT_EQ(dlg.rangeCorner().x, -100);
+  ASSERT_TRUE(dlg.edit("txtPick", "5000.26,3100", ui));
+  dlg.press("範囲設定", ui);
+  EXPECT_EQ(dlg.pick(), import::ImportCadDialog::Pick::None);
+  EXPECT_EQ(dlg.value("txtRange"), "-100.0,-100.0,5000.3,3100.0");
+  for (const char* fl : {"imnWidthMinAreaSize", "imnHeightMinAreaSize"}) ASSERT_TRUE(dlg.edit(fl, "100", ui));
+  for (const char* fl : {"imnWidthMaxAreaSize", "imnHeightMaxAreaSize"}) ASSERT_TRUE(dlg.edit(fl, "10000", ui));
+  dlg.press("変換", ui);
+  ASSERT_EQ(dlg.GetAreaCount(), 1);
+  std::vector<Point2> pts;
+  ASSERT_TRUE(dlg.GetAreaData(0, pts));
+  EXPECT_NEAR(import::outlineArea(pts), 12e6, 1);
+  // Pressing it again clears the window and stops waiting on a second press.
+  dlg.press("範囲設定", ui);
+  EXPECT_TRUE(dlg.value("txtRange").empty());
+  EXPECT_EQ(dlg.pick(), import::ImportCadDialog::Pick::RangeFirst);
+  dlg.press("範囲設定", ui);
+  EXPECT_EQ(dlg.pick(), import::ImportCadDialog::Pick::None);
+  // Without a pick pending, a click drops the region under it.
+  EXPECT_TRUE(dlg.click(2000, 1500, 1));
+  EXPECT_EQ(dlg.GetAreaCount(), 0);
+}

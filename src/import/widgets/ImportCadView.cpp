@@ -1,10 +1,15 @@
 #include "import/widgets/ImportCadView.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/ui/UiPort.h"
 
@@ -12,10 +17,23 @@ namespace import {
 
 namespace {
 constexpr int kMargin = 8;
+
+bool parseRange(const std::string& text, double r[4]) {
+  QStringList parts = QString::fromStdString(text).split(',');
+  if (parts.size() != 4) return false;
+  for (int i = 0; i < 4; ++i) {
+    bool ok = false;
+    r[i] = parts[i].trimmed().toDouble(&ok);
+    if (!ok) return false;
+  }
+  return true;
+}
 }
 
-RegionPreview::RegionPreview(ImportCadDialog& model, ui::UiPort& port, QWidget* parent)
-    : QWidget(parent), model_(model), port_(port) {
+RegionPreview::RegionPreview(ImportCadDialog& model, ui::UiPort& port, QLabel* coord, QWidget* parent)
+    : QWidget(parent), model_(model), port_(port), coord_(coord) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
   setObjectName("CBTmp");
   setMinimumSize(480, 360);
   setAutoFillBackground(true);
@@ -25,7 +43,10 @@ RegionPreview::RegionPreview(ImportCadDialog& model, ui::UiPort& port, QWidget* 
   setCursor(Qt::PointingHandCursor);
 }
 
+cad::Box RegionPreview::viewBox() const { return extent(); }
+
 cad::Box RegionPreview::extent() const {
+  if (view_) return *view_;
   cad::Box b = model_.drawing().extents();
   for (const auto& o : model_.foundRegions())
     for (const cad::Point2& p : o) b.add(p);
@@ -73,23 +94,77 @@ void RegionPreview::paintEvent(QPaintEvent*) {
     }
     p.drawPath(path);
   }
+  // The window of the conversion, and the rubber band while its second corner is awaited.
+  std::optional<std::array<double, 4>> range;
+  double r[4];
+  if (parseRange(model_.value("txtRange"), r)) range = std::array<double, 4>{r[0], r[1], r[2], r[3]};
+  if (model_.pick() == ImportCadDialog::Pick::RangeSecond && pointer_)
+    range = std::array<double, 4>{model_.rangeCorner().x, model_.rangeCorner().y, pointer_->x, pointer_->y};
+  if (range) {
+    p.setPen(QPen(QColor(0, 0, 200), 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(toWidget({(*range)[0], (*range)[1]}), toWidget({(*range)[2], (*range)[3]})).normalized());
+  }
 }
 
 void RegionPreview::mousePressEvent(QMouseEvent* e) {
+  setFocus();
   const cad::Point2 at = toDrawing(e->position());
-  if (!model_.toggleRegionAt(at.x, at.y)) port_.beep();
+  // A line is hit within a few pixels of the pointer.
+  const double tol = std::abs(toDrawing({0, 0}).x - toDrawing({5, 0}).x);
+  if (!model_.click(at.x, at.y, tol)) port_.beep();
   update();
 }
 
+void RegionPreview::mouseMoveEvent(QMouseEvent* e) {
+  pointer_ = toDrawing(e->position());
+  if (coord_) coord_->setText(QString::asprintf("X=%.1f Y=%.1f", pointer_->x, pointer_->y));
+  if (model_.pick() == ImportCadDialog::Pick::RangeSecond) update();
+}
+
+void RegionPreview::navigate(int key) {
+  view_ = previewNavigate(extent(), key);
+  update();
+}
+
+void RegionPreview::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Left: navigate(int(PreviewKey::Left)); break;
+    case Qt::Key_Right: navigate(int(PreviewKey::Right)); break;
+    case Qt::Key_Up: navigate(int(PreviewKey::Up)); break;
+    case Qt::Key_Down: navigate(int(PreviewKey::Down)); break;
+    case Qt::Key_Plus: navigate(int(PreviewKey::ZoomIn)); break;
+    case Qt::Key_Minus: navigate(int(PreviewKey::ZoomOut)); break;
+    case Qt::Key_Escape:
+      model_.cancelPick();
+      update();
+      break;
+    default: QWidget::keyPressEvent(e); return;
+  }
+  e->accept();
+}
+
+void RegionPreview::wheelEvent(QWheelEvent* e) {
+  navigate(int(e->angleDelta().y() < 1 ? PreviewKey::ZoomOut : PreviewKey::ZoomIn));
+  e->accept();
+}
+
 ImportCadView::ImportCadView(ImportCadDialog& model, ui::UiPort& port, QWidget* parent)
-    : ui::GenericDialogView(model, port, parent), preview_(new RegionPreview(model, port, this)) {
-  // The preview above the fields.
+    : ui::GenericDialogView(model, port, parent) {
+  auto* coord = new QLabel(this);
+  coord->setObjectName("lblCoord");
+  preview_ = new RegionPreview(model, port, coord, this);
+  // The preview above the fields, the pointer's coordinates under it.
   static_cast<QBoxLayout*>(layout())->insertWidget(0, preview_, 1);
+  static_cast<QBoxLayout*>(layout())->insertWidget(1, coord);
   refresh();
 }
 
 void ImportCadView::showModel() {
-  if (preview_) preview_->update();
+  if (!preview_) return;
+  // The pointer shows when the preview waits for a pick.
+  preview_->setCursor(preview_->waitingForPick() ? Qt::CrossCursor : Qt::PointingHandCursor);
+  preview_->update();
 }
 
 void RegisterDialogViews() {
