@@ -89,7 +89,7 @@ EnvironmentView::EnvironmentView(EnvironmentDialog& model, ui::UiPort& port, QWi
   preview_->setFixedSize(220, 74);
   preview_->setToolTip("クリックでパターンを選択");
   hatchLayout->addWidget(preview_, 0, 0, 1, 3);
-  auto* pick = new QPushButton;  // the preview's click goes through the model as this button
+  auto* pick = new QPushButton(this);  // the preview's click goes through the model as this button
   pick->hide();
   bindButton(pick, "picHatchSelect");
   connect(preview_, &area::HatchPreview::clicked, pick, &QPushButton::click);
