@@ -453,10 +453,6 @@ bool clsCmdFitsPick::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, st
   return true;
 }
 
-}  // namespace elevation
-
-namespace elevation {
-
 // ---- edit (34) -------------------------------------------------------------------------------------------
 
 clsCmdFitsEdit::clsCmdFitsEdit() {
