@@ -37,6 +37,15 @@ struct UndoBothViews : testelev::ElevationFixture {
       if (e.type == cad::ElmType::Group && e.name.rfind("_R1_A", 0) == 0) return e.name;
     return {};
   }
+  // An opening 800 x 2000 placed on the wall item's hatch in the development (30).
+  std::string placeOpening() {
+    ui.queueDialog({"frmCmdAddFits", "OK", {{"optSel(1)", "1"}, {"imnSize(0)", "800"}, {"imnSize(1)", "2000"}}});
+    shell->manager.CmdStart(30);
+    click(2000, 1200);  // the wall item's hatch
+    click(1200, 1200);  // the opening
+    enter();
+    return "_R1_A1_F1";
+  }
   void undoFrom(int view) {
     form().gotFocus(view);
     ASSERT_TRUE(undoEnabled());
@@ -84,12 +93,7 @@ TEST_F(UndoBothViews, LaterEditOfThePlanAloneIsTakenBackAloneWhereverTheFocusIs)
 TEST_F(UndoBothViews, OpeningOnTheDevelopmentIsTakenOffBothAndTheWallItemStays) {
   const std::string item = measureWall();
   ASSERT_FALSE(item.empty());
-  ui.queueDialog({"frmCmdAddFits", "OK", {{"optSel(1)", "1"}, {"imnSize(0)", "800"}, {"imnSize(1)", "2000"}}});
-  shell->manager.CmdStart(30);
-  click(2000, 1200);  // the wall item's hatch
-  click(1200, 1200);  // the opening
-  enter();
-  const std::string fitting = item + "_F1";
+  const std::string fitting = placeOpening();
   ASSERT_TRUE(plan().GroupElement(fitting) && elev().GroupElement(fitting));
   ASSERT_EQ(formula(plan(), item), "3.60*2.40-0.80*2.00");
   undoFrom(1);
@@ -110,6 +114,40 @@ TEST_F(UndoBothViews, TheDevelopmentJustDrawnIsNothingToUndo) {
   EXPECT_FALSE(undoEnabled());
   shell->manager.CmdStart(40);
   EXPECT_EQ(elev().elementCount(), drawn);
+}
+
+TEST_F(UndoBothViews, FittingMovedOrDeletedOnTheDevelopmentComesBackToBoth) {
+  ASSERT_FALSE(measureWall().empty());
+  const std::string fitting = placeOpening();
+  auto fits = [&](const cad::Document& d) {
+    document::FitsRecord r;
+    EXPECT_TRUE(document::IO_GetFitsData(d, d.GroupElement(fitting), r)) << fitting;
+    return r;
+  };
+  const document::FitsRecord placed = fits(plan());
+  const size_t planMembers = testelev::members(plan(), fitting).size();
+  ASSERT_GT(planMembers, 0u);
+  struct Edit {
+    const char* name;
+    int command;
+    std::vector<double> clicks;  // x, y pairs in the development
+    int messages;                 // the delete's question and its reminder
+  };
+  for (const Edit& e : {Edit{"move", 33, {1200, 1200, 2400, 1200}, 0}, Edit{"delete", 35, {1200, 1200}, 2}}) {
+    SCOPED_TRACE(e.name);
+    form().gotFocus(1);
+    for (int i = 0; i < e.messages; ++i) ui.queueMessage(ui::Answer::Ok);
+    shell->manager.CmdStart(int16_t(e.command));
+    for (size_t i = 0; i + 1 < e.clicks.size(); i += 2) click(e.clicks[i], e.clicks[i + 1]);
+    shell->manager.CmdEndAll();
+    ASSERT_FALSE(plan().GroupElement(fitting) && fits(plan()) == placed);
+    undoFrom(1);
+    ASSERT_TRUE(plan().GroupElement(fitting) && elev().GroupElement(fitting));
+    EXPECT_EQ(fits(plan()), placed);
+    EXPECT_EQ(fits(elev()), placed);
+    EXPECT_EQ(testelev::members(plan(), fitting).size(), planMembers);
+    EXPECT_TRUE(ui.unusedAnswers().empty());
+  }
 }
 
 }  // namespace
