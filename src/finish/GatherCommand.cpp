@@ -63,7 +63,6 @@ void addRectPoints(std::vector<cad::Point2>& pts, double x0, double y0, double x
   if (y0 > y1) std::swap(y0, y1);
   pts.insert(pts.end(), {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
-
 }  // namespace
 
 clsCmdGatherMsr::clsCmdGatherMsr() {

@@ -1,11 +1,12 @@
 // Undo (40) with the development shown: an edit that changed both drawings (a wall item measured on
 // the development and projected onto the plan, an opening placed on it) is taken back from both,
-// whichever view has the focus; the development drawn when a room is developed is nothing to undo.
+// whichever view has the focus; developing a room or giving the plan back is nothing to undo.
 #include <gtest/gtest.h>
 
 #include "app/Commands.h"
 #include "document/records/TakeoffRecords.h"
 #include "elevation/ElevationFixture.h"
+#include "elevation/mode/ModeChange.h"
 #include "finish/GatherCommand.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_F(UndoBothViews, OpeningOnTheDevelopmentIsTakenOffBothAndTheWallItemStays) 
   EXPECT_DOUBLE_EQ(g.dArea, 8.64);
 }
 
-TEST_F(UndoBothViews, TheDevelopmentJustDrawnIsNothingToUndo) {
+TEST_F(UndoBothViews, DevelopingARoomOrGivingThePlanBackLeavesNothingToUndo) {
   form().gotFocus(1);
   const size_t drawn = elev().elementCount();
   ASSERT_GT(drawn, 0u);
@@ -114,6 +115,15 @@ TEST_F(UndoBothViews, TheDevelopmentJustDrawnIsNothingToUndo) {
   EXPECT_FALSE(undoEnabled());
   shell->manager.CmdStart(40);
   EXPECT_EQ(elev().elementCount(), drawn);
+
+  // An item measured, then the plan given back: the item stays.
+  const std::string item = measureWall();
+  ASSERT_FALSE(item.empty());
+  shell->manager.CmdStart(elevation::kCmdModeChange);
+  ASSERT_EQ(form().viewMode(), 0);
+  EXPECT_FALSE(undoEnabled());
+  shell->manager.CmdStart(40);
+  EXPECT_TRUE(plan().GroupElement(item));
 }
 
 TEST_F(UndoBothViews, FittingMovedOrDeletedOnTheDevelopmentComesBackToBoth) {
