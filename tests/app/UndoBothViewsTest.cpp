@@ -8,6 +8,7 @@
 #include "elevation/ElevationFixture.h"
 #include "elevation/mode/ModeChange.h"
 #include "finish/GatherCommand.h"
+#include "finish/GatherSchedule.h"
 
 namespace {
 
@@ -105,6 +106,18 @@ TEST_F(UndoBothViews, OpeningOnTheDevelopmentIsTakenOffBothAndTheWallItemStays) 
   document::GatherRecord g;
   ASSERT_TRUE(document::IO_GetGatherData(plan(), plan().GroupElement(item), g));
   EXPECT_DOUBLE_EQ(g.dArea, 8.64);
+}
+
+TEST_F(UndoBothViews, FormulaEditedInTheScheduleIsTakenBackFromBoth) {
+  const std::string item = measureWall();
+  ASSERT_FALSE(item.empty());
+  finish::GatherSchedule& schedule = finish::gatherSchedule();
+  ASSERT_TRUE(schedule.editCell("spGather", finish::schedcol::Formula, 1, "3.6*2.0", ui));
+  ASSERT_EQ(formula(plan(), item), "3.6*2.0");
+  ASSERT_EQ(formula(elev(), item), "3.6*2.0");
+  undoFrom(0);
+  EXPECT_EQ(formula(plan(), item), "3.60*2.40");
+  EXPECT_EQ(formula(elev(), item), "3.60*2.40");
 }
 
 TEST_F(UndoBothViews, DevelopingARoomOrGivingThePlanBackLeavesNothingToUndo) {
