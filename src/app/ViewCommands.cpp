@@ -160,22 +160,29 @@ bool clsCmdZTwiceDisp2::Execute(cmd::ViewWindowModel& form) {
   return true;
 }
 
+// The last edit is taken back from the drawings it changed: both the development and the plan when
+// it changed both (an item measured in the development is also projected onto the plan).
 bool clsCmdUndo::Execute(cmd::ViewWindowModel& form) {
-  cad::Document& d = form.activeControl().doc();
-  d.Undo();
-  // One level only: nothing is left to undo until the next edit.
-  d.Compress();
-  d.SetUndoCount(0);
-  d.BeginCmd();
-  d.SetUndoCount(-1);
+  for (int view : form.lastEditViews()) form.control(view).doc().Undo();
+  // One level only: nothing is left to undo in either view until the next edit, so that no older
+  // step can be taken back from one view while its other half stays in the other.
+  for (int view : form.undoableViews()) {
+    cad::Document& d = form.control(view).doc();
+    d.Compress();
+    d.SetUndoCount(0);
+    d.BeginCmd();
+    d.SetUndoCount(-1);
+    form.control(view).ReDraw();
+  }
   if (cmd::hasShell()) cmd::frmMain().setMenuEnabled("元に戻す(&U)", false);
-  form.activeControl().ReDraw();
   return true;
 }
 
 bool clsCmdRedo::Execute(cmd::ViewWindowModel& form) {
-  form.activeControl().doc().Redo();
-  form.activeControl().ReDraw();
+  for (int view : form.lastEditViews(true)) {
+    form.control(view).doc().Redo();
+    form.control(view).ReDraw();
+  }
   return true;
 }
 

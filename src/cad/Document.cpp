@@ -157,12 +157,23 @@ void Document::touchMeta() {
 void Document::closeStep() {
   if (open_.empty()) return;
   if (undoLimit_ == 0) { open_ = {}; return; }
+  open_.mark = mark_;
   undo_.push_back(std::move(open_));
   open_ = {};
   if (undoLimit_ > 0 && int(undo_.size()) > undoLimit_) undo_.erase(undo_.begin());
 }
 
 void Document::BeginCmd() { closeStep(); }
+
+void Document::BeginCmd(uint64_t mark) {
+  closeStep();
+  mark_ = mark;
+}
+
+uint64_t Document::undoMark() const {
+  if (!open_.empty()) return mark_;
+  return undo_.empty() ? 0 : undo_.back().mark;
+}
 
 bool Document::canUndo() const { return !open_.empty() || !undo_.empty(); }
 

@@ -115,6 +115,12 @@ class Document {
 
   // ---- undo ---------------------------------------------------------------------------------
   void BeginCmd();
+  // Closes the open step as BeginCmd does; the steps made from now on carry `mark`. One edit that
+  // changes several documents gives each the same mark, so that undo can take it back from all.
+  void BeginCmd(uint64_t mark);
+  // The mark of the step that Undo (Redo) would take back; 0 when there is none or it has none.
+  uint64_t undoMark() const;
+  uint64_t redoMark() const { return redo_.empty() ? 0 : redo_.back().mark; }
   bool Undo();
   bool Redo();
   bool canUndo() const;
@@ -288,6 +294,7 @@ class Document {
   struct UndoStep {
     std::map<int32_t, std::optional<Element>> elms;
     std::optional<MetaState> meta;
+    uint64_t mark = 0;
     bool empty() const { return elms.empty() && !meta; }
   };
 
@@ -327,6 +334,7 @@ class Document {
   UndoStep open_;
   std::vector<UndoStep> undo_, redo_;
   int undoLimit_ = -1;
+  uint64_t mark_ = 0;  // carried by the steps made now
   bool inUndo_ = false;
   uint64_t changes_ = 0;
   std::vector<int32_t> journal_;  // ring of kJournalSize numbers, by position

@@ -63,11 +63,6 @@ void addRectPoints(std::vector<cad::Point2>& pts, double x0, double y0, double x
   if (y0 > y1) std::swap(y0, y1);
   pts.insert(pts.end(), {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
-
-void openUndoStep(cmd::ViewWindowModel& form) {
-  form.CB.doc().BeginCmd();
-  form.CBView.doc().BeginCmd();
-}
 }  // namespace
 
 clsCmdGatherMsr::clsCmdGatherMsr() {
@@ -312,7 +307,7 @@ bool clsCmdGatherMsr::confirm(cmd::ViewWindowModel& form, ValueKind kind, const 
     return abandon(view, stored);
   }
   view.ReDraw();
-  openUndoStep(form);
+  form.BeginCmd();
   if (ret == gatherret::Continue) {
     // The next piece joins this item.
     item_ = stored;

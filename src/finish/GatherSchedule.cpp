@@ -295,15 +295,11 @@ bool GatherSchedule::store(ScheduleItem& item, const std::string& text) {
     diag::Com_ErrorLog("Gather_SetSpreadView IO_SetGatherData FuncFail");
     return false;
   }
-  plan.BeginCmd();
   cad::Document& elev = form.CB.doc();
   const int32_t other = elev.GroupElement(item.group);
-  if (other) {
-    document::IO_SetGatherData(elev, other, rec);
-    elev.BeginCmd();
-  } else {
-    diag::Com_ErrorLog("↑のエラーは起きても問題無い");
-  }
+  if (other) document::IO_SetGatherData(elev, other, rec);
+  else diag::Com_ErrorLog("↑のエラーは起きても問題無い");
+  form.BeginCmd();  // one edit of both drawings
   item.rec = rec;
   return true;
 }

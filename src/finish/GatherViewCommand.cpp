@@ -83,8 +83,7 @@ bool clsCmdGatherView::showList(cmd::ViewWindowModel& form) {
         bool ok = engine::Com_DeleteGroup(form.CBView, group);
         if (form.CB.doc().GroupElement(group)) ok = engine::Com_DeleteGroup(form.CB, group) && ok;
         if (!ok) diag::Com_ErrorLog("clsCmdGatherView ComGroupDelete FuncFail");
-        doc.BeginCmd();
-        form.CB.doc().BeginCmd();
+        form.BeginCmd();
         refreshSchedule(form, room_);
       }
       form.CBView.ReDraw();

@@ -37,14 +37,16 @@ void setModeSwitchCaption(const char* caption) {
   m.menusChanged();
 }
 
-// The wall numbers and the hidden rooms are no edit of the drawing: nothing of the switch may be
-// undone (an undo after leaving would bring the numbers back).
-void forgetPlanUndo(cmd::ViewWindowModel& form) {
-  cad::Document& d = form.CBView.doc();
-  const int levels = d.UndoCount();
-  d.SetUndoCount(0);
-  d.BeginCmd();
-  d.SetUndoCount(levels);
+// The wall numbers, the hidden rooms and the development drawn from the plan are no edit of the
+// drawing: nothing of the switch may be undone (an undo after leaving would bring the numbers back,
+// one in the development would wipe the development).
+void forgetUndo(cmd::ViewWindowModel& form) {
+  for (cad::Document* d : {&form.CBView.doc(), &form.CB.doc()}) {
+    const int levels = d->UndoCount();
+    d->SetUndoCount(0);
+    d->BeginCmd();
+    d->SetUndoCount(levels);
+  }
   if (cmd::hasShell()) cmd::frmMain().setMenuEnabled("元に戻す(&U)", false);
 }
 
@@ -127,7 +129,7 @@ bool enterElevationMode(cmd::ViewWindowModel& form, const std::string& group) {
     cmd::frmMain().SetMenuVisible(2);
   }
   setModeSwitchCaption(kShowWhole);
-  forgetPlanUndo(form);
+  forgetUndo(form);
   return true;
 }
 
@@ -143,7 +145,7 @@ bool leaveElevationMode(cmd::ViewWindowModel& form) {
   const cad::ViewArea& a = savedPlanWindow();
   form.CBView.SetViewArea(a.x1, a.y1, a.x2, a.y2);
   form.CBView.ReDraw();
-  forgetPlanUndo(form);
+  forgetUndo(form);
   return true;
 }
 
@@ -161,7 +163,7 @@ void cleanUpForSave(cmd::ViewWindowModel& form) {
   if (!Din_SetRoomVisible(form)) diag::Com_ErrorLog("frmVertView QueryUnload Din_SetRoomVisible FuncFail");
   form.CB.doc().NewDrawing();
   showPlanOnly(form);
-  forgetPlanUndo(form);
+  forgetUndo(form);
   form.CBView.SetDrawLock(false);
 }
 

@@ -36,12 +36,12 @@ void Manager::setIdle() {
   view_.CBEnable();
 }
 
-// "元に戻す(&U)" offers exactly what Ctrl+Z takes back: it is enabled while the active view's
-// document holds an undo step and disabled once nothing is left (after an undo, a new drawing or a
-// load). Every command passes through here when it starts, takes an event or is ended, so an
-// editing command needs nothing of its own to enable it.
+// "元に戻す(&U)" offers exactly what Ctrl+Z takes back: it is enabled while the plan, or the
+// development while it is shown, holds an undo step and disabled once nothing is left (after an
+// undo, a new drawing or a load). Every command passes through here when it starts, takes an event
+// or is ended, so an editing command needs nothing of its own to enable it.
 void Manager::syncUndo() {
-  main_.setMenuEnabled(kUndoMenu, view_.activeControl().doc().canUndo());
+  main_.setMenuEnabled(kUndoMenu, !view_.lastEditViews().empty());
   runSettledHooks(view_);
 }
 
@@ -64,8 +64,7 @@ int Manager::CmdStart(int16_t nCmdNo) {
   numbers_[size_t(slot)] = nCmdNo;
   prompts_[size_t(slot)].clear();
   depth_ = int16_t(slot + 1);
-  view_.CB.doc().BeginCmd();
-  view_.CBView.doc().BeginCmd();
+  view_.BeginCmd();
   atRest_ = false;
   const bool done = c->Execute(view_);
   syncUndo();

@@ -53,6 +53,37 @@ void ViewWindowModel::setPanes(const Panes& p) {
   changed();
 }
 
+void ViewWindowModel::BeginCmd() {
+  ++editMarks_;
+  CB.doc().BeginCmd(editMarks_);
+  CBView.doc().BeginCmd(editMarks_);
+}
+
+std::vector<int> ViewWindowModel::undoableViews() const {
+  if (viewMode_ == 1) return {0, 1};
+  return {0};
+}
+
+std::vector<int> ViewWindowModel::lastEditViews(bool redo) const {
+  struct Held {
+    int view;
+    uint64_t mark;
+  };
+  std::vector<Held> held;
+  for (int v : undoableViews()) {
+    const cad::Document& d = control(v).doc();
+    if (redo ? d.canRedo() : d.canUndo()) held.push_back({v, redo ? d.redoMark() : d.undoMark()});
+  }
+  uint64_t newest = 0;
+  for (const Held& h : held) newest = std::max(newest, h.mark);
+  std::vector<int> out;
+  for (const Held& h : held)
+    if (h.mark == newest) out.push_back(h.view);
+  // Steps made outside any command carry no mark: the view with the focus decides.
+  if (newest == 0 && out.size() > 1) out = {GetActiveCB()};
+  return out;
+}
+
 void ViewWindowModel::UpdateElmInfo() {
   snapCount_ = CBView.doc().elementCount();
   snapLast_ = snapCount_ ? CBView.doc().elements().rbegin()->first : 0;

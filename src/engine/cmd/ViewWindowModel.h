@@ -61,6 +61,7 @@ class ViewWindowModel {
   int16_t GetActiveCB() const { return viewMode_ == 1 ? activeView_ : 0; }
   cad::CadControl& activeControl() { return GetActiveCB() == 1 ? CB : CBView; }
   cad::CadControl& control(int view) { return view == 1 ? CB : CBView; }
+  const cad::CadControl& control(int view) const { return view == 1 ? CB : CBView; }
   // A view got the focus: it becomes active and its frame light yellow.
   void gotFocus(int view);
   // Asks the window to give a view the focus (the Qt window forwards it; headless it is immediate).
@@ -81,6 +82,16 @@ class ViewWindowModel {
   };
   const Panes& panes() const { return panes_; }
   void setPanes(const Panes& p);
+
+  // ---- undo ---------------------------------------------------------------------------------------
+  // Opens a new undo step in both views. What a command then changes in the plan and in the
+  // development is one edit: the undo takes it back from both.
+  void BeginCmd();
+  // The views whose drawings undo takes back: the plan, and the development while it is shown.
+  std::vector<int> undoableViews() const;
+  // Of those, the views that hold the last edit (for redo, the edit last taken back): the view
+  // whose step is the newest, both when that edit changed both; none when nothing is left.
+  std::vector<int> lastEditViews(bool redo = false) const;
 
   // ---- change snapshot ----------------------------------------------------------------------------
   void UpdateElmInfo();
@@ -117,6 +128,7 @@ class ViewWindowModel {
   int32_t snapLast_ = 0;
   RoomData room_;
   WallData wall_;
+  uint64_t editMarks_ = 0;
 };
 
 inline constexpr const char* kViewCaption = "図面ﾌｧｲﾙ名";
