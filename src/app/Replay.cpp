@@ -360,6 +360,10 @@ class Replayer {
     conns_[1] = shell_.frmMain.statusChanged.connect(
         [this](int n, const std::string& t) { out_ << "status: " << n << " " << oneLine(t) << "\n"; });
     ui_.onMessage = [this](const ui::MessageRequest& r) { out_ << "message: " << oneLine(r.text) << "\n"; };
+    ui_.onTable = [this](const ui::DialogModel& d, const std::string& table, const std::vector<std::string>& rows) {
+      out_ << "dialog: " << d.name() << " " << table << " " << rows.size() << " rows\n";
+      for (const std::string& r : rows) out_ << "  " << r << "\n";
+    };
     diagId_ = diag::addListener([this](const std::string& t) { out_ << "diag: " << oneLine(t) << "\n"; });
   }
 

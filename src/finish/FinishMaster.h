@@ -44,6 +44,8 @@ class FinishMaster {
   std::vector<FinishPart> parts(bool wallOnly = false) const;
   // "B" rows of a part in file order.
   std::vector<FinishRow> rowsOf(const std::string& partCode) const;
+  // Every "B" row in file order.
+  const std::vector<FinishRow>& allRows() const { return rows_; }
   // Rows of one finish of a part (empty when there is none).
   std::vector<FinishRow> finishRows(const std::string& partCode, const std::string& finishCode) const;
   // Class of the first class line whose code equals the part code; 1 when none has it.

@@ -19,13 +19,22 @@ GatherChangeDialog::GatherChangeDialog() : ui::DialogModel("frmGatherChange", kC
   addButton({"cmdRet(2)", "戻る", changeret::Back, false, true});
 }
 
-void GatherChangeDialog::SetData(const FinishMaster& master, const GatherRoomFields& room,
-                                 const std::string& partCode) {
+void GatherChangeDialog::SetData(const FinishMaster& master, const GatherRoomFields& room, int drawingMode,
+                                 int roomType, const std::string& partCode) {
   master_ = &master;
-  model_.SetData(master, room, 0, 0, 0);
+  roomType_ = roomType;
+  const int elevation = drawingMode == 1 ? 1 : 0;
+  model_.SetData(master, room, elevation, elevation, 0);
   showRoomFields(*this, room);
   setEnabled("imnRoomNo", false);
   setEnabled("imnCount", false);
+  showRoomType(*this, roomType);
+  if (roomType == kRoomTypeMisc) {
+    model_.listAllFinishes();
+    field("spGather")->items = finishRowTexts(model_.grid());
+    setValue("spGather", "");
+    return;
+  }
   listParts(*this, model_.partList());
   int index = -1;
   const auto& parts = model_.partList();
@@ -43,7 +52,7 @@ void GatherChangeDialog::choosePart(int index) {
   setValue("spGather", "");
 }
 
-void GatherChangeDialog::onFieldChanged(ui::DialogField& f, ui::UiPort&) {
+void GatherChangeDialog::onFieldChanged(ui::DialogField& f, ui::UiPort& ui) {
   if (f.name == "cmbGather") {
     const auto& parts = model_.partList();
     int index = -1;
@@ -52,8 +61,11 @@ void GatherChangeDialog::onFieldChanged(ui::DialogField& f, ui::UiPort&) {
     choosePart(index);
   } else if (f.name == "spGather") {
     const int row = findFinishRow(f.items, f.value);
-    std::string ignored;
-    if (!model_.clickRow(row, ignored)) f.value.clear();
+    std::string message;
+    if (!model_.clickRow(row, message)) {
+      f.value.clear();
+      if (!message.empty()) ui.message({message, kCaption, ui::Buttons::Ok, ui::Icon::Exclamation});
+    }
   }
   notifyChanged();
 }
@@ -66,8 +78,12 @@ bool GatherChangeDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
   };
   GatherRoomFields& r = model_.room();
   readRoomFields(*this, r);
-  if (part_ < 0) return refuse("部位を選択してください。");
-  const std::string code = model_.partList()[size_t(part_)].code;
+  // A miscellaneous region takes the part of the finish chosen among all.
+  const bool byFinish = roomType_ == kRoomTypeMisc;
+  if (!byFinish && part_ < 0) return refuse("部位を選択してください。");
+  if (byFinish && model_.selectedFirst() < 0) return refuse("仕上げを選択してください。");
+  const std::string code =
+      byFinish ? model_.grid()[size_t(model_.selectedFirst())].partCode : model_.partList()[size_t(part_)].code;
   if (master_->partClass(code) == partclass::Skirting && r.wood <= 0) return refuse("巾木の巾を入力してください。");
   if (model_.selectedFirst() < 0) return refuse("仕上げを選択してください。");
   partCode_ = code;

@@ -16,8 +16,12 @@ constexpr int Ok = 1, Back = 2;
 class GatherChangeDialog : public ui::DialogModel {
  public:
   GatherChangeDialog();
-  // Shows the room and selects the part of the item (its finish is chosen anew).
-  void SetData(const FinishMaster& master, const GatherRoomFields& room, const std::string& partCode);
+  // Shows the room and selects the part of the item (its finish is chosen anew). drawingMode 1
+  // (the item is changed from the development) offers only wall parts and area finishes; 0 the
+  // plan's. roomType 2 (a miscellaneous region) has no floor and no part list: its finish is
+  // chosen among all finishes; 1 (an external area) and 0 (a room) differ only in their labels.
+  void SetData(const FinishMaster& master, const GatherRoomFields& room, int drawingMode, int roomType,
+               const std::string& partCode);
   // 1 for OK (with the fields), 2 for back.
   int GetData(GatherRoomFields& room, std::string& partCode, std::string& finishCode) const;
 
@@ -29,6 +33,7 @@ class GatherChangeDialog : public ui::DialogModel {
   GatherMsrModel model_;
   const FinishMaster* master_ = nullptr;
   int part_ = -1;
+  int roomType_ = 0;
   std::string partCode_, finishCode_;
 };
 

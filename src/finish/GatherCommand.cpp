@@ -5,8 +5,10 @@
 #include "area/commands/Capture.h"
 #include "area/edit/RoomEditCommands.h"
 #include "area/outline/NumberText.h"
+#include "area/outline/PathOf.h"
 #include "area/rooms/RoomTypeFrame.h"
 #include "area/rooms/Rooms.h"
+#include "cad/Geometry.h"
 #include "cad/TextCodec.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/lifecycle/OpenDrawing.h"
@@ -28,6 +30,7 @@
 #include "finish/GatherResultDialog.h"
 #include "finish/GatherSchedule.h"
 #include "finish/GatherTrace.h"
+#include "finish/WallClip.h"
 
 namespace finish {
 
@@ -39,6 +42,8 @@ const char* const kMsgNotStored = "拾いを記録できませんでした。";
 const char* const kPromptMeasureElev = "拾いの計測を行います。     Enter:確定　F8:一つ前に戻る  ESC:キャンセル";
 const char* const kPromptPickPanel = "計測する壁をクリックしてください。     F8:一つ前に戻る  ESC:キャンセル";
 const char* const kMsgFormulaFull = "計算式が記録できる長さ（1024バイト）を超えるため、この計測は記録しません。";
+const char* const kMsgOffWalls = "壁の範囲の外です。展開図の壁の上を計測してください。";
+const char* const kMsgSplitOnWalls = "壁の範囲で領域が複数に分かれるため計測できません。領域を分けて計測してください。";
 
 // Whether a formula fits the takeoff record's 1024-byte field.
 bool fitsFormulaField(const std::string& formula) {
@@ -58,10 +63,10 @@ double formulaValue(const std::string& formula, int places) {
 
 // Closed five-point outline of the rectangle with corners (x0, y0) and (x1, y1), as the record of
 // an item measured in the development keeps it.
-void addRectPoints(std::vector<cad::Point2>& pts, double x0, double y0, double x1, double y1) {
+std::vector<cad::Point2> rectPoints(double x0, double y0, double x1, double y1) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
-  pts.insert(pts.end(), {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+  return {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 }  // namespace
 
@@ -117,6 +122,15 @@ void clsCmdGatherMsr::reset() {
     main_->SetEnable();
   }
   cmd::CmdSetMessage(kPromptPickRoom);
+}
+
+void clsCmdGatherMsr::showTracePanel() {
+  if (!main_) return;
+  area::showRoomTypeFrame(*main_);
+  main_->SetEnable();
+  rectMode_ = main_->roomType().optRect != 1;
+  area::pointCapture().arcMode = !rectMode_ && main_->roomType().chkArc ? 1 : 0;
+  main_->setRoomTypeArcEnabled(!rectMode_);
 }
 
 void clsCmdGatherMsr::endCommand() {
@@ -199,11 +213,14 @@ bool clsCmdGatherMsr::askTakeoff(cmd::ViewWindowModel& form) {
       return false;
     }
     if (takeoffMode_ == takeoffmode::TracedArea) {
+      // Rectangle or point list, as chosen in the input-method panel.
+      showTracePanel();
       cmd::CmdSetMessage(kPromptMeasureElev);
       return false;
     }
     if (takeoffMode_ == takeoffmode::TracedLines) {
-      rectMode_ = false;  // a run of points, ended by Enter
+      rectMode_ = false;  // a run of straight lines, ended by Enter
+      area::pointCapture().arcMode = 0;
       cmd::CmdSetMessage(kPromptMeasure);
       return false;
     }
@@ -236,13 +253,7 @@ bool clsCmdGatherMsr::askTakeoff(cmd::ViewWindowModel& form) {
     case takeoffmode::TracedArea:
     case takeoffmode::TracedLines:
       state_ = 2;
-      if (main_) {
-        area::showRoomTypeFrame(*main_);
-        main_->SetEnable();
-        rectMode_ = main_->roomType().optRect != 1;
-        area::pointCapture().arcMode = !rectMode_ && main_->roomType().chkArc ? 1 : 0;
-        main_->setRoomTypeArcEnabled(!rectMode_);
-      }
+      showTracePanel();
       cmd::CmdSetMessage(kPromptMeasure);
       return false;
     case takeoffmode::RefLines:
@@ -505,7 +516,12 @@ bool clsCmdGatherMsr::areaPiece(cmd::ViewWindowModel& form, bool continuable) {
   g.cFormulaLength = joinPieces(itemLengthFormula_, p.lengthFormula);
   g.dArea = formulaValue(g.cFormulaArea, dec.area);
   g.dLength = formulaValue(g.cFormulaLength, dec.leng);
-  if (elev_) developmentPoints(doc, g, {{x_[0], y_[0], x_[1], y_[1]}});
+  if (elev_) {
+    // A point list keeps its outline (arcs as chords); a rectangle its five points.
+    developmentPoints(doc, g,
+                      {rectMode_ ? rectPoints(x_[0], y_[0], x_[1], y_[1])
+                                 : cad::flattenPath(area::pathOfPoints(x_, y_, flags_, int(x_.size())))});
+  }
   return storePiece(form, group, g, continuable);
 }
 
@@ -524,11 +540,11 @@ std::pair<double, double> clsCmdGatherMsr::bandRange(const cmd::ViewWindowModel&
 }
 
 void clsCmdGatherMsr::developmentPoints(const cad::Document& doc, document::GatherRecord& g,
-                                        const std::vector<std::array<double, 4>>& rects) const {
+                                        const std::vector<std::vector<cad::Point2>>& outlines) const {
   document::GatherRecord before;
   if (!item_.empty()) document::IO_GetGatherData(doc, doc.GroupElement(item_), before);
   g.pts = before.pts;
-  for (const auto& [x0, y0, x1, y1] : rects) addRectPoints(g.pts, x0, y0, x1, y1);
+  for (const auto& o : outlines) g.pts.insert(g.pts.end(), o.begin(), o.end());
   g.nOutlineFlag = 1;
 }
 
@@ -568,12 +584,12 @@ bool clsCmdGatherMsr::linePiece(cmd::ViewWindowModel& form, bool traced) {
   if (elev_) {
     // Each line becomes the rectangle of wall it runs along, between the band's heights.
     const auto [y0, y1] = bandRange(form);
-    std::vector<std::array<double, 4>> rects;
+    std::vector<std::vector<cad::Point2>> rects;
     for (int32_t e : p.outline) {
       const cad::Element* el = doc.DrawElement(e);
       if (!el) continue;
       const cad::Box b = doc.boxOf(*el);
-      if (b.x2 - b.x1 >= 1) rects.push_back({b.x1, y0, b.x2, y1});
+      if (b.x2 - b.x1 >= 1) rects.push_back(rectPoints(b.x1, y0, b.x2, y1));
     }
     if (rects.empty()) {  // only upright lines: no stretch of wall, the piece goes
       engine::Com_Beep();
@@ -597,7 +613,8 @@ bool clsCmdGatherMsr::traceEvent(cmd::ViewWindowModel& form, int16_t& evt, std::
                                  int16_t button, double x, double y) {
   cad::CadControl& view = measureView(form);
   area::PointCapture& pc = area::pointCapture();
-  if (evt == cmd::kEvtText && value == "d" && !elev_) {  // the input-method panel: rectangle or point list
+  if (evt == cmd::kEvtText && value == "d" && (!elev_ || takeoffMode_ == takeoffmode::TracedArea)) {
+    // The input-method panel: rectangle or point list (in the development, of areas only).
     const bool rect = button != 1;
     if (rect != rectMode_ || capState_ != 0 || area::Area_PointCount() > 0) {
       rectMode_ = rect;
@@ -627,24 +644,29 @@ bool clsCmdGatherMsr::traceEvent(cmd::ViewWindowModel& form, int16_t& evt, std::
   }
   if (!done) return false;
   if (main_) main_->SetEnable();
-  if (elev_ && takeoffMode_ == takeoffmode::TracedArea && !clipToWalls(form)) {
-    engine::Com_Beep();  // nothing of it lies on a wall
-    startCapture();
-    view.ResetRubber();
-    view.ReDraw();
-    return false;
+  if (elev_) {
+    const WallClip fit = clipToWalls(form);
+    if (fit != WallClip::Ok) {
+      // Nothing of it lies on a wall, or it falls apart there: the figure is traced again.
+      ui::MsgBox(fit == WallClip::Split ? kMsgSplitOnWalls : kMsgOffWalls, ui::Buttons::Ok, "仕上拾い",
+                 ui::Icon::Exclamation);
+      startCapture();
+      view.ResetRubber();
+      area::Area_DrawTempOutline(view, false);
+      view.ReDraw();
+      return false;
+    }
   }
   return takeoffMode_ == takeoffmode::TracedArea ? areaPiece(form) : linePiece(form, true);
 }
 
-bool clsCmdGatherMsr::clipToWalls(const cmd::ViewWindowModel& form) {
+WallClip clsCmdGatherMsr::clipToWalls(const cmd::ViewWindowModel& form) {
   const cmd::WallData& w = form.wallData();
-  if (w.dWall.size() < 2 || x_.size() < 2 || y_.size() < 2) return false;
-  for (size_t i = 0; i < 2; ++i) {
-    x_[i] = std::clamp(x_[i], w.dWall.front(), w.dWall.back());
-    y_[i] = std::clamp(y_[i], 0.0, w.dWallHeight);
-  }
-  return std::abs(x_[1] - x_[0]) >= 1 && std::abs(y_[1] - y_[0]) >= 1;
+  if (w.dWall.size() < 2) return WallClip::Outside;
+  const WallBox walls{w.dWall.front(), w.dWall.back(), w.dWallHeight};
+  if (takeoffMode_ == takeoffmode::TracedLines) return clipRunToWalls(walls, x_, y_, flags_);
+  if (rectMode_) return clipRectToWalls(walls, x_, y_);
+  return clipOutlineToWalls(walls, x_, y_, flags_);
 }
 
 void clsCmdGatherMsr::showRefs(cad::CadControl& view) {

@@ -18,6 +18,7 @@
 #include "finish/GatherCount.h"
 #include "finish/GatherMsrModel.h"
 #include "finish/GatherTrace.h"
+#include "finish/WallClip.h"
 
 namespace cmd {
 class MainWindowModel;
@@ -62,13 +63,13 @@ class clsCmdGatherMsr : public cmd::Command {
   std::string itemGroup(cmd::ViewWindowModel& form, ItemKind kind) const;
   // Heights (from, to) of the wall band in the development; the whole wall without a band.
   std::pair<double, double> bandRange(const cmd::ViewWindowModel& form) const;
-  // The record's points in the development: the item's earlier rectangles, then `rects`
-  // (x0, y0, x1, y1), each a closed outline of five points.
+  // The record's points in the development: the item's earlier outlines, then `outlines`, each
+  // closed (a rectangle has five points).
   void developmentPoints(const cad::Document& doc, document::GatherRecord& g,
-                         const std::vector<std::array<double, 4>>& rects) const;
-  // The traced rectangle cut to the development's walls (floor to wall height); false when
-  // nothing of it is left.
-  bool clipToWalls(const cmd::ViewWindowModel& form);
+                         const std::vector<std::vector<cad::Point2>>& outlines) const;
+  // The traced figure (rectangle, point list or run of lines) cut to the development's walls
+  // (floor to wall height).
+  WallClip clipToWalls(const cmd::ViewWindowModel& form);
   // The view measured in: the development while it is shown, else the plan.
   cad::CadControl& measureView(cmd::ViewWindowModel& form) const;
   // Events while reference lines are picked.
@@ -99,6 +100,8 @@ class clsCmdGatherMsr : public cmd::Command {
                bool continuable);
   // The measuring of a piece starts (again).
   void startCapture();
+  // The input-method panel for a traced figure: rectangle or point list (with arcs) as it shows.
+  void showTracePanel();
   void endCommand();
   void reset();
 

@@ -35,14 +35,22 @@ void GatherMsrModel::selectPart(int index) {
                 (cls == partclass::Depth3 || cls == partclass::Depth6 || !master_->hasClass(partCode_));
 }
 
+void GatherMsrModel::listAllFinishes() {
+  selFirst_ = selLast_ = -1;
+  partCode_.clear();
+  grid_ = master_ ? master_->allRows() : std::vector<FinishRow>{};
+  wallBandShown_ = depthShown_ = false;
+}
+
 bool GatherMsrModel::clickRow(int row, std::string& message) {
   selFirst_ = selLast_ = -1;
   if (row < 0 || row >= int(grid_.size())) return false;
-  const std::string fin = grid_[size_t(row)].finishCode;
+  const FinishRow& r = grid_[size_t(row)];
+  auto same = [&](int i) { return grid_[size_t(i)].finishCode == r.finishCode && grid_[size_t(i)].partCode == r.partCode; };
   int a = row, b = row;
-  while (a > 0 && grid_[size_t(a - 1)].finishCode == fin) --a;
-  while (b + 1 < int(grid_.size()) && grid_[size_t(b + 1)].finishCode == fin) ++b;
-  const ValueKind kind = master_->valueKind(partCode_, fin);
+  while (a > 0 && same(a - 1)) --a;
+  while (b + 1 < int(grid_.size()) && same(b + 1)) ++b;
+  const ValueKind kind = master_->valueKind(r.partCode, r.finishCode);
   if (kind != ValueKind::Area && drawingMode_ == 1) {
     message = "長さ・個所拾いは立面展開図では操作できません。";
     return false;

@@ -15,6 +15,9 @@ constexpr int Length = 0, Area = 1, Count = 2;
 // Measuring method.
 constexpr int kMethodReference = 1, kMethodRange = 2;
 
+// Room types of the room record.
+inline constexpr int kRoomTypeRoom = 0, kRoomTypeExternal = 1, kRoomTypeMisc = 2;
+
 struct GatherRoomFields {
   std::string stair;
   int roomNo = 0;
@@ -46,12 +49,15 @@ class GatherMsrModel {
   const std::vector<FinishPart>& partList() const { return parts_; }
   // Fills the grid with the part's rows and shows the wall-band or depth controls of its class.
   void selectPart(int index);
+  // Fills the grid with every finish of the master, of all parts (a miscellaneous region chooses
+  // its finish without a part).
+  void listAllFinishes();
   const std::vector<FinishRow>& grid() const { return grid_; }
   bool wallBandShown() const { return wallBandShown_; }
   bool depthShown() const { return depthShown_; }
 
-  // Selects every row of the clicked row's finish. False with `message` when the finish cannot be
-  // measured in this view (nothing stays selected).
+  // Selects every row of the clicked row's finish (its part code and finish code). False with
+  // `message` when the finish cannot be measured in this view (nothing stays selected).
   bool clickRow(int row, std::string& message);
   int selectedFirst() const { return selFirst_; }
   int selectedLast() const { return selLast_; }

@@ -9,6 +9,7 @@
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/ElementAttr.h"
 #include "engine/layers/LayerTable.h"
+#include "finish/WallClip.h"
 
 namespace finish {
 
@@ -164,7 +165,12 @@ bool Gather_DrawLinePiece(cad::CadControl& view, const std::string& group, int p
     } else {
       const size_t n = std::min(x.size(), y.size());
       for (size_t i = 0; i + 1 < n && ok;) {
-        if (i < traced->flags.size() && traced->flags[i] != 0 && i + 2 < n) {
+        const int16_t flag = i < traced->flags.size() ? traced->flags[i] : 0;
+        if (flag == kRunBreak) {  // the run goes on further along, without a line to it
+          i += 1;
+          continue;
+        }
+        if (flag > 0 && i + 2 < n) {
           int32_t e = doc.AddArc3Point(x[i], y[i], x[i + 1], y[i + 1], x[i + 2], y[i + 2]);
           if (!e) e = doc.AddLine(x[i], y[i], x[i + 2], y[i + 2]);  // three points in a line
           ok = add(e);

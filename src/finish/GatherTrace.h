@@ -13,7 +13,8 @@
 namespace finish {
 
 // A traced figure as the capture hands it over: a rectangle from two corners, or a point list
-// (closed for areas, open for line runs) with the capture's arc flags.
+// (closed for areas, open for line runs) with the capture's arc flags; an open run cut into
+// stretches flags the last point of each stretch but the last with kRunBreak (WallClip.h).
 struct TracedFigure {
   bool rect = true;
   std::vector<double> x, y;

@@ -8,7 +8,7 @@
 
 namespace finish {
 
-GatherViewDialog::GatherViewDialog() : ui::DialogModel("frmGatherView", "拾い一覧") {
+GatherViewDialog::GatherViewDialog() : ui::WindowModel("frmGatherView", "拾い一覧") {
   addField({"imtStair", "階", ui::FieldKind::Label});
   addField({"imnRoomNo", "部屋№", ui::FieldKind::Label});
   addField({"imtRoomName", "部屋名称", ui::FieldKind::Label});
@@ -70,7 +70,40 @@ void GatherViewDialog::onFieldChanged(ui::DialogField& f, ui::UiPort&) {
   notifyChanged();
 }
 
+bool GatherViewDialog::clickCell(const std::string& table, int col, int row, ui::UiPort& ui) {
+  if (!table_.clickCell(table, col, row, ui)) return false;
+  selectRow(row);
+  field("spView")->items = scheduleLines(table_.grid());
+  notifyChanged();
+  return true;
+}
+
+bool GatherViewDialog::typeCell(const std::string& table, int col, int row, const std::string& text, ui::UiPort& ui) {
+  if (!clickCell(table, col, row, ui) || !table_.editing()) return false;
+  table_.change(text);
+  notifyChanged();
+  return true;
+}
+
+bool GatherViewDialog::editCell(const std::string& table, int col, int row, const std::string& text, ui::UiPort& ui) {
+  if (!typeCell(table, col, row, text, ui)) return false;
+  leaveCell();
+  return true;
+}
+
+void GatherViewDialog::leaveCell() {
+  if (!table_.editing()) return;
+  table_.commit();  // a formula that does not evaluate is not stored: the stored one shows again
+  field("spView")->items = scheduleLines(table_.grid());
+  notifyChanged();
+}
+
+std::vector<std::string> GatherViewDialog::tableLines(const std::string& table) const {
+  return table == "spView" ? scheduleLines(table_.grid()) : std::vector<std::string>{};
+}
+
 bool GatherViewDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
+  leaveCell();  // the grid loses the focus: an edit in progress is stored first
   if (b.code == viewret::Close) return true;
   if (item_ < 0) {
     ui.beep();
@@ -91,9 +124,11 @@ bool GatherViewDialog::change(ui::UiPort& ui) {
   }
   const FinishMaster master = FinishMaster::parse(document::masterLines());
   GatherChangeDialog dlg;
+  // Changed from the development (shown and active), the item stays a wall item measured there.
+  const int drawingMode = form_->viewMode() == 1 && form_->GetActiveCB() == 1 ? 1 : 0;
   dlg.SetData(master,
               {room.cStair, int(room.nRoomNo), room.cRoomName, room.nPartCount, room.dCeilingHeight, room.dWoodsHeight},
-              item.rec.cPotionCode);
+              drawingMode, room.nRoomType, item.rec.cPotionCode);
   ui.dialog(dlg);
   GatherRoomFields r;
   std::string part, fin;

@@ -4,11 +4,13 @@
 // the finish change dialog opens for the selected item and on OK the room and the item are
 // written and the table is listed again. The other buttons close the list and the command acts.
 //
-// A row is chosen with the field spView (the row number, from 1).
+// A row is chosen with the field spView (the row number, from 1). The note and formula of an
+// item's first row are edited in the table as in the finish schedule: typed into the cell and
+// stored when the cell is left (another cell, or a button of the list).
 #include <string>
 
 #include "engine/cmd/ViewWindowModel.h"
-#include "engine/ui/DialogModel.h"
+#include "engine/ui/WindowModel.h"
 #include "finish/GatherSchedule.h"
 
 namespace finish {
@@ -17,7 +19,7 @@ namespace viewret {
 constexpr int Change = 0, PlaceFormula = 1, Delete = 2, Show = 3, Close = 4;
 }
 
-class GatherViewDialog : public ui::DialogModel {
+class GatherViewDialog : public ui::WindowModel {
  public:
   GatherViewDialog();
 
@@ -37,8 +39,17 @@ class GatherViewDialog : public ui::DialogModel {
   void onFieldChanged(ui::DialogField& f, ui::UiPort& ui) override;
   bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
 
+  // The table spView: a click selects the row's item and opens its note or formula for editing.
+  std::vector<std::string> tables() const override { return {"spView"}; }
+  bool clickCell(const std::string& table, int col, int row, ui::UiPort& ui) override;
+  bool typeCell(const std::string& table, int col, int row, const std::string& text, ui::UiPort& ui) override;
+  bool editCell(const std::string& table, int col, int row, const std::string& text, ui::UiPort& ui) override;
+  std::vector<std::string> tableLines(const std::string& table) const override;
+
  private:
   bool change(ui::UiPort& ui);
+  // The cell being edited is left: its edit is stored.
+  void leaveCell();
   void relist();
 
   cmd::ViewWindowModel* form_ = nullptr;

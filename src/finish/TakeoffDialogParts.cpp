@@ -30,6 +30,14 @@ void addRoomFields(ui::DialogModel& d) {
   d.addField({"imnCount", "個所", ui::FieldKind::Number});
 }
 
+void showRoomType(ui::DialogModel& d, int roomType) {
+  const bool misc = roomType == kRoomTypeMisc;
+  d.field("imtRoom")->caption = misc ? "雑領域名称" : roomType != kRoomTypeRoom ? "外部名称" : "面積名称";
+  d.field("imnRoomNo")->caption = roomType == kRoomTypeRoom ? "面積№" : "№";
+  d.setVisible("imtStair", !misc);
+  d.setVisible("cmbGather", !misc);
+}
+
 void showRoomFields(ui::DialogModel& d, const GatherRoomFields& r) {
   d.setValue("imtStair", r.stair);
   d.setValue("imnRoomNo", std::to_string(r.roomNo));

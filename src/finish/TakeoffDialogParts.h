@@ -22,6 +22,9 @@ void addRoomFields(ui::DialogModel& d);
 void showRoomFields(ui::DialogModel& d, const GatherRoomFields& r);
 // The edited room fields read back (floor, name, ceiling, skirting).
 void readRoomFields(const ui::DialogModel& d, GatherRoomFields& r);
+// The room fields labelled for the room type: a miscellaneous region ("雑領域名称", "№") has no
+// floor and no part list; an external area reads "外部名称" and "№", a room "面積名称" and "面積№".
+void showRoomType(ui::DialogModel& d, int roomType);
 // Fills the part combo with the master's part names.
 void listParts(ui::DialogModel& d, const std::vector<FinishPart>& parts);
 

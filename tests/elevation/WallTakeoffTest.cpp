@@ -14,6 +14,8 @@
 
 namespace {
 
+const char* const kOffWalls = "壁の範囲の外です。展開図の壁の上を計測してください。";
+
 struct WallTakeoff : testelev::ElevationFixture {
   void registerCommands(cmd::CommandTable& table) override {
     ElevationFixture::registerCommands(table);
@@ -114,7 +116,9 @@ TEST_F(WallTakeoff, RectangleIsCutToTheWalls) {
   chooseWall({{"optRef(1)", "1"}});
   result("終了");
   measureOnDevelopment();
+  ui.queueMessage(ui::Answer::Ok);
   click(15000, 500), click(16000, 1000);  // beyond the last wall (14000): nothing is measured
+  EXPECT_EQ(ui.shownMessages().back().text, kOffWalls);
   EXPECT_TRUE(shell->manager.CmdIsActive());
   EXPECT_EQ(itemOf(elev()), "");
   click(-500, -300), click(3000, 3000);  // past the first wall's start, the floor and the ceiling
@@ -190,6 +194,67 @@ TEST_F(WallTakeoff, LinesAlongTheDevelopmentCoverTheirStretchesOfWall) {
                                  {500, 3000, 2000, 3000}, {3000, 3000, 4000, 3000}, {4000, 3000, 4000, 1500}}));
   leaveAndDevelopAgain();
   EXPECT_EQ(itemOf(elev()), item);
+}
+
+TEST_F(WallTakeoff, TracedRunsAreCutToTheWalls) {
+  ui.queueDialog({"frmGatherMsr", "OK", {{"imnWood", "100"}, {"cmbGather", "壁"}, {"spGather", "03000002"}, {"optRef(1)", "1"}}});
+  result("連続拾い");
+  result("終了");
+  measureOnDevelopment();
+  // Wholly beyond the last wall's end (14000): refused, traced again.
+  ui.queueMessage(ui::Answer::Ok);
+  click(15000, 500), click(16000, 500), enter();
+  EXPECT_EQ(ui.shownMessages().back().text, kOffWalls);
+  EXPECT_TRUE(itemOf(plan()).empty() && itemOf(elev()).empty());
+  // From before the first wall to 1500 (1.50 is left), then down through the floor: of the line
+  // from (1500, 500) to (3500, -1500) the part to (2000, 0) is left, 0.71 long.
+  click(-1000, 500), click(1500, 500), click(3500, -1500), enter();
+  // Out past the end and back in: 1.00 and 0.50, with no line along the end between them.
+  click(13000, 500), click(15000, 500), click(15000, 1500), click(13500, 1500), enter();
+  EXPECT_FALSE(shell->manager.CmdIsActive());
+  EXPECT_TRUE(ui.unusedAnswers().empty());
+  const std::string item = itemOf(plan());
+  ASSERT_FALSE(item.empty());
+  const document::GatherRecord g = record(plan(), item);
+  EXPECT_EQ(g.cFormulaLength, "1.50+0.71+1.00+0.50");
+  EXPECT_EQ(g.cFormulaArea, "(1.50+0.71+1.00+0.50)*2.30");
+  EXPECT_DOUBLE_EQ(g.dArea, 8.533);  // the result dialog's value: 3.71 * 2.3
+  EXPECT_EQ(g.pts, (std::vector<cad::Point2>{{0, 2400}, {0, 100}, {1500, 100}, {1500, 2400}, {0, 2400},
+                                             {1500, 2400}, {1500, 100}, {2000, 100}, {2000, 2400}, {1500, 2400},
+                                             {13000, 2400}, {13000, 100}, {14000, 100}, {14000, 2400}, {13000, 2400},
+                                             {13500, 2400}, {13500, 100}, {14000, 100}, {14000, 2400}, {13500, 2400}}));
+  // Wall 4 is the plan edge from (0, 0) to (0, 3000), 11000 to 14000 in the development.
+  EXPECT_EQ(projected(item), (std::vector<std::array<double, 4>>{
+                                 {0, 3000, 1500, 3000}, {1500, 3000, 2000, 3000}, {0, 2000, 0, 3000}, {0, 2500, 0, 3000}}));
+}
+
+TEST_F(WallTakeoff, PointListOnTheDevelopmentIsCutToTheWalls) {
+  chooseWall({{"optRef(1)", "1"}});
+  result("終了");
+  measureOnDevelopment();
+  shell->clickRoomTypeOption(1);  // "点列" on the input-method panel
+  ui.queueMessage(ui::Answer::Ok);
+  click(15000, 0), click(16000, 0), click(15000, 1000), enter();  // beyond the end
+  EXPECT_EQ(ui.shownMessages().back().text, kOffWalls);
+  // A triangle reaching 1000 past the end: the trapezoid 13000-14000 wide, 2000 and 1000 high is
+  // left, 1.5 m2, its area formula a single number.
+  click(13000, 0), click(15000, 0), click(13000, 2000), enter();
+  EXPECT_FALSE(shell->manager.CmdIsActive());
+  EXPECT_TRUE(ui.unusedAnswers().empty());
+  const std::string item = itemOf(plan());
+  ASSERT_FALSE(item.empty());
+  const document::GatherRecord g = record(plan(), item);
+  EXPECT_EQ(g.cFormulaArea, "1.50");
+  EXPECT_DOUBLE_EQ(g.dArea, 1.5);
+  EXPECT_EQ(g.nOutlineFlag, 1);
+  ASSERT_EQ(g.pts.size(), 5u);
+  EXPECT_EQ(g.pts.front(), g.pts.back());
+  EXPECT_NE(std::find(g.pts.begin(), g.pts.end(), cad::Point2{14000, 1000}), g.pts.end());
+  // Wall 4 (plan edge (0, 0)-(0, 3000)) from 2000 to its end.
+  EXPECT_EQ(projected(item), (std::vector<std::array<double, 4>>{{0, 2000, 0, 3000}}));
+  leaveAndDevelopAgain();
+  ASSERT_EQ(itemOf(elev()), item);
+  EXPECT_EQ(record(elev(), item).pts, g.pts);
 }
 
 TEST_F(WallTakeoff, PickedPanelLineStandsForItsWall) {

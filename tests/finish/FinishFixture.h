@@ -36,6 +36,19 @@ inline std::string newPlan(testutil::TempDir& dir) {
   return made.status == 0 ? drawing : std::string();
 }
 
+// Replay lines: `drawing` opened, a room 3600 x 2700 traced, command 21 started with its floor
+// measured by reference and "次の仕上" answered; the next takeoff dialog's answer and the click on
+// the room follow.
+inline std::string roomWithFloor(const std::string& drawing) {
+  return "open " + drawing + "\n"
+         "toolbar 面積－矩形\n"
+         "click 0 0\nclick 3600 2700\n"
+         "esc\n"
+         "start 21\n"
+         "answer dialog frmGatherMsr button=OK cmbGather=床 spGather=01000001\n"
+         "answer dialog frmCmdGather_3 button=次の仕上\n";
+}
+
 // Runs the replay script with a program folder "home" of its own in `dir`.
 inline testutil::CliResult replayScript(testutil::TempDir& dir, const std::string& script) {
   std::ofstream(dir.file("script.txt")) << script;

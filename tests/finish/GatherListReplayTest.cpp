@@ -19,6 +19,14 @@ std::string readAll(const std::string& path) {
   return s.str();
 }
 
+// The room of roomWithFloor with its ceiling measured by reference too.
+std::string floorAndCeiling(const std::string& drawing) {
+  return testroom::roomWithFloor(drawing) +
+         "answer dialog frmGatherMsr button=OK cmbGather=天井 spGather=04000001\n"
+         "answer dialog frmCmdGather_3 button=終了\n"
+         "click 0 1000\n";
+}
+
 TEST(GatherListReplay, ScheduleAndListEditsReachTheDataFile) {
   testutil::TempDir dir;
   const std::string drawing = testroom::newPlan(dir);
@@ -100,22 +108,56 @@ TEST(GatherListReplay, ScheduleAndListEditsReachTheDataFile) {
     EXPECT_NE(info.out.find(field), std::string::npos) << field;
 }
 
+// The takeoff list's table edited through replay: a note and a good formula are stored (the value
+// worked out again), a formula that does not evaluate shows "err" while typed and is not stored;
+// the saved drawing and its takeoff data file carry the edits.
+TEST(GatherListReplay, NotesAndFormulasEditedInTheList) {
+  testutil::TempDir dir;
+  const std::string drawing = testroom::newPlan(dir);
+  ASSERT_FALSE(drawing.empty());
+  const std::string script =
+      floorAndCeiling(drawing) +
+      "start 22\n"
+      "answer dialog frmGatherView button=閉じる spView(7,1)=南側 spView(8,1)=3.6*2.7-0.5 show=spView "
+      "spView(8,2)=3.6*( show=spView\n"
+      "answer dialog frmGatherView button=閉じる show=spView\n"
+      "click 0 1000\n"
+      "click 0 1000\n"
+      "esc\n"
+      "save " + drawing + "\n";
+  auto r = testroom::replayScript(dir, script);
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  const std::string floorTyped = "  床|0001|床|フローリング| t=12 複合|㎡|南側|3.6*2.7-0.5|9.22\n";
+  // While typed: the good formula's value, then "err" for the bad one.
+  const size_t typed = r.out.find("dialog: frmGatherView spView 3 rows\n" + floorTyped +
+                                  "  天井|0001|天井|岩綿吸音板| t=9|㎡||3.60*2.70|9.72\n");
+  ASSERT_NE(typed, std::string::npos) << r.out;
+  const size_t bad = r.out.find("dialog: frmGatherView spView 3 rows\n" + floorTyped +
+                                "  天井|0001|天井|岩綿吸音板| t=9|㎡||3.6*(|err\n", typed);
+  ASSERT_NE(bad, std::string::npos) << r.out;
+  // Listed again: the note and the good formula stored, the bad one not.
+  EXPECT_NE(r.out.find("dialog: frmGatherView spView 3 rows\n" + floorTyped +
+                           "  天井|0001|天井|岩綿吸音板| t=9|㎡||3.60*2.70|9.72\n",
+                       bad + 1),
+            std::string::npos)
+      << r.out;
+
+  const std::string data = readAll(dir.file("TAVDataplan.dat"));
+  EXPECT_NE(data.find("3.6*2.7-0.5"), std::string::npos) << data;
+  EXPECT_EQ(data.find("3.6*("), std::string::npos) << data;
+  auto info = testutil::runCli({"info", drawing});
+  ASSERT_EQ(info.status, 0) << info.err;
+  for (const char* field : {"\"cFormulaArea\": \"3.6*2.7-0.5\"", "\"dArea\": 9.22", "\"cNote\": \"南側\""})
+    EXPECT_NE(info.out.find(field), std::string::npos) << field << info.out;
+}
+
 // The schedule follows the drawing: an item taken back by undo leaves it at once.
 TEST(GatherListReplay, ScheduleFollowsUndo) {
   testutil::TempDir dir;
   const std::string drawing = testroom::newPlan(dir);
   ASSERT_FALSE(drawing.empty());
   const std::string script =
-      "open " + drawing + "\n"
-      "toolbar 面積－矩形\n"
-      "click 0 0\nclick 3600 2700\n"
-      "esc\n"
-      "start 21\n"
-      "answer dialog frmGatherMsr button=OK cmbGather=床 spGather=01000001\n"
-      "answer dialog frmCmdGather_3 button=次の仕上\n"
-      "answer dialog frmGatherMsr button=OK cmbGather=天井 spGather=04000001\n"
-      "answer dialog frmCmdGather_3 button=終了\n"
-      "click 0 1000\n"
+      floorAndCeiling(drawing) +
       "window spGather show\n"
       "menu 元に戻す\n"
       "window spGather show\n";

@@ -20,13 +20,7 @@ TEST(GatherReplay, ReferenceAreaAndCountsReachTheDataFile) {
   const std::string drawing = testroom::newPlan(dir);
   ASSERT_FALSE(drawing.empty());
   const std::string script =
-      "open " + drawing + "\n"
-      "toolbar 面積－矩形\n"
-      "click 0 0\nclick 3600 2700\n"
-      "esc\n"
-      "start 21\n"
-      "answer dialog frmGatherMsr button=OK cmbGather=床 spGather=01000001\n"
-      "answer dialog frmCmdGather_3 button=次の仕上\n"
+      testroom::roomWithFloor(drawing) +
       "answer dialog frmGatherMsr button=OK cmbGather=建具 spGather=06000001\n"
       "click 0 1000\n"
       "click 500 500\nclick 1500 500\n"

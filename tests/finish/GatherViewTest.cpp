@@ -105,6 +105,24 @@ TEST_F(GatherView, ListRowsShowTheNewFinishAfterAChange) {
   EXPECT_EQ(dlg.value("spView"), "1");
 }
 
+// A note and a formula typed into the list's table are stored as the cell is left (the second
+// cell, then the button), each one undo step.
+TEST_F(GatherView, EditsInTheListAreOneUndoStepEach) {
+  start();
+  ui.queueDialog({"frmGatherView", "閉じる", {{"spView(7,1)", "南側"}, {"spView(8,1)", "3.6*2.7-0.5"}}});
+  click(0, 1000);
+  EXPECT_FALSE(ui.hasPendingAnswers());
+  EXPECT_EQ(record("_R1_A2").cNote, "南側");
+  EXPECT_EQ(record("_R1_A2").cFormulaArea, "3.6*2.7-0.5");
+  EXPECT_DOUBLE_EQ(record("_R1_A2").dArea, 9.22);
+  ASSERT_TRUE(plan().Undo());
+  EXPECT_EQ(record("_R1_A2").cFormulaArea, "3.60*2.70");
+  EXPECT_DOUBLE_EQ(record("_R1_A2").dArea, 9.72);
+  EXPECT_EQ(record("_R1_A2").cNote, "南側");
+  ASSERT_TRUE(plan().Undo());
+  EXPECT_EQ(record("_R1_A2").cNote, "");
+}
+
 TEST_F(GatherView, FormulaTextWithEnterHasNoLeaderAndWithTwoPointsHasOne) {
   start();
   ui.queueDialog({"frmGatherView", "計算式配置", {{"spView", "1"}}});

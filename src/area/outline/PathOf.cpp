@@ -92,4 +92,22 @@ cad::Path pathOfPoints(const std::vector<double>& x, const std::vector<double>& 
   return p;
 }
 
+void pointsOfPath(const cad::Path& p, std::vector<double>& x, std::vector<double>& y, std::vector<int16_t>& flags) {
+  x.clear(), y.clear(), flags.clear();
+  if (p.v.empty()) return;
+  for (size_t i = 0; i < p.v.size(); ++i) {
+    const cad::Point2 a = p.v[i], b = p.v[(i + 1) % p.v.size()];
+    const double bulge = i < p.bulge.size() ? p.bulge[i] : 0;
+    x.push_back(a.x), y.push_back(a.y), flags.push_back(bulge != 0 ? 1 : 0);
+    if (bulge != 0) {
+      // The middle of the arc lies off the chord's midpoint by the sagitta, to the right of the
+      // direction of travel for a positive (counter-clockwise) bulge.
+      const double len = std::hypot(b.x - a.x, b.y - a.y), sag = bulge * len / 2;
+      const double nx = (b.y - a.y) / len, ny = -(b.x - a.x) / len;
+      x.push_back((a.x + b.x) / 2 + nx * sag), y.push_back((a.y + b.y) / 2 + ny * sag), flags.push_back(1);
+    }
+  }
+  x.push_back(p.v[0].x), y.push_back(p.v[0].y), flags.push_back(0);
+}
+
 }  // namespace area

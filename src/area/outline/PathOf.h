@@ -12,6 +12,9 @@ namespace area {
 // give a straight edge.
 cad::Path pathOfPoints(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int16_t>& flags,
                        int n);
+// The other way: the path as a point list the outline drawing takes, arcs by start, middle and end
+// (flagged 1), the first point repeated at the end.
+void pointsOfPath(const cad::Path& p, std::vector<double>& x, std::vector<double>& y, std::vector<int16_t>& flags);
 
 // Whether the closed path crosses itself: two edges (arcs included) crossing, or overlapping along
 // a stretch, or an edge running back over the one before it. Edges that only touch at a vertex or a

@@ -253,20 +253,7 @@ bool PM_CreatePolyArea(cad::CadControl& view, const std::string& cGroup, const d
 
   // The new outline as a point list: arcs by start, middle and end.
   std::vector<int16_t> flags;
-  x.clear(), y.clear();
-  for (size_t i = 0; i < outline.v.size(); ++i) {
-    const cad::Point2 p = outline.v[i], q = outline.v[(i + 1) % outline.v.size()];
-    const double b = outline.bulge[i];
-    x.push_back(p.x), y.push_back(p.y), flags.push_back(b != 0 ? 1 : 0);
-    if (b != 0) {
-      // The middle of the arc lies off the chord's midpoint by the sagitta, to the right of the
-      // direction of travel for a positive (counter-clockwise) bulge.
-      const double len = std::hypot(q.x - p.x, q.y - p.y), sag = b * len / 2;
-      const double nx = (q.y - p.y) / len, ny = -(q.x - p.x) / len;
-      x.push_back((p.x + q.x) / 2 + nx * sag), y.push_back((p.y + q.y) / 2 + ny * sag), flags.push_back(1);
-    }
-  }
-  x.push_back(outline.v[0].x), y.push_back(outline.v[0].y), flags.push_back(0);
+  pointsOfPath(outline, x, y, flags);
 
   const std::string oldGroup = doc.currentGroup();
   doc.PushAttr();

@@ -265,6 +265,28 @@ bool Din_DeleteWallNum(cmd::ViewWindowModel& form) {
 
 namespace {
 
+// The closed outlines of a record's points, one after the other (each ends on its first point);
+// empty when the points do not close.
+std::vector<std::vector<cad::Point2>> closedOutlines(const std::vector<cad::Point2>& pts) {
+  std::vector<std::vector<cad::Point2>> out;
+  for (size_t i = 0; i < pts.size();) {
+    size_t j = i + 3;
+    while (j < pts.size() && !(pts[j] == pts[i])) ++j;
+    if (j >= pts.size()) return {};
+    out.emplace_back(pts.begin() + long(i), pts.begin() + long(j) + 1);
+    i = j + 1;
+  }
+  return out;
+}
+
+// Five points going round an axis-parallel rectangle.
+bool isRectOutline(const std::vector<cad::Point2>& o) {
+  if (o.size() != 5) return false;
+  for (size_t i = 0; i + 1 < o.size(); ++i)
+    if (o[i].x != o[i + 1].x && o[i].y != o[i + 1].y) return false;
+  return true;
+}
+
 // Steps 2-3 of drawing a development item; `diagnose` writes the failures.
 bool drawElevGather(cmd::ViewWindowModel& form, const std::string& group, int hatch, bool diagnose,
                     bool& drawn) {
@@ -283,15 +305,29 @@ bool drawElevGather(cmd::ViewWindowModel& form, const std::string& group, int ha
   if (rec.pts.empty() || rec.nOutlineFlag != 1) return true;
   if (!engine::Com_SetLayer(cb, engine::layer::Area)) return log("Din_ConvPlaneToGatherLine Com_SetLayer FuncFail");
   if (hatch < 0) hatch = hatchKindOf(group, rec.cPotionCode);
-  std::vector<double> px, py, rx, ry;
-  for (const cad::Point2& p : rec.pts) px.push_back(p.x), py.push_back(p.y);
-  int nRect = 0;
-  if (!engine::Com_ConvPointRect(px, py, int(px.size()), rx, ry, nRect) || nRect < 1)
-    return log("Din_ConvPlaneToElevGatherLine Com_ConvPointRect FuncFail");
+  const std::vector<std::vector<cad::Point2>> outlines = closedOutlines(rec.pts);
+  if (outlines.empty()) return log("Din_ConvPlaneToElevGatherLine Com_ConvPointRect FuncFail");
   ed.SetCurrentGroup(group);
   std::vector<int32_t> elms, hatches;
   std::vector<int> counts;
-  const bool ok = area::Area_DrawRectHatch(cb, rx, ry, nRect, hatch, elms, counts, hatches);
+  bool ok = true;
+  for (const std::vector<cad::Point2>& o : outlines) {
+    // Rectangles are drawn as rectangles, traced point lists as their outline.
+    std::vector<double> px, py, rx, ry;
+    for (const cad::Point2& p : o) px.push_back(p.x), py.push_back(p.y);
+    int nRect = 0;
+    if (isRectOutline(o) && engine::Com_ConvPointRect(px, py, 5, rx, ry, nRect)) {
+      ok = area::Area_DrawRectHatch(cb, rx, ry, 1, hatch, elms, counts, hatches);
+    } else {
+      const size_t before = elms.size();
+      std::vector<int16_t> flags(px.size(), 0);
+      std::vector<int32_t> drawn;
+      ok = area::Area_DrawPointHatch(cb, px, py, int(px.size()), flags, hatch, drawn, hatches);
+      elms.insert(elms.end(), drawn.begin(), drawn.end());
+      counts.push_back(int(elms.size() - before));
+    }
+    if (!ok) break;
+  }
   ed.SetCurrentGroup("");
   auto undo = [&](const char* what) {
     if (auto m = ed.GroupElements(group)) {
@@ -348,11 +384,11 @@ bool Din_AddGatherPrev(cmd::ViewWindowModel& form, const std::string& cGroup, co
   cad::Document& ed = form.CB.doc();
   auto items = ed.GroupElements(cGroup);
   if (!items) return log("elmGroupAry Is Nothing");
-  // Pieces of the item: the outline lines of rectangle j carry j * 100 + side.
+  // Pieces of the item: the outline lines (and arcs) of piece j carry j * 100 + side.
   std::map<int, std::pair<double, double>> pieces;
   for (int32_t m : *items) {
     const cad::Element* e = ed.DrawElement(m);
-    const int c = e && e->type == cad::ElmType::Line ? ed.GetUserAreaInt(m, 0) : 0;
+    const int c = e && (e->type == cad::ElmType::Line || e->type == cad::ElmType::Arc) ? ed.GetUserAreaInt(m, 0) : 0;
     if (c == 0) continue;
     const int p = c < 100 ? 1 : c / 100 + 1;
     const cad::Box b = ed.boxOf(*e);

@@ -1,6 +1,10 @@
 #include "engine/ui/ScriptedUi.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <exception>
+
+#include "engine/ui/WindowModel.h"
 
 namespace ui {
 
@@ -56,6 +60,33 @@ std::optional<uint32_t> ScriptedUi::color(uint32_t) {
   return a;
 }
 
+bool ScriptedUi::tableAnswer(DialogModel& model, const std::string& key, const std::string& value) {
+  auto* window = dynamic_cast<WindowModel*>(&model);
+  if (!window) return false;
+  const std::vector<std::string> tables = window->tables();
+  auto shows = [&](const std::string& t) { return std::find(tables.begin(), tables.end(), t) != tables.end(); };
+  if (key == "show") {
+    if (!shows(value)) return false;
+    if (onTable) onTable(model, value, window->tableLines(value));
+    return true;
+  }
+  // "TABLE(COL,ROW)"
+  const size_t open = key.find('('), comma = key.find(',', open), close = key.find(')', comma);
+  if (open == std::string::npos || comma == std::string::npos || close != key.size() - 1) return false;
+  const std::string table = key.substr(0, open);
+  int col = 0, row = 0;
+  try {
+    size_t used = 0;
+    col = std::stoi(key.substr(open + 1, comma - open - 1), &used);
+    if (used != comma - open - 1) return false;
+    row = std::stoi(key.substr(comma + 1, close - comma - 1), &used);
+    if (used != close - comma - 1) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return shows(table) && window->typeCell(table, col, row, value, *this);
+}
+
 int ScriptedUi::dialog(DialogModel& model) {
   dialogNames_.push_back(model.name());
   model.begin();
@@ -69,7 +100,7 @@ int ScriptedUi::dialog(DialogModel& model) {
       throw UnansweredRequest("the " + who + " was shown, but the next dialog answer is for " + a.name);
     dialogs_.pop_front();
     for (const auto& [key, value] : a.fields)
-      if (!model.edit(key, value, *this))
+      if (!tableAnswer(model, key, value) && !model.edit(key, value, *this))
         throw UnansweredRequest("the " + who + " has no enabled field " + key + " that takes \"" + value + "\"");
     bool closes;
     if (a.button == "Esc" || a.button == "esc") {

@@ -24,7 +24,10 @@ class ScriptedUi : public UiPort {
   struct DialogAnswer {
     std::string name;    // dialog name as the model gives it; empty matches any dialog
     std::string button;  // caption or control name of the button to press
-    std::vector<std::pair<std::string, std::string>> fields;  // control name or caption, value
+    // Control name or caption, value. A dialog that shows tables also takes "TABLE(COL,ROW)" (the
+    // text is typed into that cell) and "show" (the table named by the value is printed through
+    // onTable).
+    std::vector<std::pair<std::string, std::string>> fields;
   };
 
   void queueMessage(Answer a) { messages_.push_back(a); }
@@ -66,8 +69,13 @@ class ScriptedUi : public UiPort {
   // Called as each message box is shown (before it is answered) and each dialog is run.
   std::function<void(const MessageRequest&)> onMessage;
   std::function<void(const DialogModel&)> onDialog;
+  // A dialog answer's "show": the dialog, the table and its rows.
+  std::function<void(const DialogModel&, const std::string&, const std::vector<std::string>&)> onTable;
 
  private:
+  // A dialog answer's table entries ("show", "TABLE(COL,ROW)"); false when `key` is none.
+  bool tableAnswer(DialogModel& model, const std::string& key, const std::string& value);
+
   std::deque<Answer> messages_;
   std::deque<std::optional<std::string>> files_;
   std::deque<std::optional<uint32_t>> colors_;

@@ -24,6 +24,9 @@ class WindowModel : public DialogModel {
   virtual bool doubleClickCell(const std::string& table, int col, int row, UiPort& ui);
   // The user types `text` into a cell (column and row from 1) and leaves it.
   virtual bool editCell(const std::string& table, int col, int row, const std::string& text, UiPort& ui);
+  // The user clicks a cell and types `text` without leaving it yet; the window stores the edit when
+  // the cell is left (another cell, a button).
+  virtual bool typeCell(const std::string& table, int col, int row, const std::string& text, UiPort& ui);
   // The rows of a table as text lines (cells joined by "|"), for printing; empty when unknown.
   virtual std::vector<std::string> tableLines(const std::string& table) const { return {}; }
 };

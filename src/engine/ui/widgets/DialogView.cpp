@@ -155,7 +155,8 @@ GenericDialogView::GenericDialogView(DialogModel& model, UiPort& port, QWidget* 
       case FieldKind::Combo: {
         auto* c = new QComboBox;
         c->setEditable(f.kind == FieldKind::Combo);
-        form->addRow(label, c);
+        labels_[f.name] = new QLabel(label);
+        form->addRow(labels_[f.name], c);
         bindCombo(c, f.name);
         break;
       }
@@ -163,7 +164,8 @@ GenericDialogView::GenericDialogView(DialogModel& model, UiPort& port, QWidget* 
         auto* e = new QLineEdit;
         if (f.maxLength > 0) e->setMaxLength(f.maxLength);
         if (f.kind == FieldKind::Number) e->setAlignment(Qt::AlignRight);
-        form->addRow(label, e);
+        labels_[f.name] = new QLabel(label);
+        form->addRow(labels_[f.name], e);
         bindText(e, f.name);
         break;
       }
@@ -174,6 +176,11 @@ GenericDialogView::GenericDialogView(DialogModel& model, UiPort& port, QWidget* 
   for (const DialogButton& b : model.buttons()) addButton(row, b.name.empty() ? b.caption : b.name);
   outer->addLayout(row);
   refresh();
+}
+
+void GenericDialogView::showModel() {
+  for (auto& [name, label] : labels_)
+    if (const DialogField* f = model().field(name)) label->setVisible(f->visible);
 }
 
 }  // namespace ui

@@ -62,6 +62,13 @@ class GenericDialogView : public DialogView {
   Q_OBJECT
  public:
   GenericDialogView(DialogModel& model, UiPort& port, QWidget* parent = nullptr);
+
+ protected:
+  // A hidden field takes its label with it.
+  void showModel() override;
+
+ private:
+  std::map<std::string, QWidget*> labels_;
 };
 
 using DialogViewFactory = std::function<DialogView*(DialogModel& model, UiPort& port, QWidget* parent)>;
