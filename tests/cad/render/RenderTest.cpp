@@ -27,10 +27,13 @@ struct Scene {
     c.doc().SetLineColor(4);  // blue
   }
   QImage paint(bool aa = false, int w = 100, int h = 100) {
-    QImage img(w, h, QImage::Format_RGB32);
-    QPainter p(&img);
     RenderOptions o;
     o.antialias = aa;
+    return paint(o, w, h);
+  }
+  QImage paint(const RenderOptions& o, int w = 100, int h = 100) {
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
     r.paint(p, c, img.size(), o);
     return img;
   }
@@ -305,6 +308,41 @@ TEST(Render, AnImageWhosePixelsCannotBeDecodedIsDrawnCrossedOut) {
     EXPECT_FALSE(isWhite(at(img, 20, 35)));  // the frame
     EXPECT_TRUE(isWhite(at(img, 30, 35)));
   }
+}
+
+// A monochrome paint draws a picture as its grey copy: the same pixels as painting that copy in
+// colour, converted once for all paints, and forgotten once paints are in colour again.
+TEST(Render, MonochromePicturesAreTheirGreyCopyConvertedOnce) {
+  QImage pic(64, 32, QImage::Format_RGB32);
+  for (int y = 0; y < pic.height(); ++y)
+    for (int x = 0; x < pic.width(); ++x) pic.setPixel(x, y, qRgb(x * 4, y * 8, 255 - x * 4));
+  Scene grey;
+  grey.c.doc().AddImage(10, 10, 90, 50, pic.convertToFormat(QImage::Format_Grayscale8));
+  const QImage expected = grey.paint();
+
+  Scene s;
+  Document& d = s.c.doc();
+  d.AddImage(10, 10, 90, 50, pic);
+  auto img = d.image(d.DrawElement(d.DrawElements().back())->kind);
+  RasterCache& rc = s.r.rasterCache();
+  RenderOptions mono;
+  mono.antialias = false;
+  mono.monochrome = true;
+  auto paintMono = [&] { return s.paint(mono); };
+  EXPECT_EQ(paintMono(), expected);
+  ASSERT_EQ(rc.greyCount(), 1u);
+  const auto copy = rc.grey(img);
+  const int tiles = rc.tileCount(*copy);
+  EXPECT_GT(tiles, 0);  // the copy is what was drawn
+  s.c.SetViewArea(-5, 0, 95, 100);
+  paintMono();
+  s.c.SetViewArea(0, 0, 100, 100);
+  EXPECT_EQ(paintMono(), expected);
+  EXPECT_EQ(rc.grey(img), copy);
+  EXPECT_EQ(rc.tileCount(*copy), tiles);  // its pyramid kept, not made again
+
+  EXPECT_NE(s.paint(), expected);  // in colour again
+  EXPECT_EQ(rc.greyCount(), 0u);
 }
 
 TEST(Render, RasterPyramidLevelsAreMadeOnceAsTheZoomNeedsThem) {
