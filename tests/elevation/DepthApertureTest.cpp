@@ -11,6 +11,7 @@
 #include "elevation/aperture/Aperture.h"
 #include "elevation/depth/Depth.h"
 #include "engine/cmd/MainWindowModel.h"
+#include "engine/cmd/ViewEvents.h"
 #include "engine/layers/Beep.h"
 
 namespace {
@@ -180,8 +181,20 @@ TEST_F(PlanItems, RectangleDepthTakesItsSidesOffTheWallAndDeletingGivesThemBack)
   EXPECT_EQ(prompt(), elevation::kPromptDrawDepth);
   click(0, 0);
   EXPECT_EQ(prompt(), elevation::kPromptDepthCorner);
+  // The status bar reads the rectangle's width and height under the pointer, as other rectangles do.
+  cmd::ViewEvents events(*shell);
+  events.mouseMove(0, 2000, 500);
+  EXPECT_EQ(cmd::frmMain().panel(2).text, "X= 2,000.0  Y= 500.0");
+  events.keyDown(0, 8, 0);  // back to the first corner
+  EXPECT_EQ(prompt(), elevation::kPromptDrawDepth);
+  EXPECT_EQ(cmd::frmMain().panel(2).text, "");
+  events.mouseMove(0, 2000, 500);
+  EXPECT_EQ(cmd::frmMain().panel(2).text, "");
+  click(0, 0);
   ui.queueDialog({"frmCmdAddDepth", "OK", {{"txtDepth", "150"}}});
   click(2000, 500);
+  events.mouseMove(0, 2500, 500);
+  EXPECT_EQ(cmd::frmMain().panel(2).text, "");
 
   cad::Document& d = plan();
   const int32_t ge = d.GroupElement("_R1_A1_D1");
