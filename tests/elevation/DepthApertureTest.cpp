@@ -90,6 +90,8 @@ TEST_F(PlanItems, NumericOpeningsPlacedTwiceTakeATermEachAndOffTheFloorIsRefused
   answerAperture({{"OptSizeMode(1)", "1"}, {"imnSize(0)", "900"}, {"imnSize(1)", "600"}});
   click(3800, 2800);
   EXPECT_EQ(prompt(), elevation::kPromptPlaceAperture);
+  // The opening's outline follows the pointer before it is placed.
+  const std::vector<cad::Point2> ghost = testelev::ghostAt(view(), {1000, 1000});
   // Centred on (3800, 500) the opening would reach x = 4250, past the floor's edge.
   ui.queueMessage(ui::Answer::Ok);
   click(3800, 500);
@@ -99,6 +101,10 @@ TEST_F(PlanItems, NumericOpeningsPlacedTwiceTakeATermEachAndOffTheFloorIsRefused
   click(1000, 1000);
   click(2500, 2000);
   enter();
+  EXPECT_FALSE(view().drag().active);
+  document::FitsRecord first;
+  ASSERT_TRUE(document::IO_GetFitsData(plan(), plan().GroupElement("_R1_A2_F1"), first));
+  EXPECT_EQ(first.pts, ghost);
 
   for (const char* g : {"_R1_A2_F1", "_R1_A2_F2"}) {
     document::FitsRecord r;

@@ -658,6 +658,11 @@ void Painter::paintFeedback() {
   if (dg.active) {
     if (dg.area) {
       stroke({cur, {cur.x + dg.w, cur.y}, {cur.x + dg.w, cur.y + dg.h}, {cur.x, cur.y + dg.h}}, rub, true);
+    } else if (!dg.outline.empty()) {
+      std::vector<Point2> at;
+      at.reserve(dg.outline.size());
+      for (const Point2& q : dg.outline) at.push_back({cur.x + q.x, cur.y + q.y});
+      stroke(at, rub, false);
     } else if (!dg.partName.empty()) {
       Element pe;
       pe.type = ElmType::Part;

@@ -436,6 +436,18 @@ TEST(Render, FeedbackOverlaysFollowTheCursor) {
   EXPECT_EQ(at(img, 65, 30.5), rub);
   EXPECT_EQ(at(img, 60.5, 35), rub);
   EXPECT_TRUE(isWhite(at(img, 5, 0.5)));
+  // An outline about to be placed: drawn around the cursor, nothing of it at the origin.
+  s.c.SetOutlineDrag({{-10, -2}, {10, -2}, {10, 2}, {-10, 2}, {-10, -2}});
+  ASSERT_TRUE(s.c.drag().active);
+  s.c.setCursor(50.5, 70.5);
+  img = s.paint();
+  EXPECT_EQ(at(img, 50, 72.5), rub);
+  EXPECT_EQ(at(img, 40.5, 70), rub);
+  EXPECT_TRUE(isWhite(at(img, 50.5, 70.5)));
+  EXPECT_TRUE(isWhite(at(img, 65, 30.5)));  // the element ghost is gone
+  EXPECT_EQ(inkIn(img, QRect(0, 89, 12, 11)), 0);
+  s.c.SetOutlineDrag({{0, 0}});  // no outline: no ghost
+  EXPECT_FALSE(s.c.drag().active);
   s.c.ResetDrag();
   // An arc band through fixed points 1, 2 and the cursor.
   s.c.SetFixedPoint(1, 20, 50);
