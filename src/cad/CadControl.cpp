@@ -414,6 +414,13 @@ void CadControl::SetPartDrag(const std::string& part, double scale, double bx, d
   requestRedraw();
 }
 
+void CadControl::SetOutlineDrag(std::vector<Point2> outline) {
+  drag_ = DragState{};
+  drag_.active = outline.size() >= 2;
+  if (drag_.active) drag_.outline = std::move(outline);
+  requestRedraw();
+}
+
 void CadControl::ResetDrag() {
   drag_ = DragState{};
   requestRedraw();

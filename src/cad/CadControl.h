@@ -34,6 +34,7 @@ struct DragState {
   bool area = false;           // SetAreaDrag: a w x h rectangle
   double w = 0, h = 0;
   std::string partName;        // part drag symbol
+  std::vector<Point2> outline;  // SetOutlineDrag: a polyline, relative to the cursor
 };
 
 // Element mask kinds of SetElementMask.
@@ -121,6 +122,9 @@ class CadControl {
   bool SetDrag(const std::vector<int32_t>& elms, double bx, double by, double angle, double scale, bool flag);
   void SetAreaDrag(double w, double h);
   void SetPartDrag(const std::string& part, double scale, double bx = 0, double by = 0);
+  // A polyline (points relative to the cursor) that follows the cursor: the outline of something
+  // about to be placed. Fewer than two points end the drag.
+  void SetOutlineDrag(std::vector<Point2> outline);
   void ResetDrag();
   const DragState& drag() const { return drag_; }
   void SetAngleMode(bool on) { angleMode_ = on; }

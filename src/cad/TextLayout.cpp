@@ -73,4 +73,13 @@ std::array<Point2, 4> textQuad(const Element& e) {
   return {at(o.x, o.y), at(o.x + m.width, o.y), at(o.x + m.width, o.y + m.height), at(o.x, o.y + m.height)};
 }
 
+double uprightTextAngle(double deg) {
+  double r = std::round(normAngle(deg));
+  if (r >= 360) r -= 360;
+  if (std::abs(r - 180) <= 1) return 0;
+  if (std::abs(r - 270) <= 1) return 90;
+  if (r > 91 && r < 269) return normAngle(r + 180);
+  return r;
+}
+
 }  // namespace cad

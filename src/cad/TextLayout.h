@@ -27,4 +27,9 @@ Point2 anchorOffset(const TextMetrics& m, int posCode);
 std::array<Point2, 4> textQuad(const Element& e);
 constexpr double kLineGap = 0.2;
 
+// The angle of a label along a line running at `deg`, so that it reads left to right or bottom
+// to top whichever way the line was traced: whole degrees in [0, 360), never in (91, 269); lines
+// within a degree of 180 or 270 give 0 or 90.
+double uprightTextAngle(double deg);
+
 }  // namespace cad

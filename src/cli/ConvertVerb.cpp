@@ -1,32 +1,24 @@
 // norv-cli convert IN OUT: a CAD drawing (.dxf, .jww, .jwc, .sfc, .p21) or a drawing file (.fdr) to
 // the format chosen by OUT's extension (.dxf, .jwc, .sfc, .fdr).
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <iostream>
 
 #include "cad/Document.h"
+#include "cad/FileExtension.h"
 #include "cad/formats/CadFiles.h"
 #include "cli/Verb.h"
 
 namespace {
 
-std::string ext(const std::string& p) {
-  std::string e = std::filesystem::path(p).extension().string();
-  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return e;
-}
-
 int runConvert(const std::vector<std::string>& args) {
   if (args.size() != 2) return cli::fail("usage: convert IN OUT");
   const std::string& in = args[0];
   const std::string& out = args[1];
-  std::string oe = ext(out);
+  const std::string oe = cad::fileExtension(out);
   if (oe != ".dxf" && oe != ".jwc" && oe != ".sfc" && oe != ".fdr")
     return cli::fail("cannot write " + out + ": the output must end in .dxf, .jwc, .sfc or .fdr");
   cad::Document doc;
   cad::formats::CadFiles files(doc);
-  if (ext(in) == ".fdr") {
+  if (cad::hasExtension(in, {".fdr"})) {
     if (!doc.LoadFile(in)) return cli::fail("cannot read " + in + ": " + doc.lastError());
   } else if (!files.LoadCadFile(in)) {
     return cli::fail(files.lastError());

@@ -65,8 +65,8 @@ int runNew(const std::vector<std::string>& args) {
   int pages = 0;
   if (!underlay.empty()) {
     if (document::underlayKind(underlay) == document::UnderlayKind::Unknown)
-      return cli::fail(underlay + ": not a kind of underlay (the name must end in .bmp, .tif, .jpg, .pdf, .dxf, "
-                                  ".jww, .jwc or .sfc)");
+      return cli::fail(underlay + ": not a kind of underlay (the name must end in .bmp, .tif, .tiff, .jpg, "
+                                  ".jpeg, .pdf, .dxf, .jww, .jwc, .sfc or .p21)");
     pages = document::underlayPageCount(underlay);
     if (pages <= 0) return cli::fail(underlay + ": this file cannot be read");
     if (page < 0 && pages > 1)

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "cad/CadControl.h"
+#include "cad/FileExtension.h"
 #include "cad/formats/CadFiles.h"
 #include "cli/Verb.h"
 #include "import/Region.h"
@@ -87,9 +88,7 @@ int runRegions(const std::vector<std::string>& args) {
     return cli::fail("usage: regions DRAWING --seed X,Y [--seed X,Y ...] [--layer NAME ...]");
 
   cad::Document doc;
-  std::string ext = std::filesystem::path(path).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  if (ext == ".fdr") {
+  if (cad::hasExtension(path, {".fdr"})) {
     if (!doc.LoadFile(path)) return cli::fail("cannot read " + path + ": " + doc.lastError());
   } else {
     cad::formats::CadFiles files(doc);

@@ -9,6 +9,7 @@
 #include "area/overlap/Overlap.h"
 #include "area/rooms/Rooms.h"
 #include "cad/CadControl.h"
+#include "cad/FileExtension.h"
 #include "cad/Geometry.h"
 #include "cad/formats/CadFiles.h"
 #include "document/lifecycle/Lifecycle.h"
@@ -96,8 +97,7 @@ bool loadCadDrawing(const std::string& path, cad::Document& doc, std::string& er
     error = path + " 指定したファイルは存在しません";
     return false;
   }
-  const std::string ext = lower(std::filesystem::path(path).extension().string());
-  if (ext != ".dxf" && ext != ".jww" && ext != ".jwc" && ext != ".sfc" && ext != ".p21") {
+  if (!cad::hasExtension(path, {".dxf", ".jww", ".jwc", ".sfc", ".p21"})) {
     error = path + ": CAD図面 (DXF, JWC, JWW, SFC, P21) ではありません";
     return false;
   }

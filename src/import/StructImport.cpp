@@ -14,7 +14,9 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include "cad/CadControl.h"
+#include "cad/FileExtension.h"
 #include "cad/Geometry.h"
+#include "document/settings/Folders.h"
 #include "document/settings/TextFile.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/layers/LayerTable.h"
@@ -36,11 +38,6 @@ constexpr int16_t kStructUnderlayColor = 11;  // palette entry of the structural
 constexpr double kSameAxis = 0.1;             // axis ends this near are the same (sum of differences)
 constexpr double kSamePoint = 0.01;           // traced points this near are the same (per coordinate)
 constexpr double kShortStep = 500;            // a corner with both neighbours this near is a step
-
-std::string upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 double manhattan(Point2 a, Point2 b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
 
@@ -106,8 +103,7 @@ bool loadStructDrawing(const std::string& path, cad::Document& doc, std::string&
     error = path + " 指定したファイルは存在しません";
     return false;
   }
-  const std::string ext = upper(std::filesystem::path(path).extension().string());
-  if (ext != ".KDR" && ext != ".K6R") {
+  if (!cad::hasExtension(path, {".kdr", ".k6r"})) {
     error = path + ": RC図面 (KDR, K6R) ではありません";
     return false;
   }
@@ -141,9 +137,8 @@ std::string floorName(const std::vector<std::string>& csvLines, const std::strin
 
 std::vector<std::string> floorNameLines(const std::string& drawingPath) {
   std::vector<std::string> lines;
-  const auto csv = std::filesystem::path(drawingPath).parent_path() / "階情報.CSV";
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(csv, ec)) document::readTextLines(csv.string(), lines);
+  const std::string csv = document::existingFile(std::filesystem::path(drawingPath).parent_path().string(), "階情報.CSV");
+  if (!csv.empty()) document::readTextLines(csv, lines);
   return lines;
 }
 

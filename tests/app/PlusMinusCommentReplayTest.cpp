@@ -14,6 +14,7 @@
 #include "document/settings/Folders.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
+#include "engine/layers/GroupNames.h"
 #include "engine/layers/UserAreaKeys.h"
 
 namespace {
@@ -66,7 +67,9 @@ struct TakeoffReplay : ::testing::Test {
     app::ReplayOptions o;
     o.setup = [](cmd::Shell& s) {
       s.table.add<DumpCommand>(701);
-      // A new calibrated 1:100 drawing.
+      // A new calibrated 1:100 drawing in a program just started: group numbers continue across
+      // drawings of one run, and the script names the first room "_R1".
+      engine::groupCounters().reset();
       document::IO_InitFileLoad(s.frmVertView);
       cad::Document& d = s.frmVertView.CBView.doc();
       d.SetUserAreaDouble(engine::ua::FDR_SYSTEM_SCALE, 0.01);

@@ -64,7 +64,7 @@ TEST_F(OutlineFixture, RectangleRunsClockwiseFromTopLeftWithNumbersInsideAndLeng
     ASSERT_TRUE(area::Area_DrawRect(view, x, y, elms));
     ASSERT_EQ(elms.size(), 4u);
     const double expect[4][4] = {{0, 2400, 3600, 2400}, {3600, 2400, 3600, 0}, {3600, 0, 0, 0}, {0, 0, 0, 2400}};
-    const double lengthAngle[4] = {0, 90, 180, 90};
+    const double lengthAngle[4] = {0, 90, 0, 90};  // the bottom edge runs right to left, read upright
     const char* lengthText[4] = {"3.600", "2.400", "3.600", "2.400"};
     for (int i = 0; i < 4; ++i) {
       double x1, y1, x2, y2;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cad/Geometry.h"
+#include "cad/TextLayout.h"
 
 using namespace cad;
 
@@ -17,6 +18,16 @@ TEST(Geometry, AnglesAndDistances) {
   EXPECT_NEAR(GetTwoVectAngle(1, 0, 0, 1), 90, 1e-12);
   EXPECT_NEAR(GetTwoVectAngle(1, 0, 0, -1), -90, 1e-12);
   EXPECT_NEAR(GetTwoVectAngle(1, 0, -1, 0), 180, 1e-12);
+}
+
+// A label along a line reads the same whichever way the line was traced.
+TEST(Geometry, LabelAnglesNeverReadUpsideDown) {
+  struct Case { double a, expected; };
+  for (Case c : {Case{0, 0}, {45, 45}, {91, 91}, {92, 272}, {179.4, 0}, {180, 0}, {200, 20}, {225, 45}, {268, 88},
+                 {269.5, 90}, {270, 90}, {300, 300}, {-90, 90}, {359.7, 0}, {540, 0}})
+    EXPECT_DOUBLE_EQ(uprightTextAngle(c.a), c.expected) << c.a;
+  for (double a = 0; a < 360; a += 7.5)
+    EXPECT_DOUBLE_EQ(uprightTextAngle(a), uprightTextAngle(a + 180)) << a;
 }
 
 TEST(Geometry, FootOfPerpendicularReportsWhereItFalls) {

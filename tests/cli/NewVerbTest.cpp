@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,6 +55,17 @@ TEST_F(NewVerb, MakesADrawingWithTheUnderlayOnRead) {
   EXPECT_NEAR(box[3].toDouble(), 420, 0.5);
 }
 
+TEST_F(NewVerb, APictureNamedWithTheLongExtensionInCapitalsIsAnUnderlay) {
+  QImage img(60, 40, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  const std::string tiff = work.file("PLAN.TIFF");
+  ASSERT_TRUE(img.save(QString::fromStdString(tiff), "TIFF"));
+  const std::string out = work.file("plan.FDR");
+  auto r = runCli({"new", out, "--underlay", tiff});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(info(out)["counts"].toObject()["bitmap"].toInt(), 1);
+}
+
 TEST_F(NewVerb, AMultiPageFileNeedsAPageNumber) {
   std::string three = pdf(3);
   auto r = runCli({"new", work.file("a.FDR"), "--underlay", three});
@@ -71,11 +83,16 @@ TEST_F(NewVerb, RefusesWhatItCannotRead) {
   { std::ofstream(xdw) << "x"; }
   EXPECT_EQ(runCli({"new", work.file("a.FDR"), "--underlay", xdw}).status, 1);
   EXPECT_EQ(runCli({"new", work.file("a.FDR"), "--underlay", work.file("missing.pdf")}).status, 1);
-  std::string tiff = work.file("scan.tiff");  // five-letter endings are not underlays
-  { std::ofstream(tiff) << "x"; }
-  auto r = runCli({"new", work.file("a.FDR"), "--underlay", tiff});
+  std::string png = work.file("scan.png");
+  { std::ofstream(png) << "x"; }
+  auto r = runCli({"new", work.file("a.FDR"), "--underlay", png});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("not a kind of underlay"), std::string::npos) << r.err;
+  std::string tiff = work.file("scan.tiff");  // a known kind, but no picture in it
+  { std::ofstream(tiff) << "x"; }
+  r = runCli({"new", work.file("a.FDR"), "--underlay", tiff});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << r.err;
 }
 
 TEST_F(NewVerb, VectorSample) {

@@ -1,5 +1,6 @@
 #pragma once
-// A program folder of its own, a fresh open-drawing state, a shell with the commands the test
+// A program folder of its own, a fresh open-drawing state, group numbers from the start (they
+// carry on across drawings within one run of the program), a shell with the commands the test
 // registers, and a scripted UI; clicks and Enter go through the real command manager.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "document/lifecycle/OpenDrawing.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
+#include "engine/layers/GroupNames.h"
 #include "engine/ui/ScriptedUi.h"
 
 namespace testutil {
@@ -27,6 +29,7 @@ struct ShellFixture : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder.ready()) << folder.error();
     document::openDrawing() = document::OpenDrawing{};
+    engine::groupCounters().reset();
     scope = std::make_unique<ui::PortScope>(ui);
     shell = std::make_unique<cmd::Shell>();
     registerCommands(shell->table);

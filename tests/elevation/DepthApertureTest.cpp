@@ -11,6 +11,7 @@
 #include "elevation/aperture/Aperture.h"
 #include "elevation/depth/Depth.h"
 #include "engine/cmd/MainWindowModel.h"
+#include "engine/cmd/ViewEvents.h"
 #include "engine/layers/Beep.h"
 
 namespace {
@@ -89,6 +90,8 @@ TEST_F(PlanItems, NumericOpeningsPlacedTwiceTakeATermEachAndOffTheFloorIsRefused
   answerAperture({{"OptSizeMode(1)", "1"}, {"imnSize(0)", "900"}, {"imnSize(1)", "600"}});
   click(3800, 2800);
   EXPECT_EQ(prompt(), elevation::kPromptPlaceAperture);
+  // The opening's outline follows the pointer before it is placed.
+  const std::vector<cad::Point2> ghost = testelev::ghostAt(view(), {1000, 1000});
   // Centred on (3800, 500) the opening would reach x = 4250, past the floor's edge.
   ui.queueMessage(ui::Answer::Ok);
   click(3800, 500);
@@ -98,6 +101,10 @@ TEST_F(PlanItems, NumericOpeningsPlacedTwiceTakeATermEachAndOffTheFloorIsRefused
   click(1000, 1000);
   click(2500, 2000);
   enter();
+  EXPECT_FALSE(view().drag().active);
+  document::FitsRecord first;
+  ASSERT_TRUE(document::IO_GetFitsData(plan(), plan().GroupElement("_R1_A2_F1"), first));
+  EXPECT_EQ(first.pts, ghost);
 
   for (const char* g : {"_R1_A2_F1", "_R1_A2_F2"}) {
     document::FitsRecord r;
@@ -180,8 +187,20 @@ TEST_F(PlanItems, RectangleDepthTakesItsSidesOffTheWallAndDeletingGivesThemBack)
   EXPECT_EQ(prompt(), elevation::kPromptDrawDepth);
   click(0, 0);
   EXPECT_EQ(prompt(), elevation::kPromptDepthCorner);
+  // The status bar reads the rectangle's width and height under the pointer, as other rectangles do.
+  cmd::ViewEvents events(*shell);
+  events.mouseMove(0, 2000, 500);
+  EXPECT_EQ(cmd::frmMain().panel(2).text, "X= 2,000.0  Y= 500.0");
+  events.keyDown(0, 8, 0);  // back to the first corner
+  EXPECT_EQ(prompt(), elevation::kPromptDrawDepth);
+  EXPECT_EQ(cmd::frmMain().panel(2).text, "");
+  events.mouseMove(0, 2000, 500);
+  EXPECT_EQ(cmd::frmMain().panel(2).text, "");
+  click(0, 0);
   ui.queueDialog({"frmCmdAddDepth", "OK", {{"txtDepth", "150"}}});
   click(2000, 500);
+  events.mouseMove(0, 2500, 500);
+  EXPECT_EQ(cmd::frmMain().panel(2).text, "");
 
   cad::Document& d = plan();
   const int32_t ge = d.GroupElement("_R1_A1_D1");

@@ -21,6 +21,14 @@ inline std::vector<int32_t> members(const cad::Document& d, const std::string& g
   return d.GroupElements(group).value_or(std::vector<int32_t>{});
 }
 
+// The outline that the view's drag ghost shows with the pointer at `at` (empty without a ghost).
+inline std::vector<cad::Point2> ghostAt(const cad::CadControl& view, cad::Point2 at) {
+  std::vector<cad::Point2> out;
+  if (!view.drag().active) return out;
+  for (const cad::Point2& q : view.drag().outline) out.push_back({at.x + q.x, at.y + q.y});
+  return out;
+}
+
 // A takeoff item traced in the plan on "Area": a numbered rectangular outline w x h from (x0, y0)
 // with its hatch and record (area w x h in square metres).
 inline void addTracedItem(cad::CadControl& view, const std::string& g, const std::string& part, double x0, double y0,

@@ -44,6 +44,8 @@ TEST_F(FitsCommand, DoorOpeningInThePlanIsTakenOffTheWall) {
   answerOpening("800", "2000");
   click(1800, 2700);
   EXPECT_EQ(prompt(), elevation::kPromptPlace);
+  // The bar a click places follows the pointer, which is bound to the wall line.
+  const std::vector<cad::Point2> ghost = testelev::ghostAt(view(), {1000, 2700});
   // A bar that would run past the wall's end is refused; the run goes on.
   ui.queueMessage(ui::Answer::Ok);
   click(3500, 2700);
@@ -53,6 +55,7 @@ TEST_F(FitsCommand, DoorOpeningInThePlanIsTakenOffTheWall) {
   click(1000, 2750);  // bound to the wall line
   ASSERT_TRUE(plan().GroupElement("_R1_A1_F1"));
   enter();
+  EXPECT_FALSE(view().drag().active);
 
   // 3.60 x 2.40 - 0.80 x 2.00 = 8.64 - 1.60
   const document::GatherRecord wall = item(plan());
@@ -72,6 +75,7 @@ TEST_F(FitsCommand, DoorOpeningInThePlanIsTakenOffTheWall) {
     if (e->type == cad::ElmType::String) label = e->text == "W800*H2000";
     if (e->type == cad::ElmType::Poly) {
       EXPECT_NEAR(e->pts[0].y, 2750, 1e-6);
+      EXPECT_EQ(e->pts, ghost);
     }
   }
   EXPECT_TRUE(label);

@@ -262,14 +262,6 @@ TEST_F(LengthCommand, AutomaticColoursCycleOverLengthsAndResetWhenTheCommandEnds
   EXPECT_EQ(engine::Draw_GetAutoColor(false), 16);
 }
 
-TEST(PartitionLabels, DimensionLabelsNeverReadUpsideDown) {
-  struct Case {
-    double a, expected;
-  };
-  for (Case c : {Case{0, 0}, {45, 45}, {91, 91}, {92, 272}, {179.4, 0}, {200, 20}, {268, 88}, {269.5, 90}, {300, 300}})
-    EXPECT_DOUBLE_EQ(ls::Partition_DimAngle(c.a), c.expected) << c.a;
-}
-
 TEST_F(LengthCommand, LabelsSitOnEitherSideOfTheirSegment) {
   startPoints();
   clicks({{4000, 0}, {0, 0}});  // drawn right to left

@@ -50,16 +50,6 @@ void labelNumber(cad::Document& d, int32_t text, int edge) {
   if (text) d.SetUserAreaInt(text, 0, int16_t(edge));
 }
 
-// Angle of an edge-length label of an element outline: whole degrees, upright where the edge
-// runs from right to left or downwards.
-double lengthLabelAngle(double a) {
-  double r = std::round(cad::normAngle(a));
-  if (r >= 360) r -= 360;
-  if (std::abs(r - 180) <= 1) return 0;
-  if (std::abs(r - 270) <= 1) return 90;
-  if (r > 91 && r < 180) return r + 180;
-  return r;
-}
 }  // namespace
 
 double Area_GetTextHeight(cad::CadControl& view) {
@@ -101,7 +91,7 @@ bool Area_DrawRect(cad::CadControl& view, const double xin[2], const double yin[
     const double h = Area_GetTextHeight(view);
     const Point2 n0 = cad::GetAngPos(m.x, m.y, ang - 90, h / 2);
     labelNumber(d, d.AddString(n0.x, n0.y, std::to_string(i + 1)), i + 1);
-    lengthSettings(view, ang > 180 ? ang - 180 : ang);
+    lengthSettings(view, cad::uprightTextAngle(ang));
     const Point2 n1 = cad::GetAngPos(m.x, m.y, ang + 90, h / 2);
     labelNumber(d, d.AddString(n1.x, n1.y, numberText(len / 1000, dec.lengCalc)), i + 1);
   }
@@ -200,7 +190,7 @@ void Area_DrawLineNumber(cad::CadControl& view, const std::vector<int32_t>& elms
     const int edge = int(i) + 1;
     numberSettings(view);
     labelNumber(d, d.AddString(n0.x, n0.y, std::to_string(edge)), edge);
-    lengthSettings(view, lengthLabelAngle(a));
+    lengthSettings(view, cad::uprightTextAngle(a));
     labelNumber(d, d.AddString(n1.x, n1.y, numberText(len / 1000, dec.lengCalc)), edge);
   }
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cad/FileExtension.h"
 #include "cad/Geometry.h"
 #include "cad/formats/Affine.h"
 #include "cad/formats/Readers.h"
@@ -27,7 +28,7 @@ std::string lower(std::string s) {
 }
 
 Kind kindOf(const std::string& path) {
-  std::string ext = lower(std::filesystem::path(path).extension().string());
+  const std::string ext = fileExtension(path);
   if (ext == ".dxf") return kDxf;
   if (ext == ".jww") return kJww;
   if (ext == ".jwc") return kJwc;

@@ -78,7 +78,19 @@ RasterCache::Pyramid* RasterCache::pyramid(const std::shared_ptr<const RasterIma
   return &cache_.insert_or_assign(img.get(), std::move(py)).first->second;
 }
 
+std::shared_ptr<const RasterImage> RasterCache::grey(const std::shared_ptr<const RasterImage>& img) {
+  auto it = grey_.find(img.get());
+  if (it != grey_.end() && it->second.source.lock() == img) return it->second.grey;
+  GreyCopy copy{img, RasterImage::fromImage(img->image().convertToFormat(QImage::Format_Grayscale8))};
+  return grey_.insert_or_assign(img.get(), std::move(copy)).first->second.grey;
+}
+
 void RasterCache::prune() {
+  // Grey copies first: a copy let go here leaves its pyramid to the loop below.
+  for (auto it = grey_.begin(); it != grey_.end();) {
+    if (it->second.source.expired()) it = grey_.erase(it);
+    else ++it;
+  }
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->second.source.expired()) it = cache_.erase(it);
     else ++it;

@@ -32,9 +32,17 @@ class RasterCache {
   // False (nothing drawn) when the image has transparency or the target another format.
   bool drawUpright(QImage& target, const std::shared_ptr<const RasterImage>& img, double left, double top,
                    double right, double bottom);
-  // Drops pyramids of images that no longer exist, or all of them.
+  // The grey copy of `img` that a monochrome paint draws in its place: converted once and kept,
+  // with its own pyramid, while `img` exists and until dropGreyCopies.
+  std::shared_ptr<const RasterImage> grey(const std::shared_ptr<const RasterImage>& img);
+  void dropGreyCopies() { grey_.clear(); }
+  size_t greyCount() const { return grey_.size(); }
+  // Drops pyramids and grey copies of images that no longer exist, or all of them.
   void prune();
-  void clear() { cache_.clear(); }
+  void clear() {
+    grey_.clear();
+    cache_.clear();
+  }
   size_t size() const { return cache_.size(); }
   // Level that a draw at `devicePerImagePixel` uses (0 = full resolution); for tests.
   int levelFor(const RasterImage& img, double devicePerImagePixel);
@@ -65,7 +73,13 @@ class RasterCache {
   static const Level* tiled(Pyramid& py, const RasterImage& img, size_t k);
   static int chooseLevel(const Pyramid& py, double devicePerImagePixel);
 
+  struct GreyCopy {
+    std::weak_ptr<const RasterImage> source;
+    std::shared_ptr<const RasterImage> grey;
+  };
+
   std::map<const RasterImage*, Pyramid> cache_;
+  std::map<const RasterImage*, GreyCopy> grey_;
 };
 
 }  // namespace cad

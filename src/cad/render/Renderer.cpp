@@ -431,7 +431,7 @@ void Painter::bitmap(const Element& e, const Look& lk) {
     stroke({frame[1], frame[3]}, lk, false);
     return;
   }
-  if (o_.monochrome) img = RasterImage::fromImage(img->image().convertToFormat(QImage::Format_Grayscale8));
+  if (o_.monochrome) img = rc_.grey(img);
   flush();
   // Image pixel (0, 0) is the top-left corner, pts[2]; x runs along pts[0] -> pts[1], y down to pts[0].
   const bool upright = e.pts[0].y == e.pts[1].y && e.pts[0].x == e.pts[2].x;
@@ -658,6 +658,11 @@ void Painter::paintFeedback() {
   if (dg.active) {
     if (dg.area) {
       stroke({cur, {cur.x + dg.w, cur.y}, {cur.x + dg.w, cur.y + dg.h}, {cur.x, cur.y + dg.h}}, rub, true);
+    } else if (!dg.outline.empty()) {
+      std::vector<Point2> at;
+      at.reserve(dg.outline.size());
+      for (const Point2& q : dg.outline) at.push_back({cur.x + q.x, cur.y + q.y});
+      stroke(at, rub, false);
     } else if (!dg.partName.empty()) {
       Element pe;
       pe.type = ElmType::Part;
@@ -974,6 +979,7 @@ double Renderer::paintScene(QPainter& p, const CadControl& c, const ViewTransfor
   if (o.background) p.fillRect(QRect(QPoint(0, 0), size), paletteColor(c.doc(), 0));
   p.setRenderHint(QPainter::Antialiasing, o.antialias);
   p.setRenderHint(QPainter::TextAntialiasing, true);
+  if (!o.monochrome) raster_.dropGreyCopies();
   Painter pt(p, c, vt, o, raster_, direct);
   lastDrawn_ = lastTileDrawn_ = pt.paintElements(*list_);
   if (overlays) pt.paintFeedback();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cad/FileExtension.h"
 #include "cad/TextCodec.h"
 #include "document/settings/Folders.h"
 #include "engine/layers/UserAreaKeys.h"
@@ -12,13 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool endsWithFdr(const std::string& s) {
-  if (s.size() < 4) return false;
-  std::string ext = s.substr(s.size() - 4);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return ext == ".fdr";
-}
+bool endsWithFdr(const std::string& s) { return cad::hasExtension(s, {".fdr"}); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "cad/BinaryIO.h"
 #include "cad/CadControl.h"
 #include "cad/FdrFile.h"
+#include "cad/FileExtension.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/lifecycle/LifecycleCommands.h"
 #include "document/lifecycle/OpenDrawing.h"
@@ -30,13 +31,6 @@ namespace {
 
 constexpr const char* kInfoSuffix = ".info";
 constexpr const char* kHookName = "autosave";
-
-bool hasSuffixNoCase(const std::string& s, const std::string& suffix) {
-  if (s.size() < suffix.size()) return false;
-  return std::equal(suffix.begin(), suffix.end(), s.end() - long(suffix.size()), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
-}
 
 // The description written beside a recovery file: "key=value" lines in UTF-8.
 std::string infoPath(const std::string& recovery) {
@@ -107,7 +101,7 @@ std::vector<RecoveryFile> listRecoveryFiles() {
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(recoveryFolder(), ec)) {
     const std::string name = e.path().filename().string();
-    if (!e.is_regular_file(ec) || name.empty() || name[0] == '.' || !hasSuffixNoCase(name, ".fdr")) continue;
+    if (!e.is_regular_file(ec) || name.empty() || name[0] == '.' || !cad::hasExtension(name, {".fdr"})) continue;
     found.emplace_back(e.last_write_time(ec), readInfo(e.path()));
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -100,7 +100,7 @@ bool clsCmdNew::Execute(cmd::ViewWindowModel& form) {
   req.title = "開く";
   req.directory = isFolder(od.underlayFolder) ? od.underlayFolder : "/";
   req.filter = "下図ﾃﾞｰﾀ(.BMP.DXF.JWC.JWW.SFC.TIF.JPG.PDF.XDW) (*.BMP *.bmp *.DXF *.dxf *.JWC *.jwc *.JWW *.jww "
-               "*.SFC *.sfc *.TIF *.tif *.JPG *.jpg *.PDF *.pdf *.XDW *.xdw)";
+               "*.SFC *.sfc *.TIF *.tif *.TIFF *.tiff *.JPG *.jpg *.JPEG *.jpeg *.PDF *.pdf *.XDW *.xdw)";
   auto path = chooseExisting(req);
   if (!path) {
     if (!hadDrawing_) setMenus(0);

@@ -1,6 +1,7 @@
 #include "document/underlay/Import.h"
 
 #include "cad/CadControl.h"
+#include "cad/FileExtension.h"
 #include "cad/TextCodec.h"
 #include "cad/formats/CadFiles.h"
 #include "document/settings/Profile.h"
@@ -223,7 +224,8 @@ bool IO_ImportFile(cmd::ViewWindowModel& form, const std::string& path, int page
     if (e.type == cad::ElmType::Bitmap) pictures.push_back(no);
   for (int32_t no : pictures) doc.ZOrder(no, 2);
   std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-  std::string stem = name.size() > 4 ? name.substr(0, name.size() - 4) : "";
+  // Without the extension that chose the kind (".tiff" as well as ".tif").
+  std::string stem = name.substr(0, name.size() - cad::fileExtension(name).size());
   doc.SetUserAreaStr(engine::ua::FDR_SYSTEM_CONSTRUCTION, cad::fitSjis(stem, engine::ua::kConstructionBytes - 1));
   plan.ZoomFit();
   plan.SetDrawLock(false);

@@ -5,25 +5,29 @@
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+
+#include "cad/FileExtension.h"
 
 namespace document {
 
 UnderlayKind underlayKind(const std::string& fileName) {
-  if (fileName.size() < 4) return UnderlayKind::Unknown;
-  std::string ext = fileName.substr(fileName.size() - 4);
-  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == ".dxf") return UnderlayKind::Dxf;
-  if (ext == ".jwc" || ext == ".jww") return UnderlayKind::Jww;
-  if (ext == ".sfc" || ext == ".p21") return UnderlayKind::Sfc;
-  if (ext == ".bmp") return UnderlayKind::Bmp;
-  if (ext == ".tif") return UnderlayKind::Tif;
-  if (ext == ".jpg") return UnderlayKind::Jpg;
-  if (ext == ".pdf") return UnderlayKind::Pdf;
-  if (ext == ".xdw") return UnderlayKind::Xdw;
+  struct Known {
+    std::string_view ext;
+    UnderlayKind kind;
+  };
+  static constexpr Known kKnown[] = {
+      {".dxf", UnderlayKind::Dxf}, {".jwc", UnderlayKind::Jww},  {".jww", UnderlayKind::Jww},
+      {".sfc", UnderlayKind::Sfc}, {".p21", UnderlayKind::Sfc},  {".bmp", UnderlayKind::Bmp},
+      {".tif", UnderlayKind::Tif}, {".tiff", UnderlayKind::Tif}, {".jpg", UnderlayKind::Jpg},
+      {".jpeg", UnderlayKind::Jpg}, {".pdf", UnderlayKind::Pdf}, {".xdw", UnderlayKind::Xdw},
+  };
+  const std::string ext = cad::fileExtension(fileName);
+  for (const Known& k : kKnown)
+    if (k.ext == ext) return k.kind;
   return UnderlayKind::Unknown;
 }
 

@@ -144,12 +144,20 @@ bool clsCmdApertureAdd::choose(cmd::ViewWindowModel& form, int32_t elm) {
   pts_.clear();
   if (mode_ == ApertureDialog::Numeric) {
     state_ = 1;
+    v.SetOutlineDrag(typedOutline({0, 0}));  // the opening follows the pointer until it is placed
     cmd::CmdSetMessage(kPromptPlaceAperture);
   } else {
     state_ = 2;
     cmd::CmdSetMessage(mode_ == ApertureDialog::MeasuredRect ? kPromptApertureRect : kPromptAperturePoints);
   }
   return false;
+}
+
+std::vector<cad::Point2> clsCmdApertureAdd::typedOutline(cad::Point2 centre) const {
+  FitSelection f;
+  f.mark = kOpenMark;
+  f.W = w_, f.H = h_;
+  return fitsOutline(f, centre);
 }
 
 bool clsCmdApertureAdd::inside(cmd::ViewWindowModel& form, const std::vector<cad::Point2>& pts) {
@@ -256,10 +264,7 @@ bool clsCmdApertureAdd::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID,
   }
   if (state_ == 1) {
     if (isLeft(nEvtID, nButton)) {
-      FitSelection f;
-      f.mark = kOpenMark;
-      f.W = w_, f.H = h_;
-      const std::vector<cad::Point2> outline = fitsOutline(f, p);
+      const std::vector<cad::Point2> outline = typedOutline(p);
       if (inside(form, outline))
         add(form, outline, plainNumber(w_) + "*" + plainNumber(h_), p, apertureFormulaLabel(w_, h_),
             roundHalfAway(w_ / 1000 * h_ / 1000, 2));

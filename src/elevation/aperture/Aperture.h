@@ -64,6 +64,8 @@ class clsCmdApertureAdd : public cmd::Command {
   std::vector<int32_t> floorCandidates(cmd::ViewWindowModel& form, double x, double y);
   bool choose(cmd::ViewWindowModel& form, int32_t elm);  // true: the command ends
   bool inside(cmd::ViewWindowModel& form, const std::vector<cad::Point2>& pts);
+  // The outline of an opening of the typed size centred on `centre`.
+  std::vector<cad::Point2> typedOutline(cad::Point2 centre) const;
   bool add(cmd::ViewWindowModel& form, const std::vector<cad::Point2>& pts, const std::string& drawn,
            cad::Point2 labelAt, const std::string& label, double area);
   void clearInput(cmd::ViewWindowModel& form);

@@ -203,6 +203,7 @@ bool clsCmdAddDepth::end(cmd::ViewWindowModel& form) {
   v.ClearSelect();
   pts_.clear();
   cmd::frmMain().ResetDist();
+  cmd::frmMain().ResetRect();
   cmd::CmdSetMessage(cmd::kIdleMessage);
   return true;
 }
@@ -242,10 +243,12 @@ bool clsCmdAddDepth::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, st
       const cad::Point2 a = pts_.front();
       const std::vector<cad::Point2> outline = {a, {a.x, p.y}, p, {p.x, a.y}, a};
       if (std::fabs(p.x - a.x) < 1 || std::fabs(p.y - a.y) < 1 || !inside(form, outline, true)) return false;
+      cmd::frmMain().ResetRect();
       return finish(form, outline, true);
     }
     if (nEvtID == cmd::kEvtStepBack) {
       v.ResetRubber();
+      cmd::frmMain().ResetRect();
       pts_.clear();
       main_->SetEnable();
       phase_ = 1;
@@ -261,6 +264,7 @@ bool clsCmdAddDepth::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, st
     v.SetFixedPoint(int(pts_.size()), p.x, p.y);
     if (main_->roomType().optRect == 0 && pts_.size() == 1) {
       v.SetRubber(7);
+      cmd::frmMain().SetRectCoord(p.x, p.y);  // the width and height read-out follows the pointer
       phase_ = 2;
       cmd::CmdSetMessage(kPromptDepthCorner);
       return false;

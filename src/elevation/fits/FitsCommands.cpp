@@ -203,6 +203,8 @@ bool clsCmdFitsAdd::chooseWall(cmd::ViewWindowModel& form, int32_t elm, double x
     v.SetAngleInfo(0, sel_.H / 2, 0, 180);
     v.SetAngleMode(true);
   }
+  // The outline that a click places follows the pointer until then.
+  v.SetOutlineDrag(view_ == 0 && !drawing_ ? fitsPlanBar(sel_.W, {0, 0}, angle_) : fitsOutline(sel_, {0, 0}));
   state_ = 1;
   cmd::CmdSetMessage(kPromptPlace);
   return false;

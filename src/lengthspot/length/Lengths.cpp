@@ -8,6 +8,7 @@
 #include "area/outline/NumberText.h"
 #include "area/outline/Outline.h"
 #include "cad/Geometry.h"
+#include "cad/TextLayout.h"
 #include "document/records/PackedRecords.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/GroupNames.h"
@@ -147,15 +148,6 @@ std::vector<int32_t> Partition_Segments(const cad::Document& plan, const std::st
   return out;
 }
 
-double Partition_DimAngle(double a) {
-  double r = std::round(cad::normAngle(a));
-  if (r >= 360) r -= 360;
-  if (std::abs(r - 180) <= 1) return 0;
-  if (std::abs(r - 270) <= 1) return 90;
-  if (r > 91 && r < 269) return cad::normAngle(r + 180);
-  return r;
-}
-
 int Draw_PartitionLabels(cad::CadControl& view, const std::string& group, std::vector<int32_t>* numberLabels) {
   cad::Document& d = view.doc();
   std::vector<int32_t> texts;
@@ -210,7 +202,7 @@ int Draw_PartitionLabels(cad::CadControl& view, const std::string& group, std::v
     }
     d.PushAttr();
     engine::Com_SetLayer(view, engine::layer::PartitionDim);
-    setLabelStyle(d, engine::ua::kLengthDimTextSize, 0, Partition_DimAngle(a), color);
+    setLabelStyle(d, engine::ua::kLengthDimTextSize, 0, cad::uprightTextAngle(a), color);
     const int32_t dim = d.AddString(dimAt.x, dimAt.y, area::numberText(len / 1000, lengCalc));
     if (dim) d.SetUserAreaInt(dim, 0, no);
     d.PopAttr();

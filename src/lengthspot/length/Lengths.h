@@ -41,10 +41,6 @@ std::vector<int32_t> addRectangleSegments(cad::Document& doc, double x1, double 
 // Line and arc members of a group, in group order.
 std::vector<int32_t> Partition_Segments(const cad::Document& plan, const std::string& group);
 
-// Angle of a dimension label of a segment running at `a` degrees: whole degrees, turned by 180
-// where the text would read upside down (above 91 and below 269; 180 -> 0 and 270 -> 90).
-double Partition_DimAngle(double a);
-
 // Replaces the labels of the length: every text of the group is deleted, then each segment gets
 // its number (framed) and its length. Segments and labels carry the segment number in user-data
 // integer 0. Returns the segment count; numberLabels receives the number labels.

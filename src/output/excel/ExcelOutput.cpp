@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "cad/FileExtension.h"
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/settings/Folders.h"
 #include "document/settings/Profile.h"
@@ -22,16 +23,6 @@ constexpr const char* kSection = "ExcelOut";
 constexpr const char* kFilterKey = "Filter";
 constexpr const char* kXlsxType = "Excelブック (*.xlsx)";
 constexpr const char* kXlsType = "Excelブック (*.xls)";
-
-std::string folded(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
-bool endsWithFolded(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && folded(s.substr(s.size() - tail.size())) == tail;
-}
 
 std::string systemIni() {
   return document::findFile(document::systemFolder(), document::kSystemFolderIni)
@@ -67,7 +58,7 @@ std::string findOfficeConverter() {
 }
 
 std::string excelDefaultName(const std::string& drawingFileName) {
-  if (endsWithFolded(drawingFileName, ".fdr")) return drawingFileName.substr(0, drawingFileName.size() - 4);
+  if (cad::hasExtension(drawingFileName, {".fdr"})) return drawingFileName.substr(0, drawingFileName.size() - 4);
   return drawingFileName;
 }
 
@@ -132,8 +123,8 @@ std::optional<std::string> Excel_Output(const cad::CadControl& view) {
       continue;
     }
     // A name typed without either extension gets the workbook's.
-    if (!endsWithFolded(path, ".xls") && !endsWithFolded(path, ".xlsx")) path += ".xlsx";
-    xls = endsWithFolded(path, ".xls");
+    if (!cad::hasExtension(path, {".xls", ".xlsx"})) path += ".xlsx";
+    xls = cad::hasExtension(path, {".xls"});
     if (xls && !types.xlsOffered) {
       ui::MsgBox(kXlsRefused, ui::Buttons::Ok, kExcelTitle, ui::Icon::Exclamation);
       continue;

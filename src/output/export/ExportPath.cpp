@@ -1,18 +1,9 @@
 #include "output/export/ExportPath.h"
 
+#include "cad/FileExtension.h"
 #include "document/settings/Folders.h"
 
 namespace output {
-
-namespace {
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
-}  // namespace
 
 std::string exportFolder() { return document::programFolder() + "TAV5/"; }
 
@@ -23,8 +14,7 @@ std::string fileNameOf(const std::string& path) {
 
 std::string withoutCadExtension(const std::string& path) {
   if (path.size() > 4 && fileNameOf(path).size() > 4) {
-    const std::string ext = lower(path.substr(path.size() - 4));
-    if (ext == ".dxf" || ext == ".jwc" || ext == ".sfc" || ext == ".sxf") return path.substr(0, path.size() - 4);
+    if (cad::hasExtension(path, {".dxf", ".jwc", ".sfc", ".sxf"})) return path.substr(0, path.size() - 4);
   }
   return path;
 }

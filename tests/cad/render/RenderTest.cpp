@@ -27,10 +27,13 @@ struct Scene {
     c.doc().SetLineColor(4);  // blue
   }
   QImage paint(bool aa = false, int w = 100, int h = 100) {
-    QImage img(w, h, QImage::Format_RGB32);
-    QPainter p(&img);
     RenderOptions o;
     o.antialias = aa;
+    return paint(o, w, h);
+  }
+  QImage paint(const RenderOptions& o, int w = 100, int h = 100) {
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
     r.paint(p, c, img.size(), o);
     return img;
   }
@@ -307,6 +310,41 @@ TEST(Render, AnImageWhosePixelsCannotBeDecodedIsDrawnCrossedOut) {
   }
 }
 
+// A monochrome paint draws a picture as its grey copy: the same pixels as painting that copy in
+// colour, converted once for all paints, and forgotten once paints are in colour again.
+TEST(Render, MonochromePicturesAreTheirGreyCopyConvertedOnce) {
+  QImage pic(64, 32, QImage::Format_RGB32);
+  for (int y = 0; y < pic.height(); ++y)
+    for (int x = 0; x < pic.width(); ++x) pic.setPixel(x, y, qRgb(x * 4, y * 8, 255 - x * 4));
+  Scene grey;
+  grey.c.doc().AddImage(10, 10, 90, 50, pic.convertToFormat(QImage::Format_Grayscale8));
+  const QImage expected = grey.paint();
+
+  Scene s;
+  Document& d = s.c.doc();
+  d.AddImage(10, 10, 90, 50, pic);
+  auto img = d.image(d.DrawElement(d.DrawElements().back())->kind);
+  RasterCache& rc = s.r.rasterCache();
+  RenderOptions mono;
+  mono.antialias = false;
+  mono.monochrome = true;
+  auto paintMono = [&] { return s.paint(mono); };
+  EXPECT_EQ(paintMono(), expected);
+  ASSERT_EQ(rc.greyCount(), 1u);
+  const auto copy = rc.grey(img);
+  const int tiles = rc.tileCount(*copy);
+  EXPECT_GT(tiles, 0);  // the copy is what was drawn
+  s.c.SetViewArea(-5, 0, 95, 100);
+  paintMono();
+  s.c.SetViewArea(0, 0, 100, 100);
+  EXPECT_EQ(paintMono(), expected);
+  EXPECT_EQ(rc.grey(img), copy);
+  EXPECT_EQ(rc.tileCount(*copy), tiles);  // its pyramid kept, not made again
+
+  EXPECT_NE(s.paint(), expected);  // in colour again
+  EXPECT_EQ(rc.greyCount(), 0u);
+}
+
 TEST(Render, RasterPyramidLevelsAreMadeOnceAsTheZoomNeedsThem) {
   Scene s;
   Document& d = s.c.doc();
@@ -398,6 +436,18 @@ TEST(Render, FeedbackOverlaysFollowTheCursor) {
   EXPECT_EQ(at(img, 65, 30.5), rub);
   EXPECT_EQ(at(img, 60.5, 35), rub);
   EXPECT_TRUE(isWhite(at(img, 5, 0.5)));
+  // An outline about to be placed: drawn around the cursor, nothing of it at the origin.
+  s.c.SetOutlineDrag({{-10, -2}, {10, -2}, {10, 2}, {-10, 2}, {-10, -2}});
+  ASSERT_TRUE(s.c.drag().active);
+  s.c.setCursor(50.5, 70.5);
+  img = s.paint();
+  EXPECT_EQ(at(img, 50, 72.5), rub);
+  EXPECT_EQ(at(img, 40.5, 70), rub);
+  EXPECT_TRUE(isWhite(at(img, 50.5, 70.5)));
+  EXPECT_TRUE(isWhite(at(img, 65, 30.5)));  // the element ghost is gone
+  EXPECT_EQ(inkIn(img, QRect(0, 89, 12, 11)), 0);
+  s.c.SetOutlineDrag({{0, 0}});  // no outline: no ghost
+  EXPECT_FALSE(s.c.drag().active);
   s.c.ResetDrag();
   // An arc band through fixed points 1, 2 and the cursor.
   s.c.SetFixedPoint(1, 20, 50);

@@ -60,12 +60,31 @@ struct ImportFixture : LifecycleFixture {
 }  // namespace
 
 TEST_F(ImportFixture, FileKindsOutsideTheTableAreRefused) {
-  for (const char* name : {"plan.jpeg", "plan.tiff", "plan.txt"}) {
+  for (const char* name : {"plan.png", "plan.txt", "plan"}) {
     diagnostics.clear();
     EXPECT_FALSE(document::IO_ImportFile(form(), work.file(name))) << name;
     EXPECT_TRUE(diagnostics.contains("IO_ImportFile cFile ArgFail")) << name;
   }
   EXPECT_TRUE(ui.shownTexts().empty());
+}
+
+// A picture's name may end in the long spellings and in any letter case; the construction name
+// loses the whole extension.
+TEST_F(ImportFixture, PicturesOpenWhateverTheSpellingOfTheirExtension) {
+  QImage img(40, 30, QImage::Format_RGB32);
+  img.fill(Qt::darkCyan);
+  struct Case { const char* name; const char* format; const char* construction; };
+  for (const Case& c : std::vector<Case>{{"Scan.Tiff", "TIFF", "Scan"},
+                                         {"SCAN.TIF", "TIFF", "SCAN"},
+                                         {"photo.JPEG", "JPEG", "photo"},
+                                         {"Plan.Bmp", "BMP", "Plan"}}) {
+    std::string path = work.file(c.name);
+    ASSERT_TRUE(img.save(QString::fromStdString(path), c.format)) << c.name;
+    ASSERT_TRUE(document::IO_ImportFile(form(), path)) << c.name;
+    EXPECT_EQ(onLayer("Read").size(), 1u) << c.name;
+    EXPECT_EQ(plan().GetUserAreaStr(ua::FDR_SYSTEM_CONSTRUCTION), c.construction);
+    document::IO_InitFileLoad(form());
+  }
 }
 
 TEST_F(ImportFixture, VectorDrawingsLandOnReadWithSheetAndScaleFromTheirExtent) {

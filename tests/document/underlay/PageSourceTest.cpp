@@ -10,7 +10,7 @@
 
 using namespace document;
 
-TEST(Underlay, KindComesFromTheLastFourCharactersInAnyCase) {
+TEST(Underlay, KindComesFromTheExtensionInAnyCase) {
   struct Case { const char* name; UnderlayKind kind; };
   for (const Case& c : std::vector<Case>{{"PLAN.DXF", UnderlayKind::Dxf},
                                          {"plan.dxf", UnderlayKind::Dxf},
@@ -18,8 +18,12 @@ TEST(Underlay, KindComesFromTheLastFourCharactersInAnyCase) {
                                          {"a.jwc", UnderlayKind::Jww},
                                          {"a.Sfc", UnderlayKind::Sfc},
                                          {"scan.tif", UnderlayKind::Tif},
-                                         {"plan.jpeg", UnderlayKind::Unknown},
-                                         {"plan.tiff", UnderlayKind::Unknown},
+                                         {"plan.jpeg", UnderlayKind::Jpg},
+                                         {"Plan.Tiff", UnderlayKind::Tif},
+                                         {"PLAN.JPG", UnderlayKind::Jpg},
+                                         {"a.P21", UnderlayKind::Sfc},
+                                         {"plan.png", UnderlayKind::Unknown},
+                                         {"dir.pdf/plan", UnderlayKind::Unknown},
                                          {"x.pdf", UnderlayKind::Pdf},
                                          {"x.xdw", UnderlayKind::Xdw},
                                          {"pdf", UnderlayKind::Unknown}})
@@ -97,12 +101,8 @@ TEST(Underlay, UnreadableFilesAndXdwAreRefusedWithAMessage) {
 
 TEST(UnderlayCorpus, MultiPageTiffPagesAreReadOneByOne) {
   NORV_REQUIRE_SAMPLE(p, "tiff/palette_3page_mixed_sizes.tiff");
-  // The file ends in ".tiff", which the underlay command refuses by name; the reader itself
-  // reads it under a ".tif" name.
-  testutil::TempDir tmp;
-  std::filesystem::copy_file(p, tmp.path() / "scan.tif");
   std::string err;
-  auto src = openPageSource(tmp.file("scan.tif"), {}, err);
+  auto src = openPageSource(p.string(), {}, err);
   ASSERT_TRUE(src) << err;
   EXPECT_EQ(src->pageCount(), 3);
   QSize first = src->render(0).size(), last = src->render(2).size();
