@@ -5,6 +5,9 @@
 #include "document/settings/SystemIni.h"
 #include "engine/cmd/Shell.h"
 #include "engine/ui/UiPort.h"
+#if NORV_HAS_ELEVATION_COMMANDS
+#include "elevation/mode/ModeChange.h"
+#endif
 
 namespace app {
 
@@ -162,6 +165,15 @@ bool clsCmdZTwiceDisp2::Execute(cmd::ViewWindowModel& form) {
 
 // The last edit is taken back from the drawings it changed: both the development and the plan when
 // it changed both (an item measured in the development is also projected onto the plan).
+namespace {
+// The finish schedule shown with the development lists the records as undo or redo left them.
+void refreshDevelopedSchedule([[maybe_unused]] cmd::ViewWindowModel& form) {
+#if NORV_HAS_ELEVATION_COMMANDS
+  if (form.viewMode() == 1) elevation::refreshSchedule(form);
+#endif
+}
+}  // namespace
+
 bool clsCmdUndo::Execute(cmd::ViewWindowModel& form) {
   for (int view : form.lastEditViews()) form.control(view).doc().Undo();
   // One level only: nothing is left to undo in either view until the next edit, so that no older
@@ -175,6 +187,7 @@ bool clsCmdUndo::Execute(cmd::ViewWindowModel& form) {
     form.control(view).ReDraw();
   }
   if (cmd::hasShell()) cmd::frmMain().setMenuEnabled("元に戻す(&U)", false);
+  refreshDevelopedSchedule(form);
   return true;
 }
 
@@ -183,6 +196,7 @@ bool clsCmdRedo::Execute(cmd::ViewWindowModel& form) {
     form.control(view).doc().Redo();
     form.control(view).ReDraw();
   }
+  refreshDevelopedSchedule(form);
   return true;
 }
 

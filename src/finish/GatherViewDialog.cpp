@@ -1,5 +1,6 @@
 #include "finish/GatherViewDialog.h"
 
+#include "area/rooms/Rooms.h"
 #include "document/records/RoomRecord.h"
 #include "document/settings/MasterFile.h"
 #include "engine/diag/ErrorLog.h"
@@ -113,6 +114,47 @@ bool GatherViewDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
   return true;
 }
 
+// The room and the item are written to the plan and, while the room is developed, to their copies
+// in the development, so that both drawings, the schedule and the takeoff data file agree; one undo
+// step takes the change back from both. A write that fails puts back what was written before it.
+bool GatherViewDialog::writeChange(const document::RoomRecord& room, const std::string& itemGroup,
+                                   const document::GatherRecord& rec, bool renamed) {
+  struct Written {
+    cad::Document* doc;
+    int32_t elm;
+    std::vector<uint8_t> before;
+  };
+  std::vector<Written> written;
+  bool ok = true;
+  for (cad::Document* d : {&form_->CBView.doc(), &form_->CB.doc()}) {
+    const int32_t re = d->GroupElement(room_), ge = d->GroupElement(itemGroup);
+    if (d == &form_->CBView.doc() && (!re || !ge)) ok = false;
+    for (int32_t e : {re, ge}) {
+      if (!ok || !e) continue;
+      const std::vector<uint8_t>* held = d->userData(e);
+      written.push_back({d, e, held ? *held : std::vector<uint8_t>{}});
+      ok = e == re ? document::IO_SetRoomData(*d, e, room) : document::IO_SetGatherData(*d, e, rec);
+    }
+  }
+  if (!ok) {
+    for (auto w = written.rbegin(); w != written.rend(); ++w) w->doc->setUserData(w->elm, std::move(w->before));
+    return false;
+  }
+  // A new room name shows in the plan's room label as well.
+  if (renamed && !area::Din_ChgRoomName(form_->CBView, room_, room.cRoomName))
+    diag::Com_ErrorLog("frmGatherMsr cmdRet_Click Din_ChgRoomName FuncFail");
+  if (form_->viewMode() == 1 && form_->GetRoomGroup() == room_) {
+    cmd::RoomData kept = form_->GetRoomData();
+    kept.cStair = room.cStair;
+    kept.cRoomName = room.cRoomName;
+    kept.dCeilingHeight = room.dCeilingHeight;
+    kept.dWoodsHeight = room.dWoodsHeight;
+    form_->SetRoomData(kept);
+  }
+  form_->BeginCmd();  // one edit of both drawings
+  return true;
+}
+
 bool GatherViewDialog::change(ui::UiPort& ui) {
   cad::Document& doc = form_->CBView.doc();
   const ScheduleItem item = table_.items()[size_t(item_)];
@@ -133,6 +175,7 @@ bool GatherViewDialog::change(ui::UiPort& ui) {
   GatherRoomFields r;
   std::string part, fin;
   if (dlg.GetData(r, part, fin) != changeret::Ok) return false;
+  const bool renamed = room.cRoomName != r.name;
   room.cStair = r.stair;
   room.cRoomName = r.name;
   room.dCeilingHeight = r.ceiling;
@@ -145,11 +188,10 @@ bool GatherViewDialog::change(ui::UiPort& ui) {
   }
   rec.cPotionCode = part;
   rec.cFinishCode = fin;
-  if (!document::IO_SetRoomData(doc, roomElm, room) || !document::IO_SetGatherData(doc, elm, rec)) {
+  if (!writeChange(room, item.group, rec, renamed)) {
     ui.message({"仕上げを変更できませんでした。", "拾い一覧", ui::Buttons::Ok, ui::Icon::Exclamation});
     return false;
   }
-  doc.BeginCmd();
   setValue("imtStair", room.cStair);
   setValue("imtRoomName", room.cRoomName);
   if (!table_.SetSpreadData(*form_, room_)) diag::Com_ErrorLog("frmGatherMsr cmdRet_Click Gather_SetSpreadView FuncFail");

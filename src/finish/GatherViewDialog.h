@@ -9,6 +9,8 @@
 // stored when the cell is left (another cell, or a button of the list).
 #include <string>
 
+#include "document/records/RoomRecord.h"
+#include "document/records/TakeoffRecords.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/ui/WindowModel.h"
 #include "finish/GatherSchedule.h"
@@ -48,6 +50,8 @@ class GatherViewDialog : public ui::WindowModel {
 
  private:
   bool change(ui::UiPort& ui);
+  bool writeChange(const document::RoomRecord& room, const std::string& itemGroup, const document::GatherRecord& rec,
+                   bool renamed);
   // The cell being edited is left: its edit is stored.
   void leaveCell();
   void relist();

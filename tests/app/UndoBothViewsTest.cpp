@@ -20,7 +20,9 @@ struct UndoBothViews : testelev::ElevationFixture {
     if (HasFatalFailure()) return;
     std::string error;
     ASSERT_TRUE(document::writeTextLines(folder.file("TAVMst.Dat"),
-                                         {"A\t0300\t壁", "B\t0300\t0001\t\t壁クロス\t\t㎡\t3", "E\t0300"}, &error))
+                                         {"A\t0300\t壁", "B\t0300\t0001\t\t壁クロス\t\t㎡\t3",
+                                          "B\t0300\t0002\t\t腰壁\t\t㎡\t2", "E\t0300"},
+                                         &error))
         << error;
     ASSERT_TRUE(document::IO_ReadMasterFile(folder.home.path().string() + "/", &error)) << error;
     shell->frmMain.SetMenuVisible(2);
@@ -54,6 +56,16 @@ struct UndoBothViews : testelev::ElevationFixture {
     shell->manager.CmdStart(40);
   }
   bool undoEnabled() { return shell->frmMain.menuItem(cmd::kUndoMenu)->enabled; }
+  document::GatherRecord gather(const cad::Document& d, const std::string& item) {
+    document::GatherRecord g;
+    EXPECT_TRUE(document::IO_GetGatherData(d, d.GroupElement(item), g)) << item;
+    return g;
+  }
+  document::RoomRecord room(const cad::Document& d) {
+    document::RoomRecord r;
+    EXPECT_TRUE(document::IO_GetRoomData(d, d.GroupElement("_R1"), r));
+    return r;
+  }
   std::string formula(const cad::Document& d, const std::string& item) {
     document::GatherRecord g;
     EXPECT_TRUE(document::IO_GetGatherData(d, d.GroupElement(item), g)) << item;
@@ -118,6 +130,35 @@ TEST_F(UndoBothViews, FormulaEditedInTheScheduleIsTakenBackFromBoth) {
   undoFrom(0);
   EXPECT_EQ(formula(plan(), item), "3.60*2.40");
   EXPECT_EQ(formula(elev(), item), "3.60*2.40");
+}
+
+// "変更" of the takeoff list (22) writes the new finish and the room fields to the plan and to the
+// development's copies; undo, from either view, takes the change back from both.
+TEST_F(UndoBothViews, FinishChangedFromTheListIsWrittenToBothAndTakenBackFromBoth) {
+  const std::string item = measureWall();
+  ASSERT_FALSE(item.empty());
+  for (int view : {1, 0}) {
+    SCOPED_TRACE(view);
+    ui.queueDialog({"frmGatherView", "変更", {{"spView", "1"}}});
+    ui.queueDialog({"frmGatherChange", "OK", {{"spGather", "03000002"}, {"imtRoom", "洋室"}}});
+    ui.queueDialog({"frmGatherView", "閉じる", {}});
+    form().gotFocus(1);
+    shell->manager.CmdStart(22);
+    shell->manager.CmdEvent(cmd::kEvtText, "_R1", 0, 0, 0, 0, 0);
+    for (const cad::Document* d : {&plan(), &elev()}) {
+      EXPECT_EQ(gather(*d, item).cFinishCode, "0002");
+      EXPECT_EQ(gather(*d, item).cFormulaArea, "3.60*2.40");
+      EXPECT_EQ(room(*d).cRoomName, "洋室");
+    }
+    EXPECT_EQ(form().GetRoomData().cRoomName, "洋室");
+    undoFrom(view);
+    for (const cad::Document* d : {&plan(), &elev()}) {
+      EXPECT_EQ(gather(*d, item).cFinishCode, "0001");
+      EXPECT_NE(room(*d).cRoomName, "洋室");
+    }
+    // The measured item itself is an older edit.
+    EXPECT_TRUE(plan().GroupElement(item) && elev().GroupElement(item));
+  }
 }
 
 TEST_F(UndoBothViews, DevelopingARoomOrGivingThePlanBackLeavesNothingToUndo) {

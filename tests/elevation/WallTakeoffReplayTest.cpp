@@ -29,6 +29,27 @@ std::string roomDrawing(testutil::TempDir& dir) {
   return view.doc().SaveFile(drawing) ? drawing : std::string();
 }
 
+// Replay statements that open `drawing`, develop _R1 and measure wall 1 from 200 to 3800 as a new
+// "壁クロス" item on the development, which keeps the focus.
+std::string measureWallScript(const std::string& drawing) {
+  return "open " + drawing + "\n"
+         "menu 展開画面表示\n"
+         "click 0 1500\n"
+         "answer dialog frmGatherMsr button=OK cmbGather=壁 spGather=03000001 optRef(1)=1\n"
+         "answer dialog frmCmdGather_3 button=終了\n"
+         "view elev\n"
+         "toolbar 拾い立面\n"
+         "click 200 0\n"
+         "click 3800 2400\n";
+}
+
+// The area item of _R1 in a saved drawing and its record; false when there is none.
+bool wallItem(const cad::Document& saved, std::string& item, document::GatherRecord& g) {
+  for (const auto& [no, e] : saved.elements())
+    if (e.type == cad::ElmType::Group && e.name.rfind("_R1_A", 0) == 0) item = e.name;
+  return !item.empty() && document::IO_GetGatherData(saved, saved.GroupElement(item), g);
+}
+
 TEST(WallTakeoffReplay, WallMeasuredOnTheDevelopmentIsSavedWithItsPlanLine) {
   testutil::TempDir dir;
   const std::string drawing = roomDrawing(dir);
@@ -36,15 +57,7 @@ TEST(WallTakeoffReplay, WallMeasuredOnTheDevelopmentIsSavedWithItsPlanLine) {
   ASSERT_TRUE(document::writeTextLines(dir.file("TAVMst.Dat"),
                                        {"A\t0300\t壁", "B\t0300\t0001\t\t壁クロス\t\t㎡\t3", "E\t0300"}));
   const std::string script =
-      "open " + drawing + "\n"
-      "menu 展開画面表示\n"
-      "click 0 1500\n"
-      "answer dialog frmGatherMsr button=OK cmbGather=壁 spGather=03000001 optRef(1)=1\n"
-      "answer dialog frmCmdGather_3 button=終了\n"
-      "view elev\n"
-      "toolbar 拾い立面\n"
-      "click 200 0\n"
-      "click 3800 2400\n"
+      measureWallScript(drawing) +
       "window spGather show\n"
       "view plan\n"
       "menu 全体画面表示\n"
@@ -59,11 +72,8 @@ TEST(WallTakeoffReplay, WallMeasuredOnTheDevelopmentIsSavedWithItsPlanLine) {
   cad::Document saved;
   ASSERT_TRUE(saved.LoadFile(drawing));
   std::string item;
-  for (const auto& [no, e] : saved.elements())
-    if (e.type == cad::ElmType::Group && e.name.rfind("_R1_A", 0) == 0) item = e.name;
-  ASSERT_FALSE(item.empty());
   document::GatherRecord g;
-  ASSERT_TRUE(document::IO_GetGatherData(saved, saved.GroupElement(item), g));
+  ASSERT_TRUE(wallItem(saved, item, g));
   EXPECT_EQ(g.cPotionCode, "0300");
   EXPECT_EQ(g.cFinishCode, "0001");
   EXPECT_EQ(g.cFormulaArea, "3.60*2.40");
@@ -79,6 +89,49 @@ TEST(WallTakeoffReplay, WallMeasuredOnTheDevelopmentIsSavedWithItsPlanLine) {
   }
   EXPECT_EQ(lines, (std::vector<std::array<double, 4>>{{200, 3000, 3800, 3000}}));
   for (const auto& [no, e] : saved.elements()) EXPECT_TRUE(e.visible || e.type == cad::ElmType::Group) << no;
+}
+
+// "変更" of the takeoff list while the development shows: the schedule lists the new finish, and the
+// drawing saved after leaving the development and its takeoff data file keep it. Undone before
+// leaving, the old finish is listed and saved.
+TEST(WallTakeoffReplay, FinishChangedFromTheListOnTheDevelopmentIsKeptOrUndone) {
+  for (const bool undo : {false, true}) {
+    SCOPED_TRACE(undo);
+    testutil::TempDir dir;
+    const std::string drawing = roomDrawing(dir);
+    ASSERT_FALSE(drawing.empty());
+    ASSERT_TRUE(document::writeTextLines(dir.file("TAVMst.Dat"), {"A\t0300\t壁", "B\t0300\t0001\t\t壁クロス\t\t㎡\t3",
+                                                                  "B\t0300\t0002\t\t腰壁\t\t㎡\t2", "E\t0300"}));
+    const std::string script =
+        measureWallScript(drawing) +
+        "start 22\n"
+        "answer dialog frmGatherView button=変更 spView=1\n"
+        "answer dialog frmGatherChange button=OK spGather=03000002\n"
+        "answer dialog frmGatherView button=閉じる\n"
+        "text _R1\n"
+        "window spGather show\n" +
+        std::string(undo ? "start 40\nwindow spGather show\n" : "") +
+        "view plan\n"
+        "menu 全体画面表示\n"
+        "save " + drawing + "\n";
+    auto run = testroom::replayScript(dir, script);
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    const char* const finish = undo ? "0001" : "0002";
+    const size_t changed = run.out.find("window: spGather spGather 1 rows\n  壁|0002||腰壁|");
+    EXPECT_NE(changed, std::string::npos) << run.out;
+    if (undo) EXPECT_NE(run.out.find("window: spGather spGather 1 rows\n  壁|0001||壁クロス|", changed), std::string::npos) << run.out;
+
+    cad::Document saved;
+    ASSERT_TRUE(saved.LoadFile(drawing));
+    std::string item;
+    document::GatherRecord g;
+    ASSERT_TRUE(wallItem(saved, item, g));
+    EXPECT_EQ(g.cFinishCode, finish);
+    EXPECT_EQ(g.cFormulaArea, "3.60*2.40");
+    std::ifstream dat(dir.file("TAVDataplan.dat"), std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(dat)), std::istreambuf_iterator<char>());
+    EXPECT_NE(data.find(std::string("D\t0300\t") + finish + "\t\t\t3.60*2.40\t"), std::string::npos) << data;
+  }
 }
 
 // On the development: a wall area traced as a point list and a run of lines, both reaching past
