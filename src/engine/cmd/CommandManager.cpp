@@ -64,7 +64,9 @@ int Manager::CmdStart(int16_t nCmdNo) {
   numbers_[size_t(slot)] = nCmdNo;
   prompts_[size_t(slot)].clear();
   depth_ = int16_t(slot + 1);
-  view_.BeginCmd();
+  // A command started on top of a running one (a zoom between two clicks) opens no undo step of
+  // its own: what the running command draws before and after it stays one step in both views.
+  if (slot == 0) view_.BeginCmd();
   atRest_ = false;
   const bool done = c->Execute(view_);
   syncUndo();

@@ -44,6 +44,33 @@ TEST_F(ManagerTest, InterruptingCommandStacksAndReturnsToIdleMessageWhenItEnds) 
   EXPECT_EQ(log.lines.back(), "A 1");
 }
 
+// A two-click edit of both views with a zoom (and a command done at once) between the clicks: undo
+// of the newest step takes the whole edit back from both views.
+TEST_F(ManagerTest, InterruptingCommandBetweenTwoClicksKeepsTheEditOneUndoStep) {
+  cmd::ViewWindowModel& form = sh.frmVertView;
+  form.setViewMode(1);
+  registerCmd(sh, 20, {"E", false, false, false, {3}, [&form](int16_t e) {
+                         if (e != 1) return;
+                         form.CBView.doc().AddLine(0, 0, 100, 0);
+                         form.CB.doc().AddLine(0, 0, 100, 0);
+                       }},
+              log);
+  const size_t plan = form.CBView.doc().elementCount(), elev = form.CB.doc().elementCount();
+  m.CmdStart(20);
+  m.CmdButtonDown(1, 10, 10);
+  m.CmdStart(46);
+  m.CmdButtonDown(1, 20, 20);  // the zoom takes it and ends
+  m.CmdStart(50);
+  ASSERT_EQ(m.CmdDepth(), 1);
+  m.CmdButtonDown(1, 30, 30);
+  m.CmdEvent(cmd::kEvtText, "\r", 0, 0, 0, 0, 0);
+  ASSERT_EQ(form.CBView.doc().elementCount(), plan + 2);
+  EXPECT_EQ(form.lastEditViews(), (std::vector<int>{0, 1}));
+  for (int v : form.lastEditViews()) form.control(v).doc().Undo();
+  EXPECT_EQ(form.CBView.doc().elementCount(), plan);
+  EXPECT_EQ(form.CB.doc().elementCount(), elev);
+}
+
 TEST_F(ManagerTest, CommandFinishingInExecuteRestoresThePromptOfTheCommandBelow) {
   m.CmdStart(12);
   m.CmdStart(50);
