@@ -50,6 +50,13 @@ struct UndoBothViews : testelev::ElevationFixture {
     enter();
     return "_R1_A1_F1";
   }
+  // The takeoff list (22) of _R1 started from the development, the room handed over by name; the
+  // list's answers are queued before.
+  void listRoomFromTheDevelopment() {
+    form().gotFocus(1);
+    shell->manager.CmdStart(22);
+    shell->manager.CmdEvent(cmd::kEvtText, "_R1", 0, 0, 0, 0, 0);
+  }
   void undoFrom(int view) {
     form().gotFocus(view);
     ASSERT_TRUE(undoEnabled());
@@ -142,9 +149,7 @@ TEST_F(UndoBothViews, FinishChangedFromTheListIsWrittenToBothAndTakenBackFromBot
     ui.queueDialog({"frmGatherView", "変更", {{"spView", "1"}}});
     ui.queueDialog({"frmGatherChange", "OK", {{"spGather", "03000002"}, {"imtRoom", "洋室"}}});
     ui.queueDialog({"frmGatherView", "閉じる", {}});
-    form().gotFocus(1);
-    shell->manager.CmdStart(22);
-    shell->manager.CmdEvent(cmd::kEvtText, "_R1", 0, 0, 0, 0, 0);
+    listRoomFromTheDevelopment();
     for (const cad::Document* d : {&plan(), &elev()}) {
       EXPECT_EQ(gather(*d, item).cFinishCode, "0002");
       EXPECT_EQ(gather(*d, item).cFormulaArea, "3.60*2.40");
@@ -159,6 +164,19 @@ TEST_F(UndoBothViews, FinishChangedFromTheListIsWrittenToBothAndTakenBackFromBot
     // The measured item itself is an older edit.
     EXPECT_TRUE(plan().GroupElement(item) && elev().GroupElement(item));
   }
+}
+
+TEST_F(UndoBothViews, ItemDeletedFromTheListLeavesBothAndComesBackToBoth) {
+  const std::string item = measureWall();
+  ASSERT_FALSE(item.empty());
+  ui.queueDialog({"frmGatherView", "削　　除", {{"spView", "1"}}});
+  ui.queueMessage(ui::Answer::Ok);
+  ui.queueDialog({"frmGatherView", "閉じる", {}});
+  listRoomFromTheDevelopment();
+  EXPECT_FALSE(plan().GroupElement(item) || elev().GroupElement(item));
+  undoFrom(1);
+  EXPECT_EQ(gather(plan(), item).cFinishCode, "0001");
+  EXPECT_EQ(gather(elev(), item).cFinishCode, "0001");
 }
 
 TEST_F(UndoBothViews, DevelopingARoomOrGivingThePlanBackLeavesNothingToUndo) {
