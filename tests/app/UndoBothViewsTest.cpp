@@ -166,6 +166,20 @@ TEST_F(UndoBothViews, FinishChangedFromTheListIsWrittenToBothAndTakenBackFromBot
   }
 }
 
+TEST_F(UndoBothViews, NoteAndFormulaEditedInTheListAreWrittenToBoth) {
+  const std::string item = measureWall();
+  ASSERT_FALSE(item.empty());
+  ui.queueDialog({"frmGatherView", "閉じる", {{"spView(7,1)", "南側"}, {"spView(8,1)", "3.6*2.0"}}});
+  listRoomFromTheDevelopment();
+  for (const cad::Document* d : {&plan(), &elev()}) {
+    EXPECT_EQ(gather(*d, item).cNote, "南側");
+    EXPECT_EQ(gather(*d, item).cFormulaArea, "3.6*2.0");
+  }
+  undoFrom(1);
+  EXPECT_EQ(formula(plan(), item), "3.60*2.40");
+  EXPECT_EQ(formula(elev(), item), "3.60*2.40");
+}
+
 TEST_F(UndoBothViews, ItemDeletedFromTheListLeavesBothAndComesBackToBoth) {
   const std::string item = measureWall();
   ASSERT_FALSE(item.empty());
