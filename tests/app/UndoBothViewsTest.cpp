@@ -166,6 +166,26 @@ TEST_F(UndoBothViews, FinishChangedFromTheListIsWrittenToBothAndTakenBackFromBot
   }
 }
 
+// A room name too long for its field: the change is refused with a message and neither drawing
+// changes.
+TEST_F(UndoBothViews, RefusedFinishChangeLeavesBothDrawingsAsTheyWere) {
+  const std::string item = measureWall();
+  ASSERT_FALSE(item.empty());
+  std::string longName;
+  for (int i = 0; i < 60; ++i) longName += "洋";  // 120 bytes in code page 932
+  ui.queueDialog({"frmGatherView", "変更", {{"spView", "1"}}});
+  ui.queueDialog({"frmGatherChange", "OK", {{"spGather", "03000002"}, {"imtRoom", longName}}});
+  ui.queueMessage(ui::Answer::Ok);
+  ui.queueDialog({"frmGatherView", "閉じる", {}});
+  listRoomFromTheDevelopment();
+  const std::vector<std::string> shown = ui.shownTexts();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "仕上げを変更できませんでした。"), shown.end());
+  for (const cad::Document* d : {&plan(), &elev()}) {
+    EXPECT_EQ(gather(*d, item).cFinishCode, "0001");
+    EXPECT_NE(room(*d).cRoomName, longName);
+  }
+}
+
 TEST_F(UndoBothViews, NoteAndFormulaEditedInTheListAreWrittenToBoth) {
   const std::string item = measureWall();
   ASSERT_FALSE(item.empty());
