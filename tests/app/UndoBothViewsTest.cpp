@@ -73,6 +73,19 @@ struct UndoBothViews : testelev::ElevationFixture {
     EXPECT_TRUE(document::IO_GetRoomData(d, d.GroupElement("_R1"), r));
     return r;
   }
+  // The text of the room's name label in the plan.
+  std::string roomLabel() {
+    for (int32_t m : testelev::members(plan(), "_R1")) {
+      std::string text;
+      std::vector<cad::Point2> pts;
+      int pos = 0;
+      const cad::Element* e = plan().DrawElement(m);
+      if (e && e->type == cad::ElmType::String && plan().GetUserAreaInt(m, 0) == 0 &&
+          plan().GetTextStringData(m, text, pts, pos))
+        return text;
+    }
+    return {};
+  }
   std::string formula(const cad::Document& d, const std::string& item) {
     document::GatherRecord g;
     EXPECT_TRUE(document::IO_GetGatherData(d, d.GroupElement(item), g)) << item;
@@ -156,11 +169,13 @@ TEST_F(UndoBothViews, FinishChangedFromTheListIsWrittenToBothAndTakenBackFromBot
       EXPECT_EQ(room(*d).cRoomName, "洋室");
     }
     EXPECT_EQ(form().GetRoomData().cRoomName, "洋室");
+    EXPECT_EQ(roomLabel(), "洋室");
     undoFrom(view);
     for (const cad::Document* d : {&plan(), &elev()}) {
       EXPECT_EQ(gather(*d, item).cFinishCode, "0001");
       EXPECT_NE(room(*d).cRoomName, "洋室");
     }
+    EXPECT_NE(roomLabel(), "洋室");
     // The measured item itself is an older edit.
     EXPECT_TRUE(plan().GroupElement(item) && elev().GroupElement(item));
   }
