@@ -163,8 +163,6 @@ bool clsCmdZTwiceDisp2::Execute(cmd::ViewWindowModel& form) {
   return true;
 }
 
-// The last edit is taken back from the drawings it changed: both the development and the plan when
-// it changed both (an item measured in the development is also projected onto the plan).
 namespace {
 // The finish schedule shown with the development lists the records as undo or redo left them.
 void refreshDevelopedSchedule([[maybe_unused]] cmd::ViewWindowModel& form) {
@@ -174,6 +172,8 @@ void refreshDevelopedSchedule([[maybe_unused]] cmd::ViewWindowModel& form) {
 }
 }  // namespace
 
+// The last edit is taken back from the drawings it changed: both the development and the plan when
+// it changed both (an item measured in the development is also projected onto the plan).
 bool clsCmdUndo::Execute(cmd::ViewWindowModel& form) {
   for (int view : form.lastEditViews()) form.control(view).doc().Undo();
   // One level only: nothing is left to undo in either view until the next edit, so that no older
