@@ -3,6 +3,8 @@
 // with a wall part, a skirting part and two fittings.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "common/ShellFixture.h"
 #include "document/records/RoomRecord.h"
 #include "document/records/TakeoffRecords.h"
@@ -15,6 +17,19 @@
 #include "finish/RoomBuilder.h"
 
 namespace testelev {
+
+// Replay statements that develop _R1 (a 4000 x 3000 room of the open drawing) and measure wall 1
+// from 200 to 3800 as a new "壁クロス" item on the development, which keeps the focus.
+inline std::string measureWallOnTheDevelopment() {
+  return "menu 展開画面表示\n"
+         "click 0 1500\n"
+         "answer dialog frmGatherMsr button=OK cmbGather=壁 spGather=03000001 optRef(1)=1\n"
+         "answer dialog frmCmdGather_3 button=終了\n"
+         "view elev\n"
+         "toolbar 拾い立面\n"
+         "click 200 0\n"
+         "click 3800 2400\n";
+}
 
 // Members of a group (none when it is missing), held by value.
 inline std::vector<int32_t> members(const cad::Document& d, const std::string& group) {

@@ -11,6 +11,7 @@
 #include "common/Samples.h"
 #include "document/records/TakeoffRecords.h"
 #include "document/settings/TextFile.h"
+#include "elevation/ElevationFixture.h"
 #include "finish/RoomBuilder.h"
 
 namespace {
@@ -59,23 +60,14 @@ struct Drawing {
 };
 
 // The room developed and one wall measured on it as a rectangle.
-const char* const kWallOnTheDevelopment =
-    "menu 展開画面表示\n"
-    "click 0 1500\n"
-    "answer dialog frmGatherMsr button=OK cmbGather=壁 spGather=03000001 optRef(1)=1\n"
-    "answer dialog frmCmdGather_3 button=終了\n"
-    "view elev\n"
-    "toolbar 拾い立面\n"
-    "click 200 0\n"
-    "click 3800 2400\n"
-    "window spGather show\n";
+const std::string kWallOnTheDevelopment = testelev::measureWallOnTheDevelopment() + "window spGather show\n";
 
 TEST(UndoReplay, WallMeasuredOnTheDevelopmentIsTakenBackFromThePlanScheduleAndDataFile) {
   for (const char* from : {"elev", "plan"}) {
     SCOPED_TRACE(from);
     Drawing d;
     ASSERT_TRUE(d.make());
-    auto run = d.replay(std::string(kWallOnTheDevelopment) + "view " + from + "\ntoolbar 元に戻す\nwindow spGather show\n");
+    auto run = d.replay(kWallOnTheDevelopment + "view " + from + "\ntoolbar 元に戻す\nwindow spGather show\n");
     ASSERT_EQ(run.status, 0) << run.err << run.out;
     const size_t listed = run.out.find("window: spGather spGather 1 rows\n  壁|");
     ASSERT_NE(listed, std::string::npos) << run.out;
@@ -88,7 +80,7 @@ TEST(UndoReplay, WallMeasuredOnTheDevelopmentIsTakenBackFromThePlanScheduleAndDa
 TEST(UndoReplay, PlanEditWhileTheDevelopmentShowsIsTakenBackAlone) {
   Drawing d;
   ASSERT_TRUE(d.make());
-  auto run = d.replay(std::string(kWallOnTheDevelopment) +
+  auto run = d.replay(kWallOnTheDevelopment +
                       "view plan\n"
                       "answer dialog frmGatherMsr button=OK cmbGather=床 spGather=01000001\n"
                       "answer dialog frmCmdGather_3 button=終了\n"

@@ -11,6 +11,7 @@
 #include "common/Samples.h"
 #include "document/records/TakeoffRecords.h"
 #include "document/settings/TextFile.h"
+#include "elevation/ElevationFixture.h"
 #include "finish/FinishFixture.h"
 #include "finish/RoomBuilder.h"
 
@@ -29,18 +30,9 @@ std::string roomDrawing(testutil::TempDir& dir) {
   return view.doc().SaveFile(drawing) ? drawing : std::string();
 }
 
-// Replay statements that open `drawing`, develop _R1 and measure wall 1 from 200 to 3800 as a new
-// "壁クロス" item on the development, which keeps the focus.
+// Replay statements that open `drawing`, develop _R1 and measure wall 1 on the development.
 std::string measureWallScript(const std::string& drawing) {
-  return "open " + drawing + "\n"
-         "menu 展開画面表示\n"
-         "click 0 1500\n"
-         "answer dialog frmGatherMsr button=OK cmbGather=壁 spGather=03000001 optRef(1)=1\n"
-         "answer dialog frmCmdGather_3 button=終了\n"
-         "view elev\n"
-         "toolbar 拾い立面\n"
-         "click 200 0\n"
-         "click 3800 2400\n";
+  return "open " + drawing + "\n" + testelev::measureWallOnTheDevelopment();
 }
 
 // The area item of _R1 in a saved drawing and its record; false when there is none.
