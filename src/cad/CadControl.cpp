@@ -208,8 +208,9 @@ int CadControl::selectImpl(bool add, double x1, double y1, double x2, double y2,
   doc_.queryBox(q, cand);
   struct Hit { int32_t no; double d; double z; };
   std::vector<Hit> hits;
+  Element scratch;
   for (int32_t no : cand) {
-    const Element* e = doc_.DrawElement(no);
+    const Element* e = doc_.elements().read(no, scratch) ? &scratch : nullptr;
     if (!e || e->type == ElmType::Group) continue;
     if (!e->visible && !(pickHidden_ && e->type != ElmType::Paint)) continue;
     if (e->attr.layer < 0 || e->attr.layer >= kLayerCount) continue;
@@ -240,14 +241,15 @@ int CadControl::MaskedSelect(bool add, double x1, double y1, double x2, double y
 
 int CadControl::SelectCrossElements(int32_t elm) {
   ClearSelect();
-  const Element* e = doc_.DrawElement(elm);
-  if (!e) return 0;
+  Element one, other;
+  if (!doc_.elements().read(elm, one)) return 0;
+  const Element* e = &one;
   std::vector<int32_t> cand;
   doc_.queryBox(doc_.boxOf(*e).inflated(1e-6), cand);
   std::sort(cand.begin(), cand.end());
   for (int32_t no : cand) {
     if (no == elm) continue;
-    const Element* o = doc_.DrawElement(no);
+    const Element* o = doc_.elements().read(no, other) ? &other : nullptr;
     if (!o || !o->visible) continue;
     if (!intersectElements(*e, *o, 1).empty()) SelectElement(no);
   }
@@ -262,7 +264,7 @@ void CadControl::ClearSelect() {
 }
 
 void CadControl::SelectElement(int32_t elm) {
-  if (!doc_.DrawElement(elm) || selSet_.count(elm)) return;
+  if (!doc_.elements().contains(elm) || selSet_.count(elm)) return;
   selection_.push_back(elm);
   selSet_.insert(elm);
   requestRedraw();
@@ -284,18 +286,18 @@ bool CadControl::GetSnapPoint(bool, double& x, double& y) const {
   double tol = pickSize() / 2;
   std::vector<int32_t> cand;
   doc_.queryBox(Box{x - tol, y - tol, x + tol, y + tol}, cand);
-  std::vector<const Element*> es;
+  std::vector<Element> es;
   std::vector<Point2> pts;
+  Element e;
   for (int32_t no : cand) {
-    const Element* e = doc_.DrawElement(no);
-    if (!e || !e->visible || e->type == ElmType::Group) continue;
-    if (!doc_.layer(e->attr.layer).visible) continue;
-    es.push_back(e);
-    elementSnapPoints(*e, pts);
+    if (!doc_.elements().read(no, e) || !e.visible || e.type == ElmType::Group) continue;
+    if (!doc_.layer(e.attr.layer).visible) continue;
+    elementSnapPoints(e, pts);
+    if (es.size() < 200) es.push_back(e);
   }
-  for (size_t i = 0; i < es.size() && i < 200; ++i)
-    for (size_t j = i + 1; j < es.size() && j < 200; ++j)
-      for (const auto& p : intersectElements(*es[i], *es[j], 10)) pts.push_back(p);
+  for (size_t i = 0; i < es.size(); ++i)
+    for (size_t j = i + 1; j < es.size(); ++j)
+      for (const auto& p : intersectElements(es[i], es[j], 10)) pts.push_back(p);
   double best = -1;
   Point2 bp;
   for (const auto& p : pts) {
@@ -386,7 +388,7 @@ void CadControl::setCursor(double x, double y) {
 bool CadControl::SetDrag(const std::vector<int32_t>& elms, double bx, double by, double angle, double scale, bool) {
   if (elms.empty()) return false;
   for (int32_t n : elms)
-    if (!doc_.DrawElement(n)) return false;
+    if (!doc_.elements().contains(n)) return false;
   drag_ = DragState{};
   drag_.active = true;
   drag_.elms = elms;
@@ -491,7 +493,7 @@ void CadControl::ClearHighlight(int) {
 }
 
 bool CadControl::DispElement(int32_t elm, int color, int lineType, int width) {
-  if (!doc_.DrawElement(elm)) return false;
+  if (!doc_.elements().contains(elm)) return false;
   if (color == -1 && lineType == -1 && width == -1) overrides_.erase(elm);
   else overrides_[elm] = {color, lineType, width};
   requestRedraw();

@@ -65,7 +65,7 @@ void Document::NewDrawing() {
 void Document::replaceContents(DocContents&& c) {
   if (c.palette == std::array<Rgb, kPaletteSize>{}) c.palette = defaultPalette();
   int32_t maxNo = 0;
-  if (!c.elements.empty()) maxNo = c.elements.rbegin()->first;
+  maxNo = c.elements.lastNo();
   c.nextNo = std::max({c.nextNo, maxNo + 1, c_.nextNo, int32_t(1)});
   c_ = std::move(c);
   currentLayer_ = 0;
@@ -81,7 +81,6 @@ void Document::replaceContents(DocContents&& c) {
 }
 
 void Document::rebuildIndexes() {
-  indexed_.clear();
   groupByName_.clear();
   zFront_ = 0;
   zBack_ = 0;
@@ -92,10 +91,7 @@ void Document::rebuildIndexes() {
     zBack_ = std::min(zBack_, e.z);
     if (e.type == ElmType::Group) registerGroupName(e);
     Box b = boxOf(e);
-    if (b.valid()) {
-      items.emplace_back(b, no);
-      indexed_.emplace(no, b);
-    }
+    if (b.valid()) items.emplace_back(b, no);
   }
   index_.bulkLoad(items);
 }
@@ -142,9 +138,9 @@ void Document::touch(int32_t no) {
   if (inUndo_) return;
   if (!redo_.empty()) redo_.clear();
   if (open_.elms.count(no)) return;
-  auto it = c_.elements.find(no);
-  if (it == c_.elements.end()) open_.elms.emplace(no, std::nullopt);
-  else open_.elms.emplace(no, it->second);
+  std::optional<Element> was;
+  if (c_.elements.contains(no)) c_.elements.read(no, was.emplace());
+  open_.elms.emplace(no, std::move(was));
 }
 
 void Document::touchMeta() {
@@ -180,19 +176,17 @@ bool Document::canUndo() const { return !open_.empty() || !undo_.empty(); }
 void Document::applyState(int32_t no, std::optional<Element>& state) {
   journal(no);
   std::optional<Element> now;
-  auto it = c_.elements.find(no);
-  if (it != c_.elements.end()) {
-    now = it->second;
+  if (c_.elements.contains(no)) {
     unindex(no);
-    if (it->second.type == ElmType::Group) unregisterGroupName(it->second);
-    c_.elements.erase(it);
+    now = c_.elements.take(no);
+    if (now->type == ElmType::Group) unregisterGroupName(*now);
   }
   if (state) {
     Element e = *state;
     if (e.type == ElmType::Group) registerGroupName(e);
     zFront_ = std::max(zFront_, e.z);
     zBack_ = std::min(zBack_, e.z);
-    c_.elements.emplace(no, std::move(e));
+    c_.elements.set(std::move(e));
     reindex(no);
   }
   state = std::move(now);
@@ -321,7 +315,7 @@ const std::vector<uint8_t>* Document::userData(int32_t elm) const {
   return e ? &e->userData : nullptr;
 }
 int Document::userDataSize(int32_t elm) const {
-  const Element* e = DrawElement(elm);
+  const Element* e = look(elm);
   return e ? int(e->userData.size()) : 0;
 }
 
@@ -351,15 +345,15 @@ std::string Document::GetUserAreaRawStr(int32_t elm, int off) const {
 }
 
 bool Document::SetUserAreaInt(int32_t elm, int off, int16_t v) {
-  if (!DrawElement(elm) || off < 0 || off + 2 > kMaxUserBytes) return false;
+  if (!look(elm) || off < 0 || off + 2 > kMaxUserBytes) return false;
   return edit(elm, [&](Element& e) { ByteBlock::setInt(e.userData, off, v); });
 }
 bool Document::SetUserAreaLong(int32_t elm, int off, int32_t v) {
-  if (!DrawElement(elm) || off < 0 || off + 4 > kMaxUserBytes) return false;
+  if (!look(elm) || off < 0 || off + 4 > kMaxUserBytes) return false;
   return edit(elm, [&](Element& e) { ByteBlock::setLong(e.userData, off, v); });
 }
 bool Document::SetUserAreaDouble(int32_t elm, int off, double v) {
-  if (!DrawElement(elm) || off < 0 || off + 8 > kMaxUserBytes) return false;
+  if (!look(elm) || off < 0 || off + 8 > kMaxUserBytes) return false;
   return edit(elm, [&](Element& e) { ByteBlock::setDouble(e.userData, off, v); });
 }
 bool Document::SetUserAreaStr(int32_t elm, int off, const std::string& utf8) {
@@ -368,11 +362,11 @@ bool Document::SetUserAreaStr(int32_t elm, int off, const std::string& utf8) {
   return SetUserAreaRawStr(elm, off, *sj);
 }
 bool Document::SetUserAreaRawStr(int32_t elm, int off, const std::string& bytes) {
-  if (!DrawElement(elm) || off < 0 || off + int(bytes.size()) + 1 > kMaxUserBytes) return false;
+  if (!look(elm) || off < 0 || off + int(bytes.size()) + 1 > kMaxUserBytes) return false;
   return edit(elm, [&](Element& e) { ByteBlock::setRawStr(e.userData, off, bytes); });
 }
 bool Document::setUserData(int32_t elm, std::vector<uint8_t> bytes) {
-  if (!DrawElement(elm) || bytes.size() > size_t(kMaxUserBytes)) return false;
+  if (!look(elm) || bytes.size() > size_t(kMaxUserBytes)) return false;
   return edit(elm, [&](Element& e) { e.userData = std::move(bytes); });
 }
 
@@ -466,7 +460,7 @@ bool Document::PopAttr() {
 }
 
 bool Document::SetElmAttr(int32_t elm) {
-  const Element* e = DrawElement(elm);
+  const Element* e = look(elm);
   if (!e) return false;
   cur_.attr.color = e->attr.color;
   cur_.attr.lineType = e->attr.lineType;
@@ -525,22 +519,22 @@ std::optional<std::vector<int32_t>> Document::GroupElements(const std::string& n
 }
 
 std::string Document::GetGroup(int32_t elm) const {
-  const Element* e = DrawElement(elm);
+  const Element* e = look(elm);
   if (!e || !e->group) return {};
-  const Element* g = DrawElement(e->group);
+  const Element* g = look(e->group);
   return g ? g->name : std::string();
 }
 
 std::string Document::GetGroupData(int32_t groupElm) const {
-  const Element* g = DrawElement(groupElm);
+  const Element* g = look(groupElm);
   return g && g->type == ElmType::Group ? g->name : std::string();
 }
 
 bool Document::removeFromGroup(int32_t elm) {
-  const Element* e = DrawElement(elm);
+  const Element* e = look(elm);
   if (!e || !e->group) return false;
   int32_t g = e->group;
-  if (DrawElement(g))
+  if (look(g))
     edit(g, [&](Element& ge) { ge.members.erase(std::remove(ge.members.begin(), ge.members.end(), elm), ge.members.end()); });
   edit(elm, [](Element& x) { x.group = 0; });
   return true;
@@ -592,9 +586,11 @@ bool Document::setGroupMembers(int32_t groupElm, const std::vector<int32_t>& mem
 
 // ---- elements -----------------------------------------------------------------------------------------------------------
 
-const Element* Document::DrawElement(int32_t no) const {
-  auto it = c_.elements.find(no);
-  return it == c_.elements.end() ? nullptr : &it->second;
+const Element* Document::DrawElement(int32_t no) const { return c_.elements.stable(no); }
+
+const Element* Document::look(int32_t no) const {
+  const ElementStore::Slot* s = c_.elements.slot(no);
+  return s ? &c_.elements.get(*s, no, scratch_) : nullptr;
 }
 
 std::vector<int32_t> Document::DrawElements() const {
@@ -634,29 +630,24 @@ Box Document::boxOf(const Element& e) const {
   return elementBox(e);
 }
 
+// The index holds each element under the extent it had when it went in; an element is taken out
+// before it changes, under the extent it still has.
 void Document::unindex(int32_t no) {
-  auto it = indexed_.find(no);
-  if (it == indexed_.end()) return;
-  index_.remove(it->second, no);
-  indexed_.erase(it);
+  const Element* e = look(no);
+  if (e) index_.remove(boxOf(*e), no);
 }
 
 void Document::reindex(int32_t no) {
-  unindex(no);
-  const Element* e = DrawElement(no);
-  if (!e) return;
-  Box b = boxOf(*e);
-  if (!b.valid()) return;
-  index_.insert(b, no);
-  indexed_.emplace(no, b);
+  const Element* e = look(no);
+  if (e) index_.insert(boxOf(*e), no);
 }
 
 Element* Document::mut(int32_t no) {
-  auto it = c_.elements.find(no);
-  if (it == c_.elements.end()) return nullptr;
+  if (!c_.elements.contains(no)) return nullptr;
   touch(no);
   journal(no);
-  return &it->second;
+  unindex(no);
+  return c_.elements.mutate(no);
 }
 
 bool Document::edit(int32_t no, const std::function<void(Element&)>& f) {
@@ -676,19 +667,21 @@ bool Document::edit(int32_t no, const std::function<void(Element&)>& f) {
 void Document::put(Element e) {
   int32_t no = e.no;
   journal(no);
+  unindex(no);
   if (e.type == ElmType::Group) registerGroupName(e);
-  c_.elements[no] = std::move(e);
+  c_.elements.set(std::move(e));
   reindex(no);
 }
 
 void Document::erase(int32_t no) {
-  auto it = c_.elements.find(no);
-  if (it == c_.elements.end()) return;
+  const Element* e = look(no);
+  if (!e) return;
   touch(no);
   journal(no);
   unindex(no);
-  if (it->second.type == ElmType::Group) unregisterGroupName(it->second);
-  c_.elements.erase(it);
+  e = look(no);
+  if (e->type == ElmType::Group) unregisterGroupName(*e);
+  c_.elements.erase(no);
 }
 
 int32_t Document::addRaw(Element e) {
@@ -770,19 +763,20 @@ bool Document::ZOrder(int32_t elm, int where) {
   Element* e = mut(elm);
   if (!e) return false;
   e->z = z;
+  reindex(elm);
   changed();
   return true;
 }
 
 bool Document::GetLineData(int32_t elm, double& x1, double& y1, double& x2, double& y2) const {
-  const Element* e = DrawElement(elm);
+  const Element* e = look(elm);
   if (!e || e->type != ElmType::Line || e->pts.size() < 2) return false;
   x1 = e->pts[0].x; y1 = e->pts[0].y; x2 = e->pts[1].x; y2 = e->pts[1].y;
   return true;
 }
 
 bool Document::GetArcData(int32_t elm, double& cx, double& cy, double& r, double& sa, double& ea) const {
-  const Element* e = DrawElement(elm);
+  const Element* e = look(elm);
   if (!e || (e->type != ElmType::Arc && e->type != ElmType::Circle) || e->pts.empty()) return false;
   cx = e->pts[0].x; cy = e->pts[0].y; r = e->r;
   sa = e->type == ElmType::Circle ? 0 : e->a1;
@@ -791,14 +785,14 @@ bool Document::GetArcData(int32_t elm, double& cx, double& cy, double& r, double
 }
 
 bool Document::GetPolyData(int32_t elm, std::vector<Point2>& pts) const {
-  const Element* e = DrawElement(elm);
+  const Element* e = look(elm);
   if (!e || (e->type != ElmType::Poly && e->type != ElmType::Paint && e->type != ElmType::Hatch)) return false;
   pts = e->pts;
   return true;
 }
 
 bool Document::GetTextStringData(int32_t elm, std::string& text, std::vector<Point2>& pts, int& posCode) const {
-  const Element* e = DrawElement(elm);
+  const Element* e = look(elm);
   if (!e || (e->type != ElmType::String && e->type != ElmType::Text && e->type != ElmType::Dimension)) return false;
   text = e->text;
   pts = e->pts;
@@ -807,12 +801,12 @@ bool Document::GetTextStringData(int32_t elm, std::string& text, std::vector<Poi
 }
 
 bool Document::GetArea(int32_t elm, double& x1, double& y1, double& x2, double& y2) const {
-  const Element* e = DrawElement(elm);
+  const Element* e = look(elm);
   if (!e) return false;
   Box b;
   if (e->type == ElmType::Group) {
     for (int32_t m : e->members)
-      if (const Element* me = DrawElement(m)) b.add(boxOf(*me));
+      if (const Element* me = look(m)) b.add(boxOf(*me));
   } else {
     b = boxOf(*e);
   }
@@ -1004,7 +998,7 @@ bool Document::EditMoveEx(const std::vector<int32_t>& elms, double bx, double by
   updated_.clear();
   bool any = false;
   for (int32_t no : elms) {
-    const Element* src = DrawElement(no);
+    const Element* src = look(no);
     if (!src || src->type == ElmType::Group) continue;
     if (copy) {
       Element e = *src;
@@ -1030,7 +1024,7 @@ bool Document::EditCopy(const std::vector<int32_t>& elms, double dx, double dy) 
   updated_.clear();
   Xform t{0, 0, 0, 1, 1, dx, dy};
   for (int32_t no : elms) {
-    const Element* src = DrawElement(no);
+    const Element* src = look(no);
     if (!src || src->type == ElmType::Group) continue;
     Element e = *src;
     e.group = 0;
@@ -1055,16 +1049,18 @@ bool Document::addPartDef(PartDef def) {
   if (def.name.empty()) return false;
   def.box = Box{};
   for (auto& e : def.elements) def.box.add(elementBox(e));
-  c_.parts[def.name] = std::move(def);
-  // Placed parts of that name now show the new definition and reach as far as it does.
-  bool placed = false;
+  // Placed parts now show the new definition and reach as far as it does: they leave the index
+  // under the extent of the old one.
+  std::vector<int32_t> placed;
   for (const auto& [no, e] : c_.elements)
-    if (e.type == ElmType::Part) {
-      journal(no);
-      reindex(no);
-      placed = true;
-    }
-  if (placed) changed();
+    if (e.type == ElmType::Part) placed.push_back(no);
+  for (int32_t no : placed) unindex(no);
+  c_.parts[def.name] = std::move(def);
+  for (int32_t no : placed) {
+    journal(no);
+    reindex(no);
+  }
+  if (!placed.empty()) changed();
   return true;
 }
 
@@ -1074,13 +1070,12 @@ void Document::queryBox(const Box& b, std::vector<int32_t>& out) const { index_.
 
 Box Document::extents(bool visibleOnly) const {
   Box b;
-  for (const auto& [no, bx] : indexed_) {
-    const Element& e = c_.elements.at(no);
+  for (const auto& [no, e] : c_.elements) {
     if (visibleOnly) {
       if (!e.visible) continue;
       if (e.attr.layer >= 0 && e.attr.layer < kLayerCount && !c_.layers[size_t(e.attr.layer)].visible) continue;
     }
-    b.add(bx);
+    b.add(boxOf(e));
   }
   return b;
 }

@@ -21,6 +21,7 @@
 
 #include "cad/ByteBlock.h"
 #include "cad/Element.h"
+#include "cad/ElementStore.h"
 #include "cad/Geometry.h"
 #include "cad/HatchTable.h"
 #include "cad/SpatialIndex.h"
@@ -64,7 +65,7 @@ struct CurrentAttr {
 struct DocContents {
   int32_t dataVersion = 0;
   std::array<Layer, kLayerCount> layers{};
-  std::map<int32_t, Element> elements;
+  ElementStore elements;
   std::vector<uint8_t> userArea;
   DrawArea drawArea;
   std::array<Rgb, kPaletteSize> palette{};
@@ -212,7 +213,7 @@ class Document {
   std::vector<int32_t> DrawElements() const;  // every element, in number order
   size_t elementCount() const { return c_.elements.size(); }
   int32_t lastElmNo() const { return c_.nextNo - 1; }
-  const std::map<int32_t, Element>& elements() const { return c_.elements; }
+  const ElementStore& elements() const { return c_.elements; }
   bool Delete(const std::vector<int32_t>& elms);
   bool GetAttr(int32_t elm, Attr& a) const;
   bool SetAttr(int32_t elm, const Attr& a);
@@ -298,11 +299,14 @@ class Document {
     bool empty() const { return elms.empty() && !meta; }
   };
 
-  Element* mut(int32_t no);  // touch + unindex; call reindex(no) after
+  Element* mut(int32_t no);  // touch + journal + unindex; call reindex(no) after
+  // The element for reading inside one call: kept whole, or built into a scratch element that the
+  // next call overwrites.
+  const Element* look(int32_t no) const;
   void touch(int32_t no);
   void touchMeta();
-  void reindex(int32_t no);
-  void unindex(int32_t no);
+  void reindex(int32_t no);  // indexes the element as it is now (after unindex)
+  void unindex(int32_t no);  // takes the element out of the index as it is now
   void put(Element e);        // store (undo-recorded by caller) and index
   void erase(int32_t no);
   void applyState(int32_t no, std::optional<Element>& state);  // swap with the stored state
@@ -327,7 +331,7 @@ class Document {
   std::string hatchPath_;
 
   SpatialIndex index_;
-  std::unordered_map<int32_t, Box> indexed_;
+  mutable Element scratch_;
   std::unordered_map<std::string, int32_t> groupByName_;
   double zFront_ = 0, zBack_ = 0;
 

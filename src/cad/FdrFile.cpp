@@ -290,8 +290,7 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
           Element e;
           if (!readElement(s, e, error)) return false;
           if (e.no <= 0 || c.elements.count(e.no)) { error = "duplicate or invalid element number"; return false; }
-          int32_t no = e.no;
-          c.elements.emplace_hint(c.elements.end(), no, std::move(e));
+          c.elements.set(std::move(e));
         }
         break;
       }
@@ -308,26 +307,37 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
     return false;
   }
   // References between elements must point at elements of the right kind.
-  for (auto& [no, e] : c.elements) {
+  std::vector<int32_t> linked;
+  for (const auto& [no, e] : c.elements)
+    if (e.group || e.type == ElmType::Group || !e.members.empty()) linked.push_back(no);
+  Element m;
+  for (int32_t no : linked) {
+    Element e;
+    c.elements.read(no, e);
+    Element was = e;
     if (e.group) {
-      auto g = c.elements.find(e.group);
-      if (g == c.elements.end() || g->second.type != ElmType::Group) e.group = 0;
+      const ElementStore::Slot* g = c.elements.slot(e.group);
+      if (!g || g->elmType() != ElmType::Group) e.group = 0;
     }
     if (e.type == ElmType::Group) {
       std::vector<int32_t> ok;
-      for (int32_t m : e.members) {
-        auto it = c.elements.find(m);
-        if (it != c.elements.end() && it->second.group == no) ok.push_back(m);
-      }
+      for (int32_t mno : e.members)
+        if (c.elements.read(mno, m) && m.group == no) ok.push_back(mno);
       e.members = std::move(ok);
     } else {
       e.members.clear();
     }
+    if (!(e == was)) c.elements.set(std::move(e));
   }
-  for (auto& [no, e] : c.elements) {
+  for (int32_t no : linked) {
+    Element e;
+    c.elements.read(no, e);
     if (e.group) {
-      const auto& mem = c.elements.at(e.group).members;
-      if (std::find(mem.begin(), mem.end(), no) == mem.end()) e.group = 0;
+      c.elements.read(e.group, m);
+      if (std::find(m.members.begin(), m.members.end(), no) == m.members.end()) {
+        e.group = 0;
+        c.elements.set(std::move(e));
+      }
     }
   }
   if (c.nextNo <= 0) c.nextNo = 1;

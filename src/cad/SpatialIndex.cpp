@@ -8,7 +8,9 @@ namespace cad {
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
-using BPoint = bg::model::point<double, 2, bg::cs::cartesian>;
+// Extents are held in single precision, rounded outwards, so that an entry takes half the memory;
+// a query may then also meet an element that misses the box by less than a float's step there.
+using BPoint = bg::model::point<float, 2, bg::cs::cartesian>;
 using BBox = bg::model::box<BPoint>;
 using Value = std::pair<BBox, int32_t>;
 
@@ -17,7 +19,10 @@ struct SpatialIndex::Impl {
 };
 
 namespace {
-BBox toB(const Box& b) { return BBox(BPoint(b.x1, b.y1), BPoint(b.x2, b.y2)); }
+BBox toB(const Box& b) {
+  FloatBox f = FloatBox::around(b);
+  return BBox(BPoint(f.x1, f.y1), BPoint(f.x2, f.y2));
+}
 }  // namespace
 
 SpatialIndex::SpatialIndex() : impl_(std::make_unique<Impl>()) {}

@@ -2,6 +2,7 @@
 // Basic value types of the drawing engine.
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <limits>
 
 namespace cad {
@@ -58,6 +59,34 @@ struct Box {
   Box inflated(double d) const { return valid() ? Box{x1 - d, y1 - d, x2 + d, y2 + d} : *this; }
   double width() const { return valid() ? x2 - x1 : 0; }
   double height() const { return valid() ? y2 - y1 : 0; }
+};
+
+// An extent in single precision, rounded outwards (a box that holds the exact one).
+struct FloatBox {
+  float x1 = std::numeric_limits<float>::infinity();
+  float y1 = std::numeric_limits<float>::infinity();
+  float x2 = -std::numeric_limits<float>::infinity();
+  float y2 = -std::numeric_limits<float>::infinity();
+
+  static float down(double v) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    if (!(v <= double(kMax))) return v != v ? std::numeric_limits<float>::infinity() : kMax;
+    if (v < -double(kMax)) return -std::numeric_limits<float>::infinity();
+    float f = float(v);
+    return double(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+  }
+  static float up(double v) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    if (!(v >= -double(kMax))) return v != v ? -std::numeric_limits<float>::infinity() : -kMax;
+    if (v > double(kMax)) return std::numeric_limits<float>::infinity();
+    float f = float(v);
+    return double(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+  }
+  static FloatBox around(const Box& b) {
+    if (!b.valid()) return {};
+    return {down(b.x1), down(b.y1), up(b.x2), up(b.y2)};
+  }
+  Box box() const { return x1 <= x2 && y1 <= y2 ? Box{x1, y1, x2, y2} : Box{}; }
 };
 
 // The attributes every element carries (colour first, layer last, as GetAttr/SetAttr order them).

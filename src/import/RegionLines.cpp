@@ -94,7 +94,8 @@ RegionLinesInfo Region_LoadSegments(const std::vector<Segment>& segs, cad::CadCo
       e.type = cad::ElmType::Line;
       e.pts = {{p.a.x - ex, p.a.y - ey}, {p.b.x + ex, p.b.y + ey}};
       e.z = no;
-      c.elements.emplace(no++, std::move(e));
+      c.elements.set(std::move(e));
+      ++no;
     }
   }
   info.kept = int(c.elements.size());

@@ -87,7 +87,7 @@ TEST(FdrFile, EveryKindOfContentSurvivesSaveAndLoad) {
   Document b;
   ASSERT_TRUE(b.LoadFile(path)) << b.lastError();
   EXPECT_GT(b.DataVersion(), 2500);
-  EXPECT_EQ(b.contents().elements, a.contents().elements);
+  EXPECT_TRUE(b.contents().elements == a.contents().elements);
   EXPECT_EQ(b.contents().userArea, a.contents().userArea);
   EXPECT_EQ(b.contents().layers, a.contents().layers);
   EXPECT_EQ(b.drawArea(), a.drawArea());

@@ -136,7 +136,7 @@ TEST_F(Development, LeavingGivesThePlanBackExactly) {
   // An element hidden before stays hidden.
   const int32_t hidden = plan().GroupElements("_R2")->front();
   plan().setVisible(hidden, false);
-  const std::map<int32_t, cad::Element> before = plan().elements();
+  const cad::ElementStore before = plan().elements();
   const cad::ViewArea window = view().viewArea();
 
   develop(0, 1500);
@@ -152,7 +152,7 @@ TEST_F(Development, LeavingGivesThePlanBackExactly) {
   EXPECT_FALSE(form().panes().elevation);
   EXPECT_EQ(shell->frmMain.menuState(), 1);
   EXPECT_EQ(shell->frmMain.menuItem("展開画面表示(&E)")->caption, elevation::kShowDevelopment);
-  EXPECT_EQ(plan().elements(), before);
+  EXPECT_TRUE(plan().elements() == before);
   EXPECT_FALSE(plan().canUndo());  // an undo cannot bring the wall numbers back
   EXPECT_EQ(view().viewArea(), window);
   EXPECT_TRUE(elev().elements().empty());
@@ -225,14 +225,14 @@ TEST_F(Development, ItemsProjectOntoTheWallsTheyCover) {
 TEST_F(Development, SavingInElevationModeWritesThePlanWithoutWallNumbers) {
   addRoom("_R1", 1, 0, 0, 4000, 3000, 2400);
   addRoom("_R2", 2, 5000, 0, 3000, 3000, 2400);
-  const std::map<int32_t, cad::Element> before = plan().elements();
+  const cad::ElementStore before = plan().elements();
   develop(0, 1500);
   ASSERT_TRUE(document::saveDrawingFile(form(), home.file("plan.FDR")));
-  EXPECT_EQ(plan().elements(), before);
+  EXPECT_TRUE(plan().elements() == before);
   EXPECT_EQ(form().viewMode(), 0);
   cad::Document loaded;
   ASSERT_TRUE(loaded.LoadFile(home.file("plan.FDR")));
-  EXPECT_EQ(loaded.elements(), before);
+  EXPECT_TRUE(loaded.elements() == before);
 }
 
 }  // namespace

@@ -379,7 +379,7 @@ TEST_F(CadImportPlan, ABatchOfRoomsEqualsRoomsAddedOneByOne) {
   auto drawn = [](cmd::ViewWindowModel& f) {
     const cad::Document& d = f.CBView.doc();
     std::vector<const cad::Element*> es;
-    for (const auto& [no, e] : d.elements()) es.push_back(&e);
+    for (const auto& [no, e] : d.elements()) es.push_back(d.DrawElement(no));
     std::stable_sort(es.begin(), es.end(), [](auto* a, auto* b) { return a->z < b->z; });
     std::vector<std::string> out;
     std::map<std::string, size_t> groups;  // group names go on counting from run to run

@@ -228,7 +228,7 @@ TEST_F(Environment, OpeningADrawingAppliesItsRoomBackgroundSwitchWithoutChanging
   auto roomFills = [&] {
     std::vector<const cad::Element*> out;
     for (const auto& [no, e] : doc.elements())
-      if (e.type == cad::ElmType::Paint && doc.GetGroup(no) == "_R1") out.push_back(&e);
+      if (e.type == cad::ElmType::Paint && doc.GetGroup(no) == "_R1") out.push_back(doc.DrawElement(no));
     return out;
   };
   ASSERT_EQ(roomFills().size(), 1u) << "the room had no fill: the switch makes one";

@@ -252,7 +252,7 @@ bool CadFiles::load(const std::string& path, int kind) {
     e.z = ++z;
     e.group = 0;
     e.members.clear();
-    c.elements.emplace_hint(c.elements.end(), e.no, std::move(e));
+    c.elements.set(std::move(e));
     int pct = 50 + int(45.0 * double(++done) / double(std::max<size_t>(total, 1)));
     if (pct != lastPct) progress(lastPct = pct);
   }

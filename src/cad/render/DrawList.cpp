@@ -30,20 +30,21 @@ Box boxFor(const Document& d, const Element& e) {
 }
 
 // The list entry of an element; false for what is not drawn by itself (groups, part definitions,
-// lines without two points).
-bool makeItem(const Document& d, int32_t no, const Element& e, DrawItem& it) {
+// lines without two points). `box` is the exact extent.
+bool makeItem(const Document& d, int32_t no, const Element& e, DrawItem& it, Box& box) {
   if (e.type == ElmType::Group || e.type == ElmType::PartDef) return false;
   if (e.type == ElmType::Line && e.pts.size() < 2) return false;
-  it = DrawItem{&e, boxFor(d, e), std::isnan(e.z) ? 0.0 : e.z, no, e.attr, e.type, e.visible, {}, {}};
-  if (e.type == ElmType::Line) {
-    it.p0 = e.pts[0];
-    it.p1 = e.pts[1];
-  }
+  box = boxFor(d, e);
+  it = DrawItem{no, FloatBox::around(box)};
   return true;
 }
 
-// Drawing order: z, then number.
-bool before(const DrawItem& a, const DrawItem& b) { return a.z < b.z || (a.z == b.z && a.no < b.no); }
+// The element's place in the drawing order: z (not-a-number as 0), then number.
+double zOf(const Document& d, int32_t no) {
+  const ElementStore::Slot* s = d.elements().slot(no);
+  double z = s ? s->zOrder() : 0;
+  return std::isnan(z) ? 0.0 : z;
+}
 
 }  // namespace
 
@@ -73,20 +74,29 @@ void DrawList::remember(const Document& d) {
 
 void DrawList::rebuild(const Document& d) {
   items_.clear();
-  items_.reserve(d.elementCount());
+  items_.shrink_to_fit();
   extents_ = Box{};
   widths_.reset();
   extentsStale_ = false;
+  // (z, entry) in number order; sorted by z only when some element was moved in the order, which
+  // keeps the numbers increasing among equal z.
+  std::vector<std::pair<double, DrawItem>> byZ;
+  byZ.reserve(d.elementCount());
+  bool sorted = true;
   DrawItem it;
+  Box box;
   for (const auto& [no, e] : d.elements()) {
-    if (!makeItem(d, no, e, it)) continue;
-    extents_.add(it.box);
-    noteWidth(it);
-    items_.push_back(it);
+    if (!makeItem(d, no, e, it, box)) continue;
+    extents_.add(box);
+    noteWidth(e.attr);
+    double z = std::isnan(e.z) ? 0.0 : e.z;
+    if (!byZ.empty() && z < byZ.back().first) sorted = false;
+    byZ.emplace_back(z, it);
   }
-  // The map gives increasing numbers already; a stable sort by z keeps them so among equals.
-  auto byZ = [](const DrawItem& a, const DrawItem& b) { return a.z < b.z; };
-  if (!std::is_sorted(items_.begin(), items_.end(), byZ)) std::stable_sort(items_.begin(), items_.end(), byZ);
+  if (!sorted)
+    std::stable_sort(byZ.begin(), byZ.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  items_.reserve(byZ.size());
+  for (const auto& [z, x] : byZ) items_.push_back(x);
   pos_.assign(size_t(std::max<int32_t>(0, d.lastElmNo()) + 1), -1);
   for (size_t i = 0; i < items_.size(); ++i) {
     int32_t no = items_[i].no;
@@ -106,42 +116,69 @@ void DrawList::mayShrink(const Box& old, const Box& now) {
 bool DrawList::follow(const Document& d) {
   std::sort(touched_.begin(), touched_.end());
   touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
-  if (!touched_.empty() && touched_.front() < 0) return false;  // numbers the position table cannot hold
+  if (!touched_.empty() && touched_.front() <= 0) return false;  // numbers the position table cannot hold
   size_t want = size_t(std::max<int32_t>(0, d.lastElmNo())) + 1;
   if (!touched_.empty()) want = std::max(want, size_t(touched_.back()) + 1);
   if (pos_.size() < want) pos_.resize(want, -1);
 
+  auto before = [&](const DrawItem& a, const DrawItem& b) {
+    double za = zOf(d, a.no), zb = zOf(d, b.no);
+    return za < zb || (za == zb && a.no < b.no);
+  };
   adds_.clear();
+  kept_.clear();
   size_t first = items_.size();  // where the order changes: the first removed or inserted place
+  auto remove = [&](int i) {
+    pos_[size_t(items_[size_t(i)].no)] = -1;
+    items_[size_t(i)].no = 0;  // a gap until the gaps close; the list stays ordered without it
+    first = std::min(first, size_t(i));
+  };
   DrawItem now;
+  Box box;
   for (int32_t no : touched_) {
-    const Element* e = d.DrawElement(no);
-    bool drawn = e && makeItem(d, no, *e, now);
-    if (drawn) noteWidth(now);
+    const ElementStore::Slot* s = d.elements().slot(no);
+    const Element* e = s ? &d.elements().get(*s, no, scratch_) : nullptr;
+    bool drawn = e && makeItem(d, no, *e, now, box);
+    if (drawn) {
+      noteWidth(e->attr);
+      extents_.add(box);
+    }
     int i = pos_[size_t(no)];
     if (i >= 0) {
       DrawItem& old = items_[size_t(i)];
-      if (drawn && now.z == old.z) {  // same place in the order
-        mayShrink(old.box, now.box);
-        extents_.add(now.box);
-        old = now;
-        continue;
+      mayShrink(old.box(), drawn ? box : Box{});
+      if (drawn) {
+        old = now;  // stays where it is unless its place in the order changed (below)
+        kept_.push_back(i);
+      } else {
+        remove(i);
       }
-      mayShrink(old.box, Box{});
-      old.e = nullptr;  // removed; keeps its z and number, so the list stays ordered until the gaps close
-      pos_[size_t(no)] = -1;
-      first = std::min(first, size_t(i));
-    }
-    if (drawn) {
-      extents_.add(now.box);
+    } else if (drawn) {
       adds_.push_back(now);
+    }
+  }
+  // An entry kept where it stands must still be in order with its neighbours; one that is not
+  // goes in again by its order, and its neighbours are looked at anew.
+  for (bool again = true; again;) {
+    again = false;
+    for (int i : kept_) {
+      if (items_[size_t(i)].no == 0) continue;
+      int a = i - 1, b = i + 1;
+      while (a >= 0 && items_[size_t(a)].no == 0) --a;
+      while (size_t(b) < items_.size() && items_[size_t(b)].no == 0) ++b;
+      if ((a >= 0 && !before(items_[size_t(a)], items_[size_t(i)])) ||
+          (size_t(b) < items_.size() && !before(items_[size_t(i)], items_[size_t(b)]))) {
+        adds_.push_back(items_[size_t(i)]);
+        remove(i);
+        again = true;
+      }
     }
   }
 
   if (first < items_.size()) {
     // Close the gaps of the removed entries, moving only the part of the list after the first one.
     auto keep = std::remove_if(items_.begin() + std::ptrdiff_t(first), items_.end(),
-                               [](const DrawItem& it) { return it.e == nullptr; });
+                               [](const DrawItem& it) { return it.no == 0; });
     items_.erase(keep, items_.end());
   }
   if (!adds_.empty()) {
@@ -161,14 +198,12 @@ bool DrawList::follow(const Document& d) {
       std::merge(tail_.begin(), tail_.end(), adds_.begin(), adds_.end(), std::back_inserter(items_), before);
     }
   }
-  for (size_t i = first; i < items_.size(); ++i) {
-    int32_t no = items_[i].no;
-    if (no >= 0 && size_t(no) < pos_.size()) pos_[size_t(no)] = int32_t(i);
-  }
+  for (size_t i = first; i < items_.size(); ++i) pos_[size_t(items_[i].no)] = int32_t(i);
 
   if (extentsStale_) {
     extents_ = Box{};
-    for (const DrawItem& it : items_) extents_.add(it.box);
+    for (const DrawItem& it : items_)
+      if (const ElementStore::Slot* s = d.elements().slot(it.no)) extents_.add(boxFor(d, d.elements().get(*s, it.no, scratch_)));
     extentsStale_ = false;
   }
   return true;

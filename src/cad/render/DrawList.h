@@ -1,7 +1,7 @@
 #pragma once
-// The document's elements in drawing order, as a flat list with their extents, so that a redraw
-// walks contiguous memory instead of the element map and never sorts. Lines keep their end points
-// inline (most of a plan is lines).
+// The document's elements in drawing order, as a flat list of numbers with their extents, so that
+// a redraw walks contiguous memory instead of the element store and never sorts. An entry is 20
+// bytes: what an element looks like is read from the document as it is drawn.
 //
 // The list follows the document's change journal: an element altered in place is updated where it
 // stands, new ones in front are appended, others are merged into the part of the list from their
@@ -16,14 +16,9 @@
 namespace cad {
 
 struct DrawItem {
-  const Element* e = nullptr;
-  Box box;
-  double z = 0;  // the element's z (not-a-number as 0); the list is in (z, no) order
-  int32_t no = 0;
-  Attr attr;
-  ElmType type = ElmType::None;
-  bool visible = true;
-  Point2 p0, p1;  // a line's end points
+  int32_t no = 0;  // 0: removed (while the list is being brought up to date)
+  FloatBox ext;    // the element's extent, rounded outwards
+  Box box() const { return ext.box(); }
 };
 
 class DrawList {
@@ -51,8 +46,8 @@ class DrawList {
   bool follow(const Document& d);
   void remember(const Document& d);
   void mayShrink(const Box& old, const Box& now);
-  void noteWidth(const DrawItem& it) {
-    if (it.attr.lineWidth >= 0 && it.attr.lineWidth < 256) widths_.set(size_t(it.attr.lineWidth));
+  void noteWidth(const Attr& a) {
+    if (a.lineWidth >= 0 && a.lineWidth < 256) widths_.set(size_t(a.lineWidth));
   }
 
   uint64_t serial_ = 0;   // the document's
@@ -69,6 +64,8 @@ class DrawList {
   // Scratch space kept between updates.
   std::vector<int32_t> touched_;
   std::vector<DrawItem> adds_, tail_;
+  std::vector<int> kept_;
+  Element scratch_;
 };
 
 }  // namespace cad

@@ -114,13 +114,11 @@ class Painter {
  private:
   Look lookOf(const Element& e) const { return lookOf(e.no, e.attr); }
   Look lookOf(int32_t no, const Attr& a) const;
-  void drawItem(const DrawItem& it) {
-    Look lk = lookOf(it.no, it.attr);
-    if (it.type == ElmType::Line) {
-      segment(it.p0, it.p1, lk);
-    } else {
-      draw(*it.e, lk);
-    }
+  void drawItem(int32_t no, const ElementStore::Slot& s) {
+    Look lk = lookOf(no, s.attrs());
+    Point2 a, b;
+    if (s.line(a, b)) segment(a, b, lk);
+    else draw(d_.elements().get(s, no, element_), lk);
   }
   double widthPx(int index) const {
     return std::max(1.0, d_.LineWidthSize(index) * o_.pixelsPerMm);
@@ -145,8 +143,8 @@ class Painter {
   void dimension(const Element& e, const Look& lk);
   void text(const Element& e, const Look& lk);
   void part(const Element& e, const Look& lk, int depth);
-  bool drawable(const DrawItem& it) const;
-  void paintBackedTexts(const std::vector<const DrawItem*>& texts);
+  bool drawable(int32_t no, const ElementStore::Slot& s) const;
+  void paintBackedTexts(const std::vector<int32_t>& texts);
   QPen pen(const Look& lk) const;
   void setPenFor(const Look& lk);
   void flush();
@@ -175,6 +173,7 @@ class Painter {
   QColor selColor_, rubColor_;
   std::array<QColor, kPaletteSize> palette_;
   std::vector<QPointF> scratch_;
+  Element element_;  // an element kept compact, built to be drawn
   // Solid strokes of consecutive elements with the same look are drawn in one call.
   std::vector<QLineF> batch_;
   Look batchLook_;
@@ -581,51 +580,55 @@ void Painter::draw(const Element& e, const Look& lk, int depth) {
   }
 }
 
-bool Painter::drawable(const DrawItem& it) const {
-  bool visible = it.visible;
+bool Painter::drawable(int32_t no, const ElementStore::Slot& s) const {
+  bool visible = s.visible();
   if (!o_.elementVisible.empty()) {
-    auto v = o_.elementVisible.find(it.no);
+    auto v = o_.elementVisible.find(no);
     if (v != o_.elementVisible.end()) visible = v->second;
   }
-  if (!visible || it.attr.layer < 0 || it.attr.layer >= kLayerCount) return false;
+  int layer = s.attrs().layer;
+  if (!visible || layer < 0 || layer >= kLayerCount) return false;
   if (!o_.layerVisible.empty()) {
-    auto v = o_.layerVisible.find(it.attr.layer);
+    auto v = o_.layerVisible.find(layer);
     if (v != o_.layerVisible.end()) return v->second;
   }
-  return d_.layer(it.attr.layer).visible;
+  return d_.layer(layer).visible;
 }
 
 // White boxes over everything drawn so far, then the texts on them in their order.
-void Painter::paintBackedTexts(const std::vector<const DrawItem*>& texts) {
+void Painter::paintBackedTexts(const std::vector<int32_t>& texts) {
   flush();
   const QColor white(255, 255, 255);
-  for (const DrawItem* it : texts) {
+  for (int32_t no : texts) {
     double x1, y1, x2, y2;
-    if (d_.GetArea(it->no, x1, y1, x2, y2)) fillPath(Path{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, {}}, white);
+    if (d_.GetArea(no, x1, y1, x2, y2)) fillPath(Path{{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, {}}, white);
   }
-  for (const DrawItem* it : texts) drawItem(*it);
+  for (int32_t no : texts)
+    if (const ElementStore::Slot* s = d_.elements().slot(no)) drawItem(no, *s);
 }
 
 size_t Painter::paintElements(const DrawList& list) {
   const auto& items = list.items();
   spill_ = inkSpill(c_, list, o_.pixelsPerMm);
-  std::vector<const DrawItem*> backed;
+  std::vector<int32_t> backed;
+  const ElementStore& store = d_.elements();
+  // The element of an entry when it is to be drawn.
   auto paint = [&](const DrawItem& it) {
-    if (it.type == ElmType::String && !o_.textBackingLayers.empty() && o_.textBackingLayers.count(it.attr.layer))
-      backed.push_back(&it);
+    const ElementStore::Slot* s = store.slot(it.no);
+    if (!s || !drawable(it.no, *s)) return false;
+    if (s->elmType() == ElmType::String && !o_.textBackingLayers.empty() &&
+        o_.textBackingLayers.count(s->attrs().layer))
+      backed.push_back(it.no);
     else
-      drawItem(it);
+      drawItem(it.no, *s);
+    return true;
   };
   size_t n = 0;
   const Box& ext = list.extents();
   bool allInView = !ext.valid() || (ext.x1 >= view_.x1 && ext.x2 <= view_.x2 && ext.y1 >= view_.y1 && ext.y2 <= view_.y2);
   if (allInView) {
     // The whole drawing is in view: the index cannot cull anything, walk the list in order.
-    for (const DrawItem& it : items) {
-      if (!drawable(it)) continue;
-      paint(it);
-      ++n;
-    }
+    for (const DrawItem& it : items) n += paint(it);
   } else {
     std::vector<int32_t> ids;
     Box q = view_.inflated(std::max(std::max(view_.width(), view_.height()) * 0.001, spill_ / vt_.pixelsPerUnit()));
@@ -639,10 +642,7 @@ size_t Painter::paintElements(const DrawList& list) {
     }
     std::sort(order.begin(), order.end());
     for (int32_t i : order) {
-      const DrawItem& it = items[size_t(i)];
-      if (!drawable(it)) continue;
-      paint(it);
-      ++n;
+      n += paint(items[size_t(i)]);
     }
   }
   if (!backed.empty()) paintBackedTexts(backed);
@@ -672,12 +672,12 @@ void Painter::paintFeedback() {
       part(pe, rub, 0);
     } else {
       Xform t{dg.bx, dg.by, dg.angle, dg.scale, dg.scale, cur.x, cur.y};
+      Element x;
       for (int32_t no : dg.elms) {
-        const Element* e = d_.DrawElement(no);
-        if (!e) continue;
-        Element x = *e;
+        if (!d_.elements().read(no, x)) continue;
+        Point2 base = x.base;
         transformElement(x, t);
-        if (x.type == ElmType::Hatch) x.base = t.apply(e->base);
+        if (x.type == ElmType::Hatch) x.base = t.apply(base);
         draw(x, rub);
       }
     }
@@ -884,7 +884,7 @@ void Renderer::syncList(const CadControl& c) {
       auto note = [&] {
         for (int32_t no : touched_) {
           int i = list_->indexOf(no);
-          if (i >= 0) areas.push_back(list_->items()[size_t(i)].box);
+          if (i >= 0) areas.push_back(list_->items()[size_t(i)].box());
         }
       };
       note();

@@ -86,12 +86,12 @@ std::vector<int> ViewWindowModel::lastEditViews(bool redo) const {
 
 void ViewWindowModel::UpdateElmInfo() {
   snapCount_ = CBView.doc().elementCount();
-  snapLast_ = snapCount_ ? CBView.doc().elements().rbegin()->first : 0;
+  snapLast_ = CBView.doc().elements().lastNo();
 }
 
 bool ViewWindowModel::IsUpdated() const {
   size_t n = CBView.doc().elementCount();
-  int32_t last = n ? CBView.doc().elements().rbegin()->first : 0;
+  int32_t last = CBView.doc().elements().lastNo();
   return n != snapCount_ || last != snapLast_;
 }
 

@@ -110,7 +110,7 @@ TEST_F(RoomDataEdit, KeepingItsOwnNumberIsAcceptedAndOkWithoutChangesWritesNothi
   rec.cRoomName = "事務室";
   rec.dCeilingHeight = 2450.5;
   ASSERT_TRUE(document::IO_SetRoomData(plan(), plan().GroupElement("_R1"), rec));
-  const std::map<int32_t, cad::Element> before = plan().elements();
+  const cad::ElementStore before = plan().elements();
   editRoom1({"frmCmdRoomDataEdit", "OK", {{"txtRoomNo", "1"}}});
   EXPECT_TRUE(ui.shownTexts().empty());
   EXPECT_TRUE(plan().elements() == before);

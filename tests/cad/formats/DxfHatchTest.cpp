@@ -62,7 +62,7 @@ TEST(DxfHatch, SolidFillLeavesIslandsOpen) {
   ASSERT_EQ(counts[ElmType::Paint], 1);
   EXPECT_EQ(c.doc().elementCount(), 1u);
   const Element* paint = nullptr;
-  for (const auto& [no, e] : c.doc().elements()) paint = &e;
+  for (const auto& [no, e] : c.doc().elements()) paint = c.doc().DrawElement(no);
   Path path{paint->pts, paint->bulges};
   EXPECT_TRUE(pointInPath(path, 20, 20));
   EXPECT_TRUE(pointInPath(path, 50, 80));
@@ -102,7 +102,7 @@ TEST(DxfHatch, SolidFillTakesTrueColourAndArcs) {
     CadFiles f(d);
     ASSERT_TRUE(f.LoadDXFFile(writeFile(dir, "rgb.dxf", file(hatch("SOLID", {l}, "", "420\n1193046\n")))));
     ASSERT_EQ(d.elementCount(), 1u);
-    const Element& e = d.elements().begin()->second;
+    const Element& e = *d.DrawElement(d.elements().lastNo());
     EXPECT_EQ(e.type, ElmType::Paint);
     EXPECT_TRUE(e.hasRgb);
     EXPECT_EQ(e.fillRgb, Rgb(0x123456));
@@ -116,7 +116,7 @@ TEST(DxfHatch, SolidFillTakesTrueColourAndArcs) {
   mirrored.replace(mirrored.find("230\n1\n"), 6, "230\n-1\n");
   ASSERT_TRUE(f.LoadDXFFile(writeFile(dir, "ocs.dxf", file(mirrored))));
   ASSERT_EQ(d.elementCount(), 1u);
-  const Element& e = d.elements().begin()->second;
+  const Element& e = *d.DrawElement(d.elements().lastNo());
   EXPECT_TRUE(pointInPath({e.pts, e.bulges}, -125, 50));
   EXPECT_TRUE(pointInPath({e.pts, e.bulges}, -20, 20));
   EXPECT_FALSE(pointInPath({e.pts, e.bulges}, 20, 20));

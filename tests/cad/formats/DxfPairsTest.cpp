@@ -55,7 +55,7 @@ TEST(DxfPairs, NumbersReadAlikeOnBothPaths) {
     formats::CadFiles f(d);
     ASSERT_TRUE(f.LoadDXFFile(writeFile(dir, "n.dxf", body))) << c.text;
     const Element *line = nullptr, *ellipse = nullptr;
-    for (const auto& [no, e] : d.elements()) (e.type == ElmType::Line ? line : ellipse) = &e;
+    for (const auto& [no, e] : d.elements()) (e.type == ElmType::Line ? line : ellipse) = d.DrawElement(no);
     if (c.value == DBL_MAX || c.value == -DBL_MAX) continue;  // not a usable coordinate: dropped
     ASSERT_TRUE(line && ellipse) << c.text;
     EXPECT_EQ(line->pts[0].x, c.value) << c.text;

@@ -55,7 +55,7 @@ const Element* nearestOfType(const Document& d, ElmType t, const std::vector<Poi
     if (e.type != t || e.pts.size() != p.size()) continue;
     double dd = 0;
     for (size_t i = 0; i < p.size(); ++i) dd += std::hypot(e.pts[i].x - p[i].x, e.pts[i].y - p[i].y);
-    if (dd < bd) { bd = dd; best = &e; }
+    if (dd < bd) { bd = dd; best = d.DrawElement(no); }
   }
   return best;
 }

@@ -37,11 +37,10 @@ testing::AssertionResult matchesFresh(const DrawList& kept, const Document& d) {
   for (size_t i = 0; i < a.size(); ++i) {
     const DrawItem& x = a[i];
     const DrawItem& y = b[i];
-    bool same = x.e == y.e && sameBox(x.box, y.box) && x.z == y.z && x.no == y.no && x.attr == y.attr &&
-                x.type == y.type && x.visible == y.visible && x.p0 == y.p0 && x.p1 == y.p1;
+    bool same = sameBox(x.box(), y.box()) && x.no == y.no;
     if (!same)
-      return testing::AssertionFailure() << "item " << i << ": kept element " << x.no << " (z " << x.z
-                                         << "), new list element " << y.no << " (z " << y.z << ")";
+      return testing::AssertionFailure() << "item " << i << ": kept element " << x.no << ", new list element "
+                                         << y.no;
   }
   if (!sameBox(kept.extents(), fresh.extents())) return testing::AssertionFailure() << "extents differ";
   for (int32_t no = -1; no <= d.lastElmNo() + 2; ++no)
@@ -149,7 +148,7 @@ struct Editor {
              e.type = ElmType::Line;
              e.pts = {{coord(), coord()}, {coord(), coord()}};
              e.z = double(rng() % 5);  // loaded drawings carry their own order, ties included
-             c.elements.emplace(e.no, e);
+             c.elements.set(e);
            }
            d.replaceContents(std::move(c));
            d.addPartDef(part());
@@ -212,7 +211,7 @@ TEST(DrawList, AddedLineGoesToTheEndWithoutARebuild) {
   ASSERT_EQ(l.items().size(), 11u);
   EXPECT_EQ(l.items().back().no, n);
   EXPECT_EQ(l.indexOf(n), 10);
-  EXPECT_EQ(l.items().back().p1, (Point2{200, 50}));
+  EXPECT_TRUE(sameBox(l.items().back().box(), Box{100, 50, 200, 100}));
   EXPECT_TRUE(sameBox(l.extents(), Box{0, 0, 200, 100}));
 }
 
@@ -254,11 +253,12 @@ TEST(DrawList, StartsOverWhenTheJournalNoLongerReachesOrTheDocumentIsAnother) {
   m.update(*a);
   a.reset();
   auto b = std::make_unique<Document>();  // often where the first one was
-  b->AddLine(5, 5, 6, 6);
+  int32_t n = b->AddLine(5, 5, 6, 6);
   m.update(*b);
   EXPECT_EQ(m.lastRenewal(), DrawList::Renewal::Rebuilt);
   ASSERT_EQ(m.items().size(), 1u);
-  EXPECT_EQ(m.items().front().e, b->DrawElement(m.items().front().no));
+  EXPECT_EQ(m.items().front().no, n);
+  EXPECT_TRUE(sameBox(m.items().front().box(), Box{5, 5, 6, 6}));
 }
 
 TEST(DocumentJournal, NamesTheChangedElementsUntilTheWholeDrawingChanges) {
@@ -303,14 +303,14 @@ TEST(DocumentJournal, NewPartDefinitionReachesPlacedParts) {
   int32_t n = d.AddPart("扉", 100, 100, 0, 1, false);
   DrawList l;
   l.update(d);
-  EXPECT_TRUE(sameBox(l.items().front().box, Box{100, 100, 110, 110}));
+  EXPECT_TRUE(sameBox(l.items().front().box(), Box{100, 100, 110, 110}));
   uint64_t changes = d.changeCount();
   p.elements.front().pts = {{0, 0}, {40, 20}};
   d.addPartDef(p);
   EXPECT_GT(d.changeCount(), changes);  // the view repaints
   l.update(d);
   EXPECT_EQ(l.lastRenewal(), DrawList::Renewal::Followed);
-  EXPECT_TRUE(sameBox(l.items().front().box, Box{100, 100, 140, 120}));
+  EXPECT_TRUE(sameBox(l.items().front().box(), Box{100, 100, 140, 120}));
   // The spatial index finds it where the new definition reaches.
   std::vector<int32_t> hits;
   d.queryBox(Box{130, 115, 135, 118}, hits);

@@ -136,14 +136,14 @@ TEST_F(PrintFixture, CliRefusesBadArguments) {
 
 // Everything of the drawing a print could disturb.
 struct DrawingState {
-  std::map<int32_t, cad::Element> elements;
+  cad::ElementStore elements;
   std::array<cad::Rgb, cad::kPaletteSize> palette;
   std::vector<bool> layers;
   uint64_t changes;
   bool canUndo, canRedo, updated;
   explicit DrawingState(cmd::ViewWindowModel& form) {
     const cad::Document& d = form.CBView.doc();
-    elements = {d.elements().begin(), d.elements().end()};
+    elements = d.elements();
     palette = d.palette();
     for (int i = 0; i < cad::kLayerCount; ++i) layers.push_back(d.layer(i).visible);
     changes = d.changeCount();
@@ -251,7 +251,7 @@ TEST_F(PrintFixture, PrintLooksDifferentWithoutTouchingTheDrawing) {
   EXPECT_TRUE(std::filesystem::exists(file("cmd.pdf")));
   EXPECT_FALSE(ui.hasPendingAnswers());
   DrawingState after(form());
-  EXPECT_EQ(after.elements, before.elements);
+  EXPECT_TRUE(after.elements == before.elements);
   EXPECT_EQ(after.layers, before.layers);
   EXPECT_EQ(after.canUndo, before.canUndo);
   EXPECT_FALSE(after.updated);

@@ -1,0 +1,247 @@
+#include "cad/ElementStore.h"
+
+namespace cad {
+
+// compact() below decides field by field what a record can stand for: a field added to Element
+// must be added there too.
+static_assert(sizeof(Element) == 344, "Element changed: review ElementStore::compact and expand");
+
+namespace {
+const TextStyle& defaultStyle() {
+  static const TextStyle ts;
+  return ts;
+}
+}  // namespace
+
+bool ElementStore::Slot::line(Point2& a, Point2& b) const {
+  if (whole) {
+    if (whole->type != ElmType::Line || whole->pts.size() < 2) return false;
+    a = whole->pts[0];
+    b = whole->pts[1];
+    return true;
+  }
+  if (ElmType(type) != ElmType::Line || !(flags & kTwoPoints)) return false;
+  a = p0;
+  b = {u[0], u[1]};
+  return true;
+}
+
+ElementStore::ElementStore(const ElementStore& o) { *this = o; }
+
+ElementStore& ElementStore::operator=(const ElementStore& o) {
+  if (this == &o) return *this;
+  clear();
+  Element scratch;
+  for (int32_t no = o.next(0); no != kEnd; no = o.next(no + 1)) {
+    const Slot& s = *o.slot(no);
+    set(s.whole ? *s.whole : (expand(s, no, scratch), scratch));
+  }
+  return *this;
+}
+
+void ElementStore::clear() {
+  pages_.clear();
+  size_ = 0;
+}
+
+const ElementStore::Slot* ElementStore::slot(int32_t no) const {
+  if (no <= 0) return nullptr;
+  size_t p = size_t(no) >> kPageBits;
+  if (p >= pages_.size() || !pages_[p]) return nullptr;
+  const Slot& s = pages_[p]->at[no & (kPageSize - 1)];
+  return s.present() ? &s : nullptr;
+}
+
+ElementStore::Slot* ElementStore::slotMut(int32_t no) { return const_cast<Slot*>(slot(no)); }
+
+ElementStore::Slot& ElementStore::make(int32_t no) {
+  size_t p = size_t(no) >> kPageBits;
+  if (p >= pages_.size()) pages_.resize(p + 1);
+  if (!pages_[p]) pages_[p] = std::make_unique<Page>();
+  return pages_[p]->at[no & (kPageSize - 1)];
+}
+
+int32_t ElementStore::lastNo() const {
+  for (size_t p = pages_.size(); p-- > 0;) {
+    if (!pages_[p] || !pages_[p]->used) continue;
+    for (int32_t i = kPageSize; i-- > 0;)
+      if (pages_[p]->at[i].present()) return int32_t(p << kPageBits) + i;
+  }
+  return 0;
+}
+
+int32_t ElementStore::next(int32_t from) const {
+  if (from < 1) from = 1;
+  for (size_t p = size_t(from) >> kPageBits; p < pages_.size(); ++p) {
+    const Page* pg = pages_[p].get();
+    if (!pg || !pg->used) continue;
+    int32_t i = p == (size_t(from) >> kPageBits) ? (from & (kPageSize - 1)) : 0;
+    for (; i < kPageSize; ++i)
+      if (pg->at[i].present()) return int32_t(p << kPageBits) + i;
+  }
+  return kEnd;
+}
+
+bool ElementStore::compact(const Element& e, Slot& s) {
+  if (e.pts.size() > 2 || !e.bulges.empty() || e.r2 != 0 || e.rot != 0 || e.scale != 1 || e.base.x != 0 ||
+      e.base.y != 0 || e.kind != 0 || !e.name.empty() || !e.text.empty() || e.fillRgb != 0 || e.hasRgb ||
+      !e.members.empty() || !e.userData.empty() || int(e.type) < 0 || int(e.type) > 255 ||
+      !(e.ts == defaultStyle()))
+    return false;
+  s.flags = kPresent | (e.visible ? kVisible : 0);
+  if (e.pts.size() == 2) {
+    if (e.a1 != 0 || e.a2 != 0) return false;
+    s.flags |= kTwoPoints;
+    s.p0 = e.pts[0];
+    s.u[0] = e.pts[1].x;
+    s.u[1] = e.pts[1].y;
+    s.u[2] = e.r;
+  } else {
+    if (e.pts.size() == 1) {
+      s.flags |= kOnePoint;
+      s.p0 = e.pts[0];
+    } else {
+      s.p0 = {};
+    }
+    s.u[0] = e.r;
+    s.u[1] = e.a1;
+    s.u[2] = e.a2;
+  }
+  s.z = e.z;
+  s.attr = e.attr;
+  s.group = e.group;
+  s.type = uint8_t(e.type);
+  return true;
+}
+
+void ElementStore::expand(const Slot& s, int32_t no, Element& out) {
+  out.no = no;
+  out.type = ElmType(s.type);
+  out.attr = s.attr;
+  out.visible = (s.flags & kVisible) != 0;
+  out.group = s.group;
+  out.z = s.z;
+  if (s.flags & kTwoPoints) {
+    out.pts.assign({s.p0, {s.u[0], s.u[1]}});
+    out.r = s.u[2];
+    out.a1 = out.a2 = 0;
+  } else {
+    if (s.flags & kOnePoint) out.pts.assign(1, s.p0);
+    else out.pts.clear();
+    out.r = s.u[0];
+    out.a1 = s.u[1];
+    out.a2 = s.u[2];
+  }
+  // The rest at its defaults; a scratch element keeps its buffers.
+  out.bulges.clear();
+  out.r2 = out.rot = 0;
+  out.scale = 1;
+  out.base = {};
+  out.kind = 0;
+  out.name.clear();
+  out.text.clear();
+  if (!(out.ts == defaultStyle())) out.ts = defaultStyle();
+  out.fillRgb = 0;
+  out.hasRgb = false;
+  out.members.clear();
+  out.userData.clear();
+}
+
+const Element& ElementStore::get(const Slot& s, int32_t no, Element& scratch) const {
+  if (s.whole) return *s.whole;
+  expand(s, no, scratch);
+  return scratch;
+}
+
+bool ElementStore::read(int32_t no, Element& out) const {
+  const Slot* s = slot(no);
+  if (!s) return false;
+  if (s->whole) out = *s->whole;
+  else expand(*s, no, out);
+  return true;
+}
+
+void ElementStore::wholeOf(Slot& s, int32_t no) const {
+  if (s.whole) return;
+  auto e = std::make_unique<Element>();
+  expand(s, no, *e);
+  s.whole = std::move(e);
+}
+
+const Element* ElementStore::stable(int32_t no) const {
+  Slot* s = const_cast<ElementStore*>(this)->slotMut(no);
+  if (!s) return nullptr;
+  wholeOf(*s, no);
+  return s->whole.get();
+}
+
+Element* ElementStore::mutate(int32_t no) {
+  Slot* s = slotMut(no);
+  if (!s) return nullptr;
+  wholeOf(*s, no);
+  return s->whole.get();
+}
+
+bool ElementStore::set(Element e) {
+  int32_t no = e.no;
+  if (no <= 0) return false;
+  Slot& s = make(no);
+  if (!s.present()) {
+    ++size_;
+    ++pages_[size_t(no) >> kPageBits]->used;
+  }
+  if (compact(e, s)) {
+    s.whole.reset();
+  } else {
+    s.flags = kPresent;
+    if (s.whole) *s.whole = std::move(e);
+    else s.whole = std::make_unique<Element>(std::move(e));
+  }
+  return true;
+}
+
+bool ElementStore::erase(int32_t no) {
+  Slot* s = slotMut(no);
+  if (!s) return false;
+  s->whole.reset();
+  s->flags = 0;
+  --size_;
+  Page& pg = *pages_[size_t(no) >> kPageBits];
+  if (--pg.used == 0) pages_[size_t(no) >> kPageBits].reset();
+  return true;
+}
+
+std::optional<Element> ElementStore::take(int32_t no) {
+  const Slot* s = slot(no);
+  if (!s) return std::nullopt;
+  std::optional<Element> out;
+  if (s->whole) {
+    out = std::move(*const_cast<Slot*>(s)->whole);
+  } else {
+    out.emplace();
+    expand(*s, no, *out);
+  }
+  erase(no);
+  return out;
+}
+
+bool operator==(const ElementStore& a, const ElementStore& b) {
+  if (a.size() != b.size()) return false;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+    const auto& [n, x] = *i;
+    const auto& [m, y] = *j;
+    if (n != m || !(x == y)) return false;
+  }
+  return true;
+}
+
+std::pair<int32_t, const Element&> ElementStore::const_iterator::operator*() const {
+  return {no_, s_->get(*s_->slot(no_), no_, scratch_)};
+}
+
+ElementStore::const_iterator& ElementStore::const_iterator::operator++() {
+  no_ = no_ == kEnd ? kEnd : s_->next(no_ + 1);
+  return *this;
+}
+
+}  // namespace cad

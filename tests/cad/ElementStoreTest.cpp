@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "cad/Document.h"
+#include "cad/ElementStore.h"
+
+using namespace cad;
+
+namespace {
+
+Element make(int32_t no, ElmType type, std::vector<Point2> pts) {
+  Element e;
+  e.no = no;
+  e.type = type;
+  e.pts = std::move(pts);
+  e.z = no * 0.5;
+  e.attr = Attr{int16_t(no % 32), 2, 3, int16_t(no % 256)};
+  return e;
+}
+
+struct Case {
+  const char* name;
+  Element e;
+  bool compact;  // kept as a record
+};
+
+// Every kind of element, and the values a compact record must not lose or make up.
+std::vector<Case> cases() {
+  std::vector<Case> v;
+  v.push_back({"line", make(1, ElmType::Line, {{1.5, -2}, {1e9, 3e-9}}), true});
+  Element hidden = make(2, ElmType::Line, {{0, 0}, {1, 1}});
+  hidden.visible = false;
+  hidden.group = 77;
+  hidden.z = -3;
+  v.push_back({"hidden line in a group", hidden, true});
+  v.push_back({"point", make(3, ElmType::Point, {{4, 5}}), true});
+  Element circle = make(4, ElmType::Circle, {{10, 20}});
+  circle.r = 7.25;
+  v.push_back({"circle", circle, true});
+  Element arc = make(5, ElmType::Arc, {{10, 20}});
+  arc.r = 3;
+  arc.a1 = 350;
+  arc.a2 = 10;
+  v.push_back({"arc", arc, true});
+  Element nan = make(6, ElmType::Line, {{0, 0}, {1, 1}});
+  nan.z = std::numeric_limits<double>::quiet_NaN();
+  nan.r = 2;  // a field a line does not use, kept all the same
+  v.push_back({"line with odd values", nan, true});
+  v.push_back({"no points", make(7, ElmType::None, {}), true});
+  Element lineArc = make(8, ElmType::Line, {{0, 0}, {1, 1}});
+  lineArc.a1 = 5;  // two points and an angle: no record holds both
+  v.push_back({"line with an angle", lineArc, false});
+  v.push_back({"polyline", make(9, ElmType::Poly, {{0, 0}, {1, 0}, {1, 1}}), false});
+  Element text = make(10, ElmType::String, {{0, 0}});
+  text.text = "事務室";
+  v.push_back({"text", text, false});
+  Element styled = make(11, ElmType::Line, {{0, 0}, {1, 1}});
+  styled.ts.height = 150;
+  v.push_back({"line with a text style", styled, false});
+  Element data = make(12, ElmType::Line, {{0, 0}, {1, 1}});
+  data.userData = {1, 2, 3};
+  v.push_back({"line with user data", data, false});
+  Element hatch = make(13, ElmType::Hatch, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  hatch.name = "斜線";
+  hatch.scale = 20;
+  hatch.base = {5, 5};
+  hatch.bulges = {0, 0.5, 0, 0};
+  v.push_back({"hatch", hatch, false});
+  Element group = make(14, ElmType::Group, {});
+  group.name = "_R1";
+  group.members = {1, 2};
+  v.push_back({"group", group, false});
+  Element paint = make(15, ElmType::Paint, {{0, 0}, {1, 0}, {1, 1}});
+  paint.hasRgb = true;
+  paint.fillRgb = 0x336699;
+  v.push_back({"fill", paint, false});
+  Element part = make(16, ElmType::Part, {{3, 4}});
+  part.name = "扉";
+  part.rot = 90;
+  part.kind = 1;
+  v.push_back({"part", part, false});
+  return v;
+}
+
+// NaN never equals itself: compare it apart.
+bool same(const Element& a, const Element& b) {
+  if (std::isnan(a.z) || std::isnan(b.z)) {
+    if (std::isnan(a.z) != std::isnan(b.z)) return false;
+    Element x = a, y = b;
+    x.z = y.z = 0;
+    return x == y;
+  }
+  return a == b;
+}
+
+}  // namespace
+
+TEST(ElementStore, GivesBackEveryElementAsStoredWhetherCompactOrWhole) {
+  ElementStore s;
+  auto all = cases();
+  for (const auto& c : all) ASSERT_TRUE(s.set(c.e)) << c.name;
+  EXPECT_EQ(s.size(), all.size());
+  for (const auto& c : all) {
+    SCOPED_TRACE(c.name);
+    const ElementStore::Slot* slot = s.slot(c.e.no);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->whole == nullptr, c.compact);
+    EXPECT_EQ(slot->elmType(), c.e.type);
+    EXPECT_EQ(slot->attrs(), c.e.attr);
+    EXPECT_EQ(slot->visible(), c.e.visible);
+    Element got;
+    ASSERT_TRUE(s.read(c.e.no, got));
+    EXPECT_TRUE(same(got, c.e));
+    Point2 a, b;
+    EXPECT_EQ(slot->line(a, b), c.e.type == ElmType::Line && c.e.pts.size() == 2);
+  }
+  // In number order, each step's element right.
+  size_t i = 0;
+  for (const auto& [no, e] : s) {
+    ASSERT_LT(i, all.size());
+    EXPECT_EQ(no, all[i].e.no);
+    EXPECT_TRUE(same(e, all[i].e)) << all[i].name;
+    ++i;
+  }
+  EXPECT_EQ(i, all.size());
+  // A copy holds the same.
+  ElementStore copy = s;
+  Element x, y;
+  for (const auto& c : all) {
+    ASSERT_TRUE(copy.read(c.e.no, x));
+    ASSERT_TRUE(s.read(c.e.no, y));
+    EXPECT_TRUE(same(x, y)) << c.name;
+  }
+}
+
+TEST(ElementStore, BuildingIntoAScratchElementLeavesNothingOfTheLastOne) {
+  ElementStore s;
+  auto all = cases();
+  for (const auto& c : all) s.set(c.e);
+  Element scratch;
+  // Whole elements first, then compact ones, into the same scratch.
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    ASSERT_TRUE(s.read(it->e.no, scratch));
+    EXPECT_TRUE(same(scratch, it->e)) << it->name;
+  }
+}
+
+TEST(ElementStore, StablePointersOutliveOtherChangesAndNumbersAreChecked) {
+  ElementStore s;
+  EXPECT_FALSE(s.set(make(0, ElmType::Line, {{0, 0}, {1, 1}})));
+  EXPECT_FALSE(s.set(make(-4, ElmType::Line, {{0, 0}, {1, 1}})));
+  EXPECT_TRUE(s.empty());
+  EXPECT_EQ(s.lastNo(), 0);
+  EXPECT_TRUE(s.begin() == s.end());
+
+  // Numbers far apart, across pages.
+  for (int32_t no : {5, 1, 3000000, 1024, 1023, 2048})
+    s.set(make(no, ElmType::Line, {{double(no), 0}, {0, double(no)}}));
+  EXPECT_EQ(s.lastNo(), 3000000);
+  std::vector<int32_t> order;
+  for (const auto& [no, e] : s) order.push_back(no);
+  EXPECT_EQ(order, (std::vector<int32_t>{1, 5, 1023, 1024, 2048, 3000000}));
+
+  const Element* p = s.stable(1024);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p, s.stable(1024));
+  for (int32_t no = 1025; no < 1200; ++no) s.set(make(no, ElmType::Circle, {{0, 0}}));
+  for (int32_t no = 1025; no < 1200; no += 2) s.erase(no);
+  s.erase(1023);
+  EXPECT_EQ(p->pts[0].x, 1024);  // still the element it was
+  EXPECT_EQ(p, s.stable(1024));
+
+  EXPECT_TRUE(s.erase(3000000));
+  EXPECT_FALSE(s.erase(3000000));
+  EXPECT_EQ(s.lastNo(), 2048);
+  auto taken = s.take(5);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->pts[0].x, 5);
+  EXPECT_FALSE(s.contains(5));
+  EXPECT_FALSE(s.take(5));
+  EXPECT_EQ(s.size(), 3u + 175u - 88u);
+}
+
+// The spatial index holds every element with an extent exactly once, whatever the edits.
+TEST(DocumentIndex, FollowsEditsUndoAndRedo) {
+  Document d;
+  std::mt19937 rng(3);
+  auto coord = [&] { return double(rng() % 2000) - 500; };
+  PartDef def;
+  def.name = "柱";
+  def.elements.push_back(make(1, ElmType::Line, {{-50, -50}, {50, 50}}));
+  d.addPartDef(def);
+  auto check = [&](int step) {
+    std::vector<int32_t> hits;
+    d.queryBox(Box{-1e12, -1e12, 1e12, 1e12}, hits);
+    std::sort(hits.begin(), hits.end());
+    std::vector<int32_t> want;
+    for (const auto& [no, e] : d.elements())
+      if (d.boxOf(e).valid()) want.push_back(no);
+    ASSERT_EQ(hits, want) << "after step " << step;
+  };
+  for (int step = 0; step < 400; ++step) {
+    std::vector<int32_t> all = d.DrawElements();
+    int32_t any = all.empty() ? 0 : all[rng() % all.size()];
+    switch (rng() % 12) {
+      case 0: d.AddLine(coord(), coord(), coord(), coord()); break;
+      case 1: d.AddCircle(coord(), coord(), 5 + rng() % 50); break;
+      case 2: d.AddString(coord(), coord(), "室"); break;
+      case 3: d.AddPart("柱", coord(), coord(), 0, 1, false); break;
+      case 4: d.EditMove({any}, 0, 0, 0, 1, false, coord(), coord()); break;
+      case 5: d.ZOrder(any, 1 + int(rng() % 2)); break;
+      case 6: d.Delete({any}); break;
+      case 7: d.BeginCmd(); break;
+      case 8: d.Undo(); break;
+      case 9: d.Redo(); break;
+      case 10: def.elements[0].pts[1] = {coord(), coord()}; d.addPartDef(def); break;
+      case 11: d.SetGroup({any}, "G"); break;
+    }
+    check(step);
+  }
+}
