@@ -2,7 +2,9 @@
 // side with Python ezdxf's readfile of the same file when that module is installed; and laying
 // out the pattern lines of a large hatch.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -86,6 +88,25 @@ void BM_LoadDxf100k(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadDxf100k)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
+
+// Heap bytes per element of the document the file was read into (elements and spatial index): a
+// mix with a tenth texts and a tenth polylines, which are kept whole.
+void BM_LoadDxf100kMemory(benchmark::State& state) {
+  const std::string& p = planFile();
+  auto heap = [] {
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  for (auto _ : state) {
+    size_t before = heap();
+    auto d = std::make_unique<cad::Document>();
+    cad::formats::CadFiles f(*d);
+    if (!f.LoadDXFFile(p)) state.SkipWithError(f.lastError().c_str());
+    size_t after = heap();
+    state.counters["bytes_per_element"] = double(after - before) / double(std::max<size_t>(1, d->elementCount()));
+  }
+}
+BENCHMARK(BM_LoadDxf100kMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same file through ezdxf: processor time measured inside Python, without its start-up (compare
 // with the CPU column of BM_LoadDxf100k; wall times mean little on a busy machine).

@@ -594,10 +594,7 @@ const Element* Document::look(int32_t no) const {
 }
 
 std::vector<int32_t> Document::DrawElements() const {
-  std::vector<int32_t> out;
-  out.reserve(c_.elements.size());
-  for (const auto& [no, e] : c_.elements) out.push_back(no);
-  return out;
+  return c_.elements.numbers();
 }
 
 Box Document::boxOf(const Element& e) const {
@@ -651,8 +648,11 @@ Element* Document::mut(int32_t no) {
 }
 
 bool Document::edit(int32_t no, const std::function<void(Element&)>& f) {
+  const ElementStore::Slot* s = c_.elements.slot(no);
+  if (!s) return false;
+  // Made whole for the edit only: compact again after it (no pointer to it is held).
+  bool compactBefore = !s->whole;
   Element* e = mut(no);
-  if (!e) return false;
   bool wasGroup = e->type == ElmType::Group;
   if (wasGroup) unregisterGroupName(*e);
   int32_t keepNo = e->no;
@@ -660,6 +660,7 @@ bool Document::edit(int32_t no, const std::function<void(Element&)>& f) {
   e->no = keepNo;
   if (e->type == ElmType::Group) registerGroupName(*e);
   reindex(no);
+  if (compactBefore) c_.elements.recompact(no);
   changed();
   return true;
 }
@@ -760,10 +761,13 @@ bool Document::ZOrder(int32_t elm, int where) {
   if (where != 1 && where != 2) return false;
   double z = where == 1 ? ++zFront_ : --zBack_;
   // Undo-recorded and journalled like any edit; the extent stays, so the spatial index does too.
+  const ElementStore::Slot* s = c_.elements.slot(elm);
+  if (!s) return false;
+  bool compactBefore = !s->whole;
   Element* e = mut(elm);
-  if (!e) return false;
   e->z = z;
   reindex(elm);
+  if (compactBefore) c_.elements.recompact(elm);
   changed();
   return true;
 }

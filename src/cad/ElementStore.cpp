@@ -70,6 +70,22 @@ int32_t ElementStore::lastNo() const {
   return 0;
 }
 
+std::vector<int32_t> ElementStore::numbers() const {
+  std::vector<int32_t> out;
+  out.reserve(size_);
+  for (int32_t no = next(0); no != kEnd; no = next(no + 1)) out.push_back(no);
+  return out;
+}
+
+void ElementStore::recompact(int32_t no) {
+  Slot* s = slotMut(no);
+  if (!s || !s->whole) return;
+  Slot t;
+  if (!compact(*s->whole, t)) return;
+  t.whole.reset();
+  *s = std::move(t);
+}
+
 int32_t ElementStore::next(int32_t from) const {
   if (from < 1) from = 1;
   for (size_t p = size_t(from) >> kPageBits; p < pages_.size(); ++p) {

@@ -49,8 +49,13 @@ class ElementStore {
   ElementStore() = default;
   ElementStore(const ElementStore& o);
   ElementStore& operator=(const ElementStore& o);
-  ElementStore(ElementStore&&) noexcept = default;
-  ElementStore& operator=(ElementStore&&) noexcept = default;
+  ElementStore(ElementStore&& o) noexcept { *this = std::move(o); }
+  ElementStore& operator=(ElementStore&& o) noexcept {
+    pages_ = std::move(o.pages_);
+    size_ = std::exchange(o.size_, 0);
+    o.pages_.clear();
+    return *this;
+  }
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -58,6 +63,8 @@ class ElementStore {
   size_t count(int32_t no) const { return contains(no) ? 1 : 0; }
   // The highest number in use (0 when empty).
   int32_t lastNo() const;
+  // The numbers in use, in order.
+  std::vector<int32_t> numbers() const;
   void clear();
 
   // The record of an element, or nullptr.
@@ -76,6 +83,10 @@ class ElementStore {
   bool erase(int32_t no);
   // Removes the element and gives it back.
   std::optional<Element> take(int32_t no);
+
+  // Keeps the element as a compact record again when it can be (after an edit of an element that
+  // nobody holds a stable pointer to).
+  void recompact(int32_t no);
 
   // Whether the element can be kept as a compact record (and the record when so).
   static bool compact(const Element& e, Slot& s);
