@@ -311,8 +311,10 @@ bool Document::setUserAreaBytes(std::vector<uint8_t> bytes) {
 }
 
 const std::vector<uint8_t>* Document::userData(int32_t elm) const {
-  const Element* e = DrawElement(elm);
-  return e ? &e->userData : nullptr;
+  const ElementStore::Slot* s = c_.elements.slot(elm);
+  if (!s) return nullptr;
+  static const std::vector<uint8_t> none;  // an element kept compact has no user data
+  return s->whole ? &s->whole->userData : &none;
 }
 int Document::userDataSize(int32_t elm) const {
   const Element* e = look(elm);
@@ -760,7 +762,7 @@ bool Document::setVisible(int32_t elm, bool visible) {
 bool Document::ZOrder(int32_t elm, int where) {
   if (where != 1 && where != 2) return false;
   double z = where == 1 ? ++zFront_ : --zBack_;
-  // Undo-recorded and journalled like any edit; the extent stays, so the spatial index does too.
+  // Undo-recorded and journalled like any edit.
   const ElementStore::Slot* s = c_.elements.slot(elm);
   if (!s) return false;
   bool compactBefore = !s->whole;

@@ -13,16 +13,10 @@ const TextStyle& defaultStyle() {
 }
 }  // namespace
 
-bool ElementStore::Slot::line(Point2& a, Point2& b) const {
-  if (whole) {
-    if (whole->type != ElmType::Line || whole->pts.size() < 2) return false;
-    a = whole->pts[0];
-    b = whole->pts[1];
-    return true;
-  }
-  if (ElmType(type) != ElmType::Line || !(flags & kTwoPoints)) return false;
-  a = p0;
-  b = {u[0], u[1]};
+bool ElementStore::Slot::wholeLine(Point2& a, Point2& b) const {
+  if (whole->type != ElmType::Line || whole->pts.size() < 2) return false;
+  a = whole->pts[0];
+  b = whole->pts[1];
   return true;
 }
 
@@ -42,14 +36,6 @@ ElementStore& ElementStore::operator=(const ElementStore& o) {
 void ElementStore::clear() {
   pages_.clear();
   size_ = 0;
-}
-
-const ElementStore::Slot* ElementStore::slot(int32_t no) const {
-  if (no <= 0) return nullptr;
-  size_t p = size_t(no) >> kPageBits;
-  if (p >= pages_.size() || !pages_[p]) return nullptr;
-  const Slot& s = pages_[p]->at[no & (kPageSize - 1)];
-  return s.present() ? &s : nullptr;
 }
 
 ElementStore::Slot* ElementStore::slotMut(int32_t no) { return const_cast<Slot*>(slot(no)); }
@@ -161,12 +147,6 @@ void ElementStore::expand(const Slot& s, int32_t no, Element& out) {
   out.hasRgb = false;
   out.members.clear();
   out.userData.clear();
-}
-
-const Element& ElementStore::get(const Slot& s, int32_t no, Element& scratch) const {
-  if (s.whole) return *s.whole;
-  expand(s, no, scratch);
-  return scratch;
 }
 
 bool ElementStore::read(int32_t no, Element& out) const {

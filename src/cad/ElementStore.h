@@ -25,6 +25,9 @@
 namespace cad {
 
 class ElementStore {
+  static constexpr int kPageBits = 10;
+  static constexpr int32_t kPageSize = 1 << kPageBits;
+  static constexpr int32_t kEnd = INT32_MAX;
  public:
   struct Slot {
     Point2 p0;               // first point
@@ -42,7 +45,14 @@ class ElementStore {
     bool visible() const { return whole ? whole->visible : (flags & kVisible) != 0; }
     double zOrder() const { return whole ? whole->z : z; }
     // A line's end points; false for anything else or a line without two points.
-    bool line(Point2& a, Point2& b) const;
+    bool line(Point2& a, Point2& b) const {
+      if (whole) return wholeLine(a, b);
+      if (ElmType(type) != ElmType::Line || !(flags & kTwoPoints)) return false;
+      a = p0;
+      b = {u[0], u[1]};
+      return true;
+    }
+    bool wholeLine(Point2& a, Point2& b) const;
   };
   enum : uint8_t { kPresent = 1, kVisible = 2, kTwoPoints = 4, kOnePoint = 8 };
 
@@ -68,9 +78,19 @@ class ElementStore {
   void clear();
 
   // The record of an element, or nullptr.
-  const Slot* slot(int32_t no) const;
+  const Slot* slot(int32_t no) const {
+    if (no <= 0) return nullptr;
+    size_t p = size_t(no) >> kPageBits;
+    if (p >= pages_.size() || !pages_[p]) return nullptr;
+    const Slot& s = pages_[p]->at[no & (kPageSize - 1)];
+    return s.present() ? &s : nullptr;
+  }
   // The element, built into `scratch` unless it is kept whole.
-  const Element& get(const Slot& s, int32_t no, Element& scratch) const;
+  const Element& get(const Slot& s, int32_t no, Element& scratch) const {
+    if (s.whole) return *s.whole;
+    expand(s, no, scratch);
+    return scratch;
+  }
   // Builds the element into `out`; false when there is none.
   bool read(int32_t no, Element& out) const;
   // A pointer that stays valid until the element is removed.
@@ -127,9 +147,6 @@ class ElementStore {
   const_iterator end() const { return const_iterator(this, kEnd); }
 
  private:
-  static constexpr int kPageBits = 10;
-  static constexpr int32_t kPageSize = 1 << kPageBits;
-  static constexpr int32_t kEnd = INT32_MAX;
   struct Page {
     Slot at[kPageSize];
     int32_t used = 0;
