@@ -222,3 +222,36 @@ TEST(DocumentIndex, FollowsEditsUndoAndRedo) {
     check(step);
   }
 }
+
+// Lines, circles and arcs stay records through edits, undo and redo; one read through DrawElement
+// stays whole, and its pointer follows the element's edits.
+TEST(ElementStore, PlainElementsStayCompactThroughEditsAndUndo) {
+  Document d;
+  int32_t l = d.AddLine(0, 0, 10, 0), c = d.AddCircle(5, 5, 2), a = d.AddArc2(5, 5, 3, 0, 90);
+  auto compact = [&](int32_t no) { return d.elements().slot(no) && !d.elements().slot(no)->whole; };
+  auto allCompact = [&] { return compact(l) && compact(c) && compact(a); };
+  EXPECT_TRUE(allCompact());
+  d.BeginCmd();
+  ASSERT_TRUE(d.EditMove({l, c, a}, 0, 0, 0, 1, false, 5, 5));
+  ASSERT_TRUE(d.ZOrder(l, 2));
+  ASSERT_TRUE(d.SetAttr(c, Attr{3, 1, 2, 4}));
+  d.BeginCmd();
+  EXPECT_TRUE(allCompact());
+  double x1, y1, x2, y2;
+  ASSERT_TRUE(d.GetLineData(l, x1, y1, x2, y2));
+  EXPECT_EQ(x1, 5);
+  ASSERT_TRUE(d.Undo());
+  EXPECT_TRUE(allCompact());
+  ASSERT_TRUE(d.GetLineData(l, x1, y1, x2, y2));
+  EXPECT_EQ(x1, 0);
+  ASSERT_TRUE(d.Redo());
+  EXPECT_TRUE(allCompact());
+
+  const Element* p = d.DrawElement(l);
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(compact(l));
+  ASSERT_TRUE(d.EditMove({l}, 0, 0, 0, 1, false, 100, 0));
+  EXPECT_EQ(p, d.DrawElement(l));
+  EXPECT_EQ(p->pts[0].x, 105);
+  EXPECT_TRUE(compact(c) && compact(a));
+}
