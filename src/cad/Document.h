@@ -160,6 +160,7 @@ class Document {
   bool SetUserAreaStr(int32_t elm, int off, const std::string& utf8);
   bool SetUserAreaRawStr(int32_t elm, int off, const std::string& bytes);
   int userDataSize(int32_t elm) const;
+  // The element's user data (nullptr: no such element), to be read before the next change.
   const std::vector<uint8_t>* userData(int32_t elm) const;
   bool setUserData(int32_t elm, std::vector<uint8_t> bytes);
 
@@ -209,6 +210,8 @@ class Document {
   bool removeFromGroup(int32_t elm);
 
   // ---- elements -------------------------------------------------------------------------------------
+  // The element (nullptr: none). The pointer stays valid until the element is removed; an element
+  // read this way is kept whole from then on (iterate elements() to read many).
   const Element* DrawElement(int32_t no) const;
   std::vector<int32_t> DrawElements() const;  // every element, in number order
   size_t elementCount() const { return c_.elements.size(); }
