@@ -311,9 +311,10 @@ bool CadControl::GetSnapPoint(bool, double& x, double& y) const {
 }
 
 bool CadControl::GetOnPointElm(int32_t elm, double x, double y, double& fx, double& fy, int* status) const {
-  const Element* e = doc_.DrawElement(elm);
-  if (!e) return false;
-  auto f = nearestOnElement(*e, x, y);
+  Element scratch;
+  const ElementStore::Slot* s = doc_.elements().slot(elm);
+  if (!s) return false;
+  auto f = nearestOnElement(doc_.elements().get(*s, elm, scratch), x, y);
   if (!f) return false;
   fx = f->foot.x;
   fy = f->foot.y;
@@ -323,10 +324,11 @@ bool CadControl::GetOnPointElm(int32_t elm, double x, double y, double& fx, doub
 
 int CadControl::GetIntersectPoint(int32_t a, int32_t b, int maxCount, std::vector<Point2>& pts) const {
   pts.clear();
-  const Element* ea = doc_.DrawElement(a);
-  const Element* eb = doc_.DrawElement(b);
+  Element sa, sb;
+  const ElementStore::Slot* ea = doc_.elements().slot(a);
+  const ElementStore::Slot* eb = doc_.elements().slot(b);
   if (!ea || !eb || maxCount <= 0) return 0;
-  pts = intersectElements(*ea, *eb, maxCount);
+  pts = intersectElements(doc_.elements().get(*ea, a, sa), doc_.elements().get(*eb, b, sb), maxCount);
   return int(pts.size());
 }
 

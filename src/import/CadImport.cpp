@@ -160,8 +160,10 @@ int closeOpenings(std::vector<Segment>& segs) {
     near.clear();
     d.queryBox(box, near);
     pts.clear();
+    cad::Element scratch;
     for (int32_t o : near) {
-      const cad::Element* e = d.DrawElement(o);
+      const cad::ElementStore::Slot* eSlot = d.elements().slot(o);
+      const cad::Element* e = eSlot ? &d.elements().get(*eSlot, o, scratch) : nullptr;
       if (o == self || !e || e->type != cad::ElmType::Line || e->pts.size() < 2) continue;
       if (auto p = cad::segmentIntersection(a, b, e->pts[0], e->pts[1])) {
         bool again = false;
@@ -195,8 +197,10 @@ int closeOpenings(std::vector<Segment>& segs) {
     d.queryBox(ray, near);
     double best = 0;
     cad::Point2 target{};
+    cad::Element scratch;
     for (int32_t o : near) {
-      const cad::Element* oe = d.DrawElement(o);
+      const cad::ElementStore::Slot* oeSlot = d.elements().slot(o);
+      const cad::Element* oe = oeSlot ? &d.elements().get(*oeSlot, o, scratch) : nullptr;
       if (o == no || !oe || oe->type != cad::ElmType::Line || oe->pts.size() < 2) continue;
       for (const cad::Point2& q : {oe->pts[0], oe->pts[1]}) {
         const double along = (q.x - end.x) * ux + (q.y - end.y) * uy;
@@ -240,8 +244,10 @@ std::vector<cad::Point2> regionSeeds(const cad::Document& wall) {
     wall.queryBox(box, near);
     cuts.assign({0.0, 1.0});
     const double len2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+    cad::Element scratch;
     for (int32_t other : near) {
-      const cad::Element* o = wall.DrawElement(other);
+      const cad::ElementStore::Slot* oSlot = wall.elements().slot(other);
+      const cad::Element* o = oSlot ? &wall.elements().get(*oSlot, other, scratch) : nullptr;
       if (other == no || !o || o->pts.size() < 2) continue;
       if (auto p = cad::segmentIntersection(a, b, o->pts[0], o->pts[1]))
         cuts.push_back(((p->x - a.x) * (b.x - a.x) + (p->y - a.y) * (b.y - a.y)) / len2);

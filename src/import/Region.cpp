@@ -23,8 +23,8 @@ constexpr int kMaxStartLines = 8;       // start lines tried before a trace give
 double manhattan(Point2 a, Point2 b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
 
 bool isLine(const CadControl& cb, int32_t elm) {
-  const cad::Element* e = cb.doc().DrawElement(elm);
-  return e && e->type == ElmType::Line;
+  const cad::ElementStore::Slot* s = cb.doc().elements().slot(elm);
+  return s && s->elmType() == ElmType::Line;
 }
 
 // The nearest line of one probe window (a segment through the seed) whose foot point of the seed
@@ -40,13 +40,15 @@ bool probe(CadControl& cb, double x, double y, bool vertical, const std::vector<
   const cad::Box window = vertical ? cad::Box{x, y - kProbeReach, x, y + kProbeReach}
                                    : cad::Box{x - kProbeReach, y, x + kProbeReach, y};
   std::vector<int32_t> found;
+  cad::Element scratch;  // the lines met, read without keeping them whole
   double bestZ = 0;
   for (double reach = 1000;; reach = std::min(reach * 8, kProbeReach)) {
     const cad::Box part = vertical ? cad::Box{x, y - reach, x, y + reach} : cad::Box{x - reach, y, x + reach, y};
     found.clear();
     doc.queryBox(part, found);
     for (int32_t elm : found) {
-      const cad::Element* e = doc.DrawElement(elm);
+      const cad::ElementStore::Slot* eSlot = doc.elements().slot(elm);
+      const cad::Element* e = eSlot ? &doc.elements().get(*eSlot, elm, scratch) : nullptr;
       if (!e || e->type != ElmType::Line || !e->visible || std::find(skip.begin(), skip.end(), elm) != skip.end())
         continue;
       const cad::Layer& layer = doc.layer(e->attr.layer);

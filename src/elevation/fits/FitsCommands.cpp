@@ -61,8 +61,10 @@ std::vector<int32_t> hitsAt(cad::CadControl& view, double x, double y, const std
   std::vector<int32_t> hits;
   d.queryBox({x - tol, y - tol, x + tol, y + tol}, hits);
   std::vector<std::pair<double, int32_t>> found;
+  cad::Element scratch;
   for (int32_t h : hits) {
-    const cad::Element* e = d.DrawElement(h);
+    const cad::ElementStore::Slot* eSlot = d.elements().slot(h);
+    const cad::Element* e = eSlot ? &d.elements().get(*eSlot, h, scratch) : nullptr;
     if (!e || e->attr.layer != ln || std::find(types.begin(), types.end(), e->type) == types.end()) continue;
     const double dist = view.hitDistance(*e, x, y, tol);
     if (dist >= 0) found.emplace_back(dist, h);
@@ -271,8 +273,8 @@ void clsCmdFitsAdd::place(cmd::ViewWindowModel& form, cad::Point2 p) {
     d.queryBox(box, hits);
     const int area = d.layerByName(engine::layer::Area);
     const bool onItem = std::any_of(hits.begin(), hits.end(), [&](int32_t h) {
-      const cad::Element* e = d.DrawElement(h);
-      return e && e->attr.layer == area && d.GetGroup(h) == wall_;
+      const cad::ElementStore::Slot* s = d.elements().slot(h);
+      return s && s->attrs().layer == area && d.GetGroup(h) == wall_;
     });
     if (!onItem) {
       ui::MsgBox(kOffItem, ui::Buttons::Ok, {}, ui::Icon::Exclamation);

@@ -207,8 +207,10 @@ bool Din_FindFitsBaseItem(cmd::ViewWindowModel& form, int view, const std::vecto
   std::vector<int32_t> hits;
   d.queryBox(box, hits);
   std::sort(hits.begin(), hits.end());
+  cad::Element scratch;
   for (int32_t h : hits) {
-    const cad::Element* e = d.DrawElement(h);
+    const cad::ElementStore::Slot* eSlot = d.elements().slot(h);
+    const cad::Element* e = eSlot ? &d.elements().get(*eSlot, h, scratch) : nullptr;
     if (!e || e->attr.layer != layer) continue;
     const std::string g = d.GetGroup(h);
     if (g.empty() || splitGroupName(g).size() != 3) continue;
