@@ -53,14 +53,26 @@ function(norv_test name folder)
   endif()
 endfunction()
 
-function(_norv_test_exe name srcs deps)
-  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/common/TestMain.cpp)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${deps} Qt6::Widgets GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
+# The folders the tests read are compiled into one small library, so that no other test source
+# carries a path of this clone and their objects are shared by every clone through the cache.
+function(_norv_test_paths)
+  if(TARGET norv_testpaths)
+    return()
+  endif()
+  add_library(norv_testpaths STATIC ${CMAKE_SOURCE_DIR}/tests/common/TestPaths.cpp)
+  target_include_directories(norv_testpaths PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(norv_testpaths PRIVATE
     NORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     NORV_SAMPLES_DIR="${CMAKE_SOURCE_DIR}/../shared/samples"
     NORV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+function(_norv_test_exe name srcs deps)
+  _norv_test_paths()
+  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/common/TestMain.cpp)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${deps} Qt6::Widgets GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE norv_testpaths)
   # Tests of the command-line verbs run the program itself.
   if(TARGET norv-cli)
     add_dependencies(${name} norv-cli)

@@ -1,6 +1,7 @@
 // A program killed outright (SIGKILL) after an autosave: the next start offers the drawing back
 // with every change up to that autosave; a kill in the middle of an autosave leaves the previous
 // recovery file readable.
+#include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -27,7 +28,7 @@ struct LiveReplay {
   std::string out;
   LiveReplay(const std::string& home) {
     const char* bin = std::getenv("NORV_BIN_DIR");
-    p.start(QString::fromUtf8(bin ? bin : NORV_BIN_DIR) + "/norv-cli",
+    p.start(QString::fromUtf8(bin ? std::string(bin) : testutil::binDir()) + "/norv-cli",
             {"replay", "-", "--program-folder", QString::fromStdString(home)});
     p.waitForStarted();
   }

@@ -1,5 +1,6 @@
 // Hostile input through whole commands, as replay scripts: names that differ in case, a save
 // question with nowhere remembered to save, refused calibration values and a crossing outline.
+#include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -21,7 +22,7 @@ struct HardeningReplay : ::testing::Test {
   testutil::TempDir home, work;
   void SetUp() override {
     setenv("NORV_HOME", home.path().c_str(), 1);
-    setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
+    setenv("NORV_DATA", testutil::sourcePath("/data").c_str(), 1);
     unsetenv("NORV_SYSTEM");
     ASSERT_TRUE(document::prepareFolders());
   }

@@ -1,5 +1,6 @@
 #pragma once
 // Runs build/bin/norv-cli with arguments and captures its output and exit status.
+#include "common/TestPaths.h"
 #include <QProcess>
 #include <QStringList>
 #include <string>
@@ -17,7 +18,7 @@ inline CliResult runCli(const std::vector<std::string>& args, const std::string&
   QStringList a;
   for (const auto& s : args) a << QString::fromStdString(s);
   const char* bin = std::getenv("NORV_BIN_DIR");
-  p.start(QString::fromUtf8(bin ? bin : NORV_BIN_DIR) + "/norv-cli", a);
+  p.start(QString::fromUtf8(bin ? std::string(bin) : testutil::binDir()) + "/norv-cli", a);
   p.waitForStarted();
   if (!stdinText.empty()) p.write(stdinText.data(), qint64(stdinText.size()));
   p.closeWriteChannel();

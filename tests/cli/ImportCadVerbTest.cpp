@@ -1,3 +1,4 @@
+#include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
@@ -49,7 +50,7 @@ struct ImportCadVerb : ::testing::Test {
   testutil::TempDir home, folder;
   void SetUp() override {
     setenv("NORV_HOME", home.path().c_str(), 1);
-    setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
+    setenv("NORV_DATA", testutil::sourcePath("/data").c_str(), 1);
   }
   void TearDown() override {
     unsetenv("NORV_HOME");
@@ -113,7 +114,7 @@ TEST_F(ImportCadVerb, BadInputGivesAClearMessageAndWritesNothing) {
   }
   // A file that does not read.
   const std::string bad = folder.file("bad.sfc");
-  std::filesystem::copy_file(NORV_SOURCE_DIR "/README.md", bad);
+  std::filesystem::copy_file(testutil::sourcePath("/README.md").c_str(), bad);
   auto r = runCli({"import-cad", bad, out});
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("ファイルの読み込みに失敗しました"), std::string::npos) << r.err;

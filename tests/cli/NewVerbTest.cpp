@@ -1,3 +1,4 @@
+#include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -20,7 +21,7 @@ struct NewVerb : ::testing::Test {
   testutil::TempDir home, work;
   void SetUp() override {
     setenv("NORV_HOME", home.path().c_str(), 1);
-    setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
+    setenv("NORV_DATA", testutil::sourcePath("/data").c_str(), 1);
   }
   void TearDown() override {
     unsetenv("NORV_HOME");

@@ -1,3 +1,4 @@
+#include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +24,7 @@ std::string saveDrawing(const testutil::TempDir& dir, const std::string& file, c
 TEST(TakeoffVerb, WritesTheDataFileBesideTheDrawingOrWhereAsked) {
   testutil::TempDir home, work;
   setenv("NORV_HOME", home.path().c_str(), 1);
-  setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
+  setenv("NORV_DATA", testutil::sourcePath("/data").c_str(), 1);
   std::string fdr = saveDrawing(work, "1F.FDR", "1F");
   auto r = runCli({"takeoff", fdr});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -45,7 +46,7 @@ TEST(TakeoffVerb, WritesTheDataFileBesideTheDrawingOrWhereAsked) {
 TEST(TakeoffVerb, TheDataFileIsNamedAfterTheDrawingFileNotItsHeader) {
   testutil::TempDir home, work;
   setenv("NORV_HOME", home.path().c_str(), 1);
-  setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
+  setenv("NORV_DATA", testutil::sourcePath("/data").c_str(), 1);
   std::filesystem::create_directories(work.path() / "sub");
   std::string fdr = saveDrawing(work, "sub/x.FDR", "../evil");
   auto r = runCli({"takeoff", fdr});

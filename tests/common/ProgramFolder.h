@@ -1,6 +1,7 @@
 #pragma once
 // A program folder of its own for the life of the object, seeded from the shipped data/ as on a
 // first start (NORV_HOME pointed at a temporary folder; the system folder inside it).
+#include "common/TestPaths.h"
 #include <cstdlib>
 #include <string>
 
@@ -14,7 +15,7 @@ class ProgramFolder {
   ProgramFolder() {
     setenv("NORV_HOME", home.path().c_str(), 1);
     unsetenv("NORV_SYSTEM");
-    setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
+    setenv("NORV_DATA", testutil::sourcePath("/data").c_str(), 1);
     ready_ = document::prepareFolders(&error_);
   }
   ~ProgramFolder() {

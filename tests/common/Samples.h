@@ -1,6 +1,7 @@
 #pragma once
 // The sample drawings written by other programs lie outside the project; tests that read them
 // skip when the folder is absent. NORV_SAMPLES overrides the location.
+#include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +12,7 @@ namespace testutil {
 
 inline std::filesystem::path samplesDir() {
   if (const char* env = std::getenv("NORV_SAMPLES")) return env;
-  return NORV_SAMPLES_DIR;
+  return samplesDirBuilt();
 }
 
 // Path of a sample, or empty when it is not there.

@@ -1,3 +1,4 @@
+#include "common/TestPaths.h"
 #include "finish/FinishMaster.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using finish::ValueKind;
 TEST(FinishMaster, ShippedMasterFile) {
   std::vector<std::string> lines;
   std::string error;
-  ASSERT_TRUE(document::readTextLines(NORV_SOURCE_DIR "/data/NORV/SYSTEM/TAVMST.DAT", lines, &error)) << error;
+  ASSERT_TRUE(document::readTextLines(testutil::sourcePath("/data/NORV/SYSTEM/TAVMST.DAT").c_str(), lines, &error)) << error;
   const FinishMaster m = FinishMaster::parse(lines);
   EXPECT_TRUE(m.badLines().empty()) << m.badLinesMessage();
 

@@ -1,5 +1,6 @@
 // Command 21 through the command manager: a room picked, its floor measured by reference to the
 // room, then fittings counted, with the dialogs answered as a user does.
+#include "common/TestPaths.h"
 #include "finish/GatherCommand.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ struct GatherCommand : testutil::ShellFixture {
     engine::groupCounters().reset();
     plan().SetDrawArea(0, 0, 841, 594, 0.01);
     view().SetViewArea(-2000, -2000, 20000, 14000);
-    ASSERT_TRUE(plan().LoadPartFile(NORV_SOURCE_DIR "/data/Check.Prt"));
+    ASSERT_TRUE(plan().LoadPartFile(testutil::sourcePath("/data/Check.Prt").c_str()));
     std::string error;
     ASSERT_TRUE(document::writeTextLines(folder.file("TAVMst.Dat"),
                                          {"A\t0100\t床", "A\t0600\t器具", "A\t0300\t壁", "A\t0200\t幅木",

@@ -1,3 +1,4 @@
+#include "common/TestPaths.h"
 #include "finish/GatherCount.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ struct GatherCountTest : ::testing::Test {
 };
 
 TEST_F(GatherCountTest, MarksBecomeTheCountItem) {
-  ASSERT_TRUE(view.doc().LoadPartFile(NORV_SOURCE_DIR "/data/Check.Prt"));
+  ASSERT_TRUE(view.doc().LoadPartFile(testutil::sourcePath("/data/Check.Prt").c_str()));
   ASSERT_NE(view.doc().partDef(finish::kCheckPart), nullptr);
   finish::GatherCounter c;
   for (double x : {100.0, 200.0, 300.0}) ASSERT_TRUE(c.place(view, x, 50));

@@ -1,6 +1,7 @@
 // Two rooms measured with command 21 (floor and ceiling by reference, counted fittings), the
 // schedule edited in place, the takeoff list's finish change and delete, then the saved takeoff
 // data file against the one worked out by hand, also as norv-cli takeoff writes it.
+#include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -95,7 +96,7 @@ TEST(GatherListReplay, ScheduleAndListEditsReachTheDataFile) {
   // The schedule follows the list's changes to room 2.
   EXPECT_TRUE(has("window: spGather spGather 1 rows\n  床|0003|床|タイルカーペット|500角|㎡||3.00*2.00|6.00\n"))
       << r.out;
-  const std::string expected = readAll(NORV_SOURCE_DIR "/tests/finish/data/TAVData_two_rooms.dat");
+  const std::string expected = readAll(testutil::sourcePath("/tests/finish/data/TAVData_two_rooms.dat").c_str());
   EXPECT_EQ(readAll(dir.file("TAVDataplan.dat")), expected);
 
   // The saved drawing gives the same file through norv-cli takeoff, and info shows the records.

@@ -1,3 +1,4 @@
+#include "common/TestPaths.h"
 #include "finish/TakeoffFile.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST_F(TakeoffFileTest, BytesMatchTheHandMadeFile) {
   const std::string out = dir.file("TAVDataA棟1F.dat");
   std::string error;
   ASSERT_TRUE(finish::writeTakeoffData(view, master, out, error)) << error;
-  EXPECT_EQ(readAll(out), readAll(NORV_SOURCE_DIR "/tests/finish/data/TAVData_expected.dat"));
+  EXPECT_EQ(readAll(out), readAll(testutil::sourcePath("/tests/finish/data/TAVData_expected.dat").c_str()));
 }
 
 TEST_F(TakeoffFileTest, ItemFormulaFollowsTheMeasuringCodeOfTheMasterRow) {

@@ -1,4 +1,5 @@
 // norv-cli convert, end to end (skipped when the program has not been built).
+#include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +14,7 @@ using namespace fmtest;
 namespace {
 std::string cli() {
   const char* env = std::getenv("NORV_BIN_DIR");
-  std::string p = std::string(env ? env : NORV_BIN_DIR) + "/norv-cli";
+  std::string p = std::string(env ? std::string(env) : testutil::binDir()) + "/norv-cli";
   return std::filesystem::exists(p) ? p : std::string();
 }
 int run(const std::string& cmd) {

@@ -1,4 +1,5 @@
 // norv-cli render, end to end (skipped when the program has not been built).
+#include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,7 +13,7 @@ using namespace cad;
 
 TEST(RenderCli, DrawsTheWholeDrawingFittedAndRefusesBadInput) {
   const char* env = std::getenv("NORV_BIN_DIR");
-  if (!std::filesystem::exists(std::string(env ? env : NORV_BIN_DIR) + "/norv-cli")) GTEST_SKIP() << "norv-cli is not built";
+  if (!std::filesystem::exists(std::string(env ? std::string(env) : testutil::binDir()) + "/norv-cli")) GTEST_SKIP() << "norv-cli is not built";
   testutil::TempDir dir;
   Document d;
   d.SetLineColor(4);

@@ -1,5 +1,6 @@
 // Profile files, System.Ini into the user area, folders and their seeding, master file, dialog
 // state, and the shipped data.
+#include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,7 +41,7 @@ class Home {
   Home() {
     setenv("NORV_HOME", (tmp.path() / "home").c_str(), 1);
     setenv("NORV_SYSTEM", (tmp.path() / "system").c_str(), 1);
-    setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
+    setenv("NORV_DATA", testutil::sourcePath("/data").c_str(), 1);
   }
   ~Home() {
     unsetenv("NORV_HOME");
@@ -190,7 +191,7 @@ TEST(Folders, ShippedDataLiesBesideTheProgramAsWhenInstalled) {
   std::string found = shippedDataFolder();
   ASSERT_FALSE(found.empty());
   EXPECT_EQ(fs::canonical(found), fs::canonical(fs::path(programLocation()) / ".." / kShippedDataFolder));
-  EXPECT_EQ(fs::canonical(found), fs::canonical(NORV_SOURCE_DIR "/data"));
+  EXPECT_EQ(fs::canonical(found), fs::canonical(testutil::sourcePath("/data").c_str()));
   ASSERT_TRUE(prepareFolders());
   EXPECT_TRUE(fileExists(programFolder(), "Hatch.ini"));
 
@@ -263,7 +264,7 @@ TEST(ControlSetup, InitialisedControlFromShippedSettings) {
 }
 
 TEST(ShippedData, HatchPatternsAndListAgree) {
-  std::string dir = NORV_SOURCE_DIR "/data/";
+  std::string dir = testutil::sourcePath("/data/").c_str();
   cad::HatchTable t;
   std::string err;
   ASSERT_TRUE(t.load(dir + "Hatch.ini", &err)) << err;

@@ -1,5 +1,6 @@
 // The Qt views of the takeoff dialog and the result dialog on the offscreen platform, filled from
 // the sample master file. With NORV_SCREENSHOTS set to a folder each view is saved there as PNG.
+#include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,7 +28,7 @@ struct GatherViews : ::testing::Test {
     finish::RegisterDialogViews();
     std::vector<std::string> lines;
     std::string error;
-    ASSERT_TRUE(document::readTextLines(NORV_SOURCE_DIR "/data/NORV/SYSTEM/TAVMST.DAT", lines, &error)) << error;
+    ASSERT_TRUE(document::readTextLines(testutil::sourcePath("/data/NORV/SYSTEM/TAVMST.DAT").c_str(), lines, &error)) << error;
     master = finish::FinishMaster::parse(lines);
   }
   std::unique_ptr<ui::DialogView> view(ui::DialogModel& m, const char* shot) {

@@ -1,3 +1,4 @@
+#include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -21,7 +22,7 @@ using testutil::roomRecord;
 // What the independent reader finds in the workbook, one fact a line.
 std::vector<std::string> readBack(const std::string& path) {
   QProcess p;
-  p.start("/usr/bin/python3", {NORV_SOURCE_DIR "/tests/output/excel/read_workbook.py", QString::fromStdString(path)});
+  p.start("/usr/bin/python3", {testutil::sourcePath("/tests/output/excel/read_workbook.py").c_str(), QString::fromStdString(path)});
   p.waitForFinished(60000);
   std::vector<std::string> lines;
   std::istringstream in(p.readAllStandardOutput().toStdString());
