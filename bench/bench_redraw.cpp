@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <chrono>
 #include <memory>
 #include <random>
 
@@ -393,6 +394,47 @@ void BM_LargePan(benchmark::State& st) {
   st.counters["drawn_per_frame"] = double(drawn) / double(std::max<int64_t>(1, st.iterations()));
 }
 
+// Zooming through the 500 000-element plan with the wheel: 20 steps of 1.2 in towards a point off
+// the centre, then 20 out, each frame painted as the view on screen paints it while the zoom changes
+// (RenderOptions::preview); then the exact frame of the last zoom once the wheel rests, with no
+// tiles kept for it (the worst case). max_frame_ms is the slowest wheel frame, settle_ms that exact
+// frame (the view adds its rest of CadWidget::kSettleMs before it).
+void BM_WheelZoomSequence(benchmark::State& st) {
+  Plan& p = largePlan();
+  p.c.ZoomFit();
+  p.r.invalidate();
+  Screen s;
+  s.paint(p);
+  double maxFrame = 0, settle = 0;
+  using clock = std::chrono::steady_clock;
+  auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  for (auto _ : st) {
+    double x1, y1, x2, y2;
+    p.c.GetViewArea(x1, y1, x2, y2);
+    // The pointer rests on a point a third of the way across the view.
+    const double px = x1 + (x2 - x1) / 3, py = y1 + (y2 - y1) * 0.4;
+    s.o.preview = true;
+    for (int step = 0; step < 40; ++step) {
+      const double k = step < 20 ? 1 / 1.2 : 1.2;
+      x1 = px + (x1 - px) * k;
+      x2 = px + (x2 - px) * k;
+      y1 = py + (y1 - py) * k;
+      y2 = py + (y2 - py) * k;
+      p.c.SetViewArea(x1, y1, x2, y2);
+      auto t0 = clock::now();
+      s.paint(p);
+      maxFrame = std::max(maxFrame, ms(clock::now() - t0));
+    }
+    s.o.preview = false;
+    p.r.invalidate();
+    auto t0 = clock::now();
+    s.paint(p);
+    settle = std::max(settle, ms(clock::now() - t0));
+  }
+  st.counters["max_frame_ms"] = maxFrame;
+  st.counters["settle_ms"] = settle;
+}
+
 // Memory of the open 500 000-element plan: heap bytes per element taken by the document (elements,
 // spatial index, journal) and by the view's drawing order; the underlay is not counted.
 void BM_LargeMemory(benchmark::State& st) {
@@ -436,6 +478,7 @@ BENCHMARK(BM_DrawOrderAfterAChange)->DenseRange(0, 4)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_LargeRedrawZoomFit)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LargeRedrawZoomFit)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_LargePan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WheelZoomSequence)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LargeMemory)->Iterations(1);
 BENCHMARK(BM_FloorDrawImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();

@@ -843,7 +843,12 @@ void Renderer::paint(QPainter& p, const CadControl& c, const ViewArea& view, QSi
                  looks, o.pixelsPerMm, o.smoothImages};
     // While the control's DrawLock holds (bulk changes under way) the last picture is shown.
     bool locked = c.DrawLock() && stamp_ && frame_.size() == size;
-    if (!locked && (!stamp_ || !(*stamp_ == s) || frame_.size() != size)) {
+    const bool stale = !stamp_ || !(*stamp_ == s) || frame_.size() != size || (!frameExact_ && !o.preview);
+    if (!locked && stale && o.preview && previewFromLastFrame(s, vt, o)) {
+      stamp_ = s;
+    } else if (!locked && stale) {
+      frameExact_ = true;
+      frameVt_ = vt;
       if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
       if (!tiled_ || !paintFromTiles(c, vt, o, looks)) {
         // Painted a little beyond its edges, as the tiles are, so that the painter's cut at the
@@ -900,6 +905,41 @@ void Renderer::syncList(const CadControl& c) {
   tileState_.doc = &d;
   tileState_.serial = d.serial();
   tileState_.journal = d.journalEnd();
+}
+
+bool Renderer::previewFromLastFrame(const FrameStamp& s, const ViewTransform& vt, const RenderOptions& o) {
+  if (!stamp_ || frame_.size() != s.size) return false;
+  const FrameStamp& was = *stamp_;
+  // Only the view may differ: anything else that shows is painted exactly at once.
+  if (was.doc != s.doc || was.changes != s.changes || was.count != s.count || was.looks != s.looks ||
+      was.pixelsPerMm != s.pixelsPerMm || was.smooth != s.smooth)
+    return false;
+  const double scale = vt.pixelsPerUnit(), before = frameVt_.pixelsPerUnit();
+  if (!(scale > 0) || !(before > 0) || scale == before || !std::isfinite(scale / before)) return false;
+  if (tiled_) {
+    // The tiles of a zoom seen before put the exact picture together quickly.
+    constexpr int T = ViewTiles::kTile;
+    const double ox = vt.gridX(), oy = vt.gridY();
+    if (std::abs(ox) <= 2e9 && std::abs(oy) <= 2e9 &&
+        tiles_.hasAll(scale, int64_t(std::floor(ox / T)), int64_t(std::floor((ox + s.size.width() - 1) / T)),
+                      int64_t(std::floor(oy / T)), int64_t(std::floor((oy + s.size.height() - 1) / T))))
+      return false;
+  }
+  // Pixels of the last picture map onto the new view by a scale and a shift.
+  const double k = scale / before;
+  const QPointF at = vt.toPixel(frameVt_.toWorld(0, 0));
+  QImage next(s.size, QImage::Format_RGB32);
+  next.fill(o.background ? paletteColor(*s.doc, 0) : QColor(Qt::white));
+  {
+    QPainter np(&next);
+    np.setTransform(QTransform(k, 0, 0, k, at.x(), at.y()));
+    np.drawImage(QPointF(0, 0), frame_);
+  }
+  frame_ = std::move(next);
+  frameVt_ = vt;
+  frameExact_ = false;
+  lastDrawn_ = 0;
+  return true;
 }
 
 bool Renderer::paintFromTiles(const CadControl& c, const ViewTransform& vt, const RenderOptions& o, uint64_t looks) {

@@ -28,6 +28,11 @@ struct RenderOptions {
                                // lines much faster
   bool smoothImages = false;   // bilinear filtering of raster underlays (slower)
   double pixelsPerMm = 96.0 / 25.4;  // for line widths and line-type dashes
+  // A frame while the zoom is changing (the view on screen only): at a zoom whose tiles are not
+  // all kept, the last picture scaled to the new zoom stands in for the elements, so that a wheel
+  // step never waits for every element to be drawn. The exact picture follows from the next paint
+  // without it (Renderer::lastPaintExact tells which one was shown).
+  bool preview = false;
 
   // How a printed page differs from the screen, without any change to the document.
   bool monochrome = false;                            // palette colours black, pictures grey
@@ -62,6 +67,8 @@ class Renderer {
   size_t tileCount() const { return tiles_.count(); }
   // Elements drawn by the last paint (culling and tests).
   size_t lastDrawnCount() const { return lastDrawn_; }
+  // False when the last paint of the view on screen showed a scaled picture (RenderOptions::preview).
+  bool lastPaintExact() const { return frameExact_; }
 
  private:
   // What the kept picture shows: repainted whole when any of it differs.
@@ -96,10 +103,15 @@ class Renderer {
   void syncList(const CadControl& c);
   // Puts frame_ together from the tiles, painting those missing; false when the view cannot be.
   bool paintFromTiles(const CadControl& c, const ViewTransform& vt, const RenderOptions& o, uint64_t looks);
+  // Puts frame_ together from the last picture scaled to `vt`, when nothing but the view changed
+  // since it was painted and the tiles of the new zoom do not cover the view; false otherwise.
+  bool previewFromLastFrame(const FrameStamp& s, const ViewTransform& vt, const RenderOptions& o);
 
   RasterCache raster_;
   std::unique_ptr<DrawList> list_;
   QImage frame_;
+  ViewTransform frameVt_;     // where frame_'s pixels lie
+  bool frameExact_ = true;    // frame_ was painted, not scaled from an earlier one
   std::optional<FrameStamp> stamp_;
   ViewTiles tiles_;
   TileState tileState_;

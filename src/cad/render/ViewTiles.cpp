@@ -23,6 +23,17 @@ ViewTiles::Tile* ViewTiles::find(double scale, int64_t i, int64_t j) {
   return nullptr;
 }
 
+bool ViewTiles::hasAll(double scale, int64_t i0, int64_t i1, int64_t j0, int64_t j1) {
+  for (const Level& l : levels_) {
+    if (l.scale != scale) continue;
+    for (int64_t j = j0; j <= j1; ++j)
+      for (int64_t i = i0; i <= i1; ++i)
+        if (!l.tiles.count(Key{i, j})) return false;
+    return true;
+  }
+  return false;
+}
+
 void ViewTiles::put(double scale, int64_t i, int64_t j, QImage img) {
   level(scale).tiles[Key{i, j}] = Tile{std::move(img), QRect(), frame_};
 }

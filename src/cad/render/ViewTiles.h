@@ -31,6 +31,8 @@ class ViewTiles {
   };
   // The tile at column i, row j of the grid of `scale` pixels per unit, or null.
   Tile* find(double scale, int64_t i, int64_t j);
+  // True when every tile of columns i0..i1 and rows j0..j1 of that grid is kept.
+  bool hasAll(double scale, int64_t i0, int64_t i1, int64_t j0, int64_t j1);
   // Keeps `img` as that tile.
   void put(double scale, int64_t i, int64_t j, QImage img);
   // Marks out of date the pixels that may show something of `world` grown by `marginPx` pixels;

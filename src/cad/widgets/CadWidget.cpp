@@ -17,6 +17,12 @@ CadWidget::CadWidget(CadControl& control, QWidget* parent) : QWidget(parent), ct
   ctl_.setViewportSize(std::max(1, width()), std::max(1, height()));
   ctl_.onRedraw = [this] { update(); };
   syncCursorShape();
+  settle_.setSingleShot(true);
+  settle_.setInterval(kSettleMs);
+  connect(&settle_, &QTimer::timeout, this, [this] {
+    settleDue_ = true;
+    update();
+  });
 }
 
 CadWidget::~CadWidget() { ctl_.onRedraw = nullptr; }
@@ -96,7 +102,17 @@ void CadWidget::paintEvent(QPaintEvent*) {
   syncCursorShape();
   syncViewport();
   QPainter p(this);
+  const double scale = ViewTransform::of(ctl_).pixelsPerUnit();
+  options_.preview = exactScale_ != 0 && scale != exactScale_ && !settleDue_;
   renderer_.paint(p, ctl_, size(), options_);
+  options_.preview = false;
+  if (renderer_.lastPaintExact()) {
+    exactScale_ = scale;
+    settleDue_ = false;
+    settle_.stop();
+  } else {
+    settle_.start();  // restarted by every step while the zoom keeps changing
+  }
 }
 
 void CadWidget::resizeEvent(QResizeEvent* e) {

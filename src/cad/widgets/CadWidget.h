@@ -7,8 +7,12 @@
 //   key codes    the virtual-key numbers commands test (8 BS, 13 Enter, 27 Esc, 33..40 paging and
 //                arrows, 46 Del, 48..57 / 65..90 digits and letters, 107 / 109 keypad + / -, ...)
 //
+// A zoom not seen before (a wheel step, a zoom command) is first shown from the last picture scaled
+// to it; once the view has rested for kSettleMs the exact picture is painted.
+//
 // While the control's InputMode is 2 the view ignores buttons, keys and the wheel; a press then
 // only raises disabledClick so that the host can hand the focus to the other view.
+#include <QTimer>
 #include <QWidget>
 
 #include "cad/CadControl.h"
@@ -65,10 +69,18 @@ class CadWidget : public QWidget {
   void syncViewport() const;
   static int buttonOf(Qt::MouseButton b);
 
+ public:
+  static constexpr int kSettleMs = 80;
+
+ private:
+
   CadControl& ctl_;
   Renderer renderer_;
   RenderOptions options_;
   int lastCursorStyle_ = -1;
+  QTimer settle_;
+  double exactScale_ = 0;   // the zoom of the last exact picture
+  bool settleDue_ = false;  // the view has rested: paint it exactly
 };
 
 }  // namespace cad

@@ -85,11 +85,12 @@ struct Plan {
     c.ZoomFit();
   }
 
-  static QImage shot(Renderer& r, const CadControl& c) {
+  static QImage shot(Renderer& r, const CadControl& c, bool preview = false) {
     QPixmap screen(kW, kH);
     QPainter p(&screen);
     RenderOptions o;
     o.antialias = false;  // the view's mode
+    o.preview = preview;
     r.paint(p, c, screen.size(), o);
     p.end();
     return screen.toImage();
@@ -179,6 +180,47 @@ TEST(TiledView, ShowsWhatAWholeRedrawShowsAfterEveryKindOfChange) {
     std::string where;
     EXPECT_EQ(p.differences(where), 0) << what << ": first at " << where;
   }
+}
+
+// While the zoom changes, a zoom without kept tiles is shown from the last picture scaled, drawing
+// no element; the paint that follows without the preview is exact. A zoom whose tiles are kept,
+// and any change besides the view, is painted exactly at once.
+TEST(TiledView, AZoomIsPreviewedFromTheLastPictureAndThenPaintedExactly) {
+  Plan p;
+  Plan::shot(p.tiled, p.c);
+  const ViewArea fit = p.c.viewArea();
+  p.zoom(2, 8000, 7000);
+  const QImage preview = Plan::shot(p.tiled, p.c, true);
+  EXPECT_FALSE(p.tiled.lastPaintExact());
+  EXPECT_EQ(p.tiled.lastDrawnCount(), 0u);
+  // The middle of the scaled picture shows what the exact one shows there, give or take a pixel.
+  const QImage exact = Plan::shot(p.whole, p.c);
+  int near = 0, all = 0;
+  for (int y = kH / 4; y < 3 * kH / 4; y += 7)
+    for (int x = kW / 4; x < 3 * kW / 4; x += 7, ++all) {
+      bool found = false;
+      for (int dy = -2; dy <= 2 && !found; ++dy)
+        for (int dx = -2; dx <= 2 && !found; ++dx) found = preview.pixel(x, y) == exact.pixel(x + dx, y + dy);
+      near += found;
+    }
+  EXPECT_GT(near, all * 8 / 10);
+  // Previewed again at a further zoom, then painted exactly once the zoom rests.
+  p.zoom(1.5, 8000, 7000);
+  Plan::shot(p.tiled, p.c, true);
+  EXPECT_FALSE(p.tiled.lastPaintExact());
+  std::string where;
+  EXPECT_EQ(p.differences(where), 0) << "first at " << where;
+  EXPECT_TRUE(p.tiled.lastPaintExact());
+  // Back at the fitted zoom its tiles are kept: exact at once, preview or not.
+  p.c.SetViewArea(fit.x1, fit.y1, fit.x2, fit.y2);
+  Plan::shot(p.tiled, p.c, true);
+  EXPECT_TRUE(p.tiled.lastPaintExact());
+  // An edit together with a zoom is never shown from an older picture.
+  p.zoom(3, 20000, 10000);
+  p.c.doc().BeginCmd();
+  p.c.doc().AddLine(100, 100, 29000, 18000);
+  Plan::shot(p.tiled, p.c, true);
+  EXPECT_TRUE(p.tiled.lastPaintExact());
 }
 
 // The tiles are kept: a redraw of an unchanged view paints none of them, and a one-element edit
