@@ -193,16 +193,16 @@ double shoelace(const std::vector<cv::Point2d>& p) {
 
 }  // namespace
 
-PictureRoom PictureWalls::roomAt(PixelPoint seed, const QImage& picture) const {
+PictureRoom PictureWalls::roomAt(PixelPoint seed) const {
   PictureRoom room;
   if (!(seed.x >= 0 && seed.y >= 0 && seed.x < width_ && seed.y < height_)) return room;
   const WallSizes s = wallSizes(gapPx_);
   const cv::Point at(int(seed.x), int(seed.y));
   const cv::Rect whole(0, 0, width_, height_);
-  for (int half = std::max(64, 6 * s.door);; half *= 2) {
+  for (int half = std::max(64, 4 * s.door);; half *= 2) {
     const cv::Rect win = cv::Rect(at.x - half, at.y - half, 2 * half + 1, 2 * half + 1) & whole;
     cv::Mat m(win.height, win.width, CV_8UC1);
-    unpack(win.x, win.y, win.width, win.height, m.data, m.step);
+    wallsOf(win.x, win.y, win.width, win.height, m.data, m.step);
     closeOpenings(m, s);
     // The seed may fall into the counter of a letter kept as wall, or onto a mark: specks found
     // are left filled and the next paper nearest to the seed is tried.
@@ -240,7 +240,7 @@ PictureRoom PictureWalls::roomAt(PixelPoint seed, const QImage& picture) const {
     auto biggest = std::max_element(contours.begin(), contours.end(),
                                     [](const auto& a, const auto& b) { return a.size() < b.size(); });
     const cv::Point2d origin(win.x + box.x, win.y + box.y);
-    const StrokeProbe probe{picture, threshold_, wallSizes(gapPx_).thinnest};
+    const StrokeProbe probe{picture_, threshold_, wallSizes(gapPx_).thinnest};
     std::vector<cv::Point2d> corners =
         biggest == contours.end() ? std::vector<cv::Point2d>{} : outlineOf(*biggest, origin, probe);
     if (corners.size() < 3) {

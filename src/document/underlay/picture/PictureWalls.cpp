@@ -2,6 +2,7 @@
 #include "document/underlay/picture/PictureWalls.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
@@ -24,41 +25,35 @@ void dropShortPieces(cv::Mat& mask, int minLength) {
   }
 }
 
-// The grey of bare paper: the commonest level lighter than the ink threshold.
-int paperLevel(const cv::Mat& grey, int inkBelow) {
-  int hist[256] = {};
-  for (int y = 0; y < grey.rows; y += 4) {
-    const uchar* row = grey.ptr<uchar>(y);
-    for (int x = 0; x < grey.cols; x += 4) ++hist[row[x]];
+// Otsu's threshold of a grey-level histogram: the level that best parts dark from light.
+int otsu(const std::array<double, 256>& hist) {
+  double total = 0, sum = 0;
+  for (int v = 0; v < 256; ++v) total += hist[v], sum += v * hist[v];
+  double below = 0, sumBelow = 0, best = -1;
+  int level = 128;
+  for (int v = 0; v < 256; ++v) {
+    below += hist[v];
+    sumBelow += v * hist[v];
+    const double above = total - below;
+    if (below == 0 || above == 0) continue;
+    const double m0 = sumBelow / below, m1 = (sum - sumBelow) / above;
+    const double between = below * above * (m0 - m1) * (m0 - m1);
+    if (between > best) best = between, level = v;
   }
+  return level + 1;  // ink is darker than this
+}
+
+// The grey of bare paper: the commonest level lighter than the ink threshold.
+int paperLevel(const std::array<double, 256>& hist, int inkBelow) {
   int best = 255;
   for (int v = std::min(inkBelow, 255); v < 256; ++v)
     if (hist[v] > hist[best]) best = v;
   return best;
 }
 
-}  // namespace
-
-PictureWalls::PictureWalls(const QImage& picture, double gapPx) : gapPx_(gapPx) {
-  QImage grey = picture.format() == QImage::Format_Grayscale8 ? picture
-                                                               : picture.convertToFormat(QImage::Format_Grayscale8);
-  width_ = grey.width();
-  height_ = grey.height();
-  stride_ = (size_t(width_) + 7) / 8;
-  bits_.assign(stride_ * size_t(height_), 0);
-  if (grey.isNull() || width_ <= 0 || height_ <= 0) return;
-
-  const WallSizes s = wallSizes(gapPx);
-  cv::Mat ink, marked;
-  {
-    cv::Mat g(height_, width_, CV_8UC1, const_cast<uchar*>(grey.constBits()), size_t(grey.bytesPerLine()));
-    threshold_ = int(cv::threshold(g, ink, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU)) + 1;
-    // Marked paper: hatching and fills lighter than ink, darker than halfway to the paper's own
-    // grey (the light grey of a wet room's floor stays paper).
-    const int paper = paperLevel(g, threshold_);
-    cv::threshold(g, marked, (paper + threshold_) / 2, 255, cv::THRESH_BINARY_INV);
-  }
-  grey = QImage();
+// The walls of an ink mask and its marked paper (see PictureWalls.h), at whatever resolution the
+// sizes are given for.
+cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s) {
   // Letters, symbols and furniture standing free are no wall and no outline of one.
   dropShortPieces(ink, s.largestMark);
 
@@ -90,8 +85,6 @@ PictureWalls::PictureWalls(const QImage& picture, double gapPx) : gapPx_(gapPx) 
     cv::morphologyEx(kept, kept, cv::MORPH_OPEN, rect(sized(s.shortestWall, 1)));
     walls |= evidence | kept;
   }
-  marked.release();
-  ink.release();
   runs.release();
   band.release();
   inner.release();
@@ -99,30 +92,105 @@ PictureWalls::PictureWalls(const QImage& picture, double gapPx) : gapPx_(gapPx) 
   // Thin lines go: what stays is solid, or a band with its outlines.
   cv::morphologyEx(walls, walls, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
   dropShortPieces(walls, s.shortestWall);
+  return walls;
+}
 
-  for (int y = 0; y < height_; ++y) {
+}  // namespace
+
+PictureWalls::PictureWalls(const QImage& picture, double gapPx)
+    : picture_(picture), width_(picture.width()), height_(picture.height()), gapPx_(gapPx) {
+  if (picture.isNull() || width_ <= 0 || height_ <= 0) return;
+  // Which ink is wall is decided where a door is about 36 pixels wide: on a finer picture, on a
+  // copy of blocks of f x f pixels, each as dark as its darkest pixel (inked or marked when any
+  // pixel in it is).
+  block_ = std::max(1, int(gapPx / 36));
+  const int f = block_;
+  lowW_ = (width_ + f - 1) / f;
+  lowH_ = (height_ + f - 1) / f;
+  cv::Mat low(lowH_, lowW_, CV_8UC1, cv::Scalar(255));
+  {
+    const QImage grey = picture.format() == QImage::Format_Grayscale8
+                            ? picture
+                            : picture.convertToFormat(QImage::Format_Grayscale8);
+    std::array<double, 256> hist{};
+    for (int y = 0; y < height_; ++y) {
+      const uchar* in = grey.constScanLine(y);
+      uchar* out = low.ptr<uchar>(y / f);
+      for (int x = 0; x < width_; ++x) {
+        hist[in[x]] += 1;
+        out[x / f] = std::min(out[x / f], in[x]);
+      }
+    }
+    threshold_ = otsu(hist);
+    paper_ = paperLevel(hist, threshold_);
+  }
+  cv::Mat ink = low < threshold_;
+  // Marked paper: hatching and fills lighter than ink, darker than halfway to the paper's own grey
+  // (the light grey of a wet room's floor stays paper).
+  cv::Mat marked = low < (paper_ + threshold_) / 2;
+  low.release();
+  const cv::Mat walls = structuralWalls(ink, marked, wallSizes(gapPx / f));
+  lowStride_ = (size_t(lowW_) + 7) / 8;
+  bits_.assign(lowStride_ * size_t(lowH_), 0);
+  for (int y = 0; y < lowH_; ++y) {
     const uchar* row = walls.ptr<uchar>(y);
-    uint8_t* out = bits_.data() + size_t(y) * stride_;
-    for (int x = 0; x < width_; ++x)
+    uint8_t* out = bits_.data() + size_t(y) * lowStride_;
+    for (int x = 0; x < lowW_; ++x)
       if (row[x]) out[x >> 3] |= uint8_t(1u << (x & 7));
   }
 }
 
-void PictureWalls::unpack(int x0, int y0, int w, int h, uint8_t* dst, size_t dstStride) const {
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* in = bits_.data() + size_t(y0 + y) * stride_;
-    uint8_t* out = dst + size_t(y) * dstStride;
-    for (int x = 0; x < w; ++x) {
-      const int sx = x0 + x;
-      out[x] = (in[sx >> 3] >> (sx & 7)) & 1 ? 255 : 0;
+void PictureWalls::wallsOf(int x0, int y0, int w, int h, uint8_t* dst, size_t dstStride) const {
+  const int f = block_;
+  // The coarse walls, with a margin for the refinement's structuring elements.
+  const int margin = f > 1 ? 4 * f + 2 : 0;
+  const cv::Rect want(x0, y0, w, h);
+  const cv::Rect r = cv::Rect(x0 - margin, y0 - margin, w + 2 * margin, h + 2 * margin) & cv::Rect(0, 0, width_, height_);
+  cv::Mat walls(r.height, r.width, CV_8UC1);
+  for (int y = 0; y < r.height; ++y) {
+    const uint8_t* in = bits_.data() + size_t((r.y + y) / f) * lowStride_;
+    uchar* out = walls.ptr<uchar>(y);
+    for (int x = 0; x < r.width; ++x) {
+      const int lx = (r.x + x) / f;
+      out[x] = (in[lx >> 3] >> (lx & 7)) & 1 ? 255 : 0;
     }
   }
+  if (f > 1) {
+    // A coarse block is inked by any ink in it, so the coarse walls reach at least as far as the
+    // true faces: within them the picture's own ink decides, except two blocks in from their
+    // edge, which is wall whatever the ink (the inside of a hatched band). Of that ink, what runs
+    // along the walls (outline strokes) or is thick (a solid wall, also a diagonal one) is kept;
+    // the roots of lines that merely touch a wall (a door leaf, a dimension tick) are not.
+    const QImage part = picture_.copy(r.x, r.y, r.width, r.height).convertToFormat(QImage::Format_Grayscale8);
+    const cv::Mat g(r.height, r.width, CV_8UC1, const_cast<uchar*>(part.constBits()), size_t(part.bytesPerLine()));
+    const cv::Mat ink = g < threshold_;
+    auto rect = [](cv::Size z) { return cv::getStructuringElement(cv::MORPH_RECT, z); };
+    const int reach = 4 * f + 1;
+    cv::Mat sure, edge, along, thick;
+    cv::erode(walls, sure, rect({reach, reach}));
+    edge = walls & ink & ~sure;
+    // Along: longer than the stretch where a door's swing runs close to the wall it ends on.
+    const int run = std::max(reach, int(0.3 * gapPx_) | 1);
+    cv::morphologyEx(edge, along, cv::MORPH_OPEN, rect({run, 1}));
+    cv::morphologyEx(edge, thick, cv::MORPH_OPEN, rect({1, run}));
+    along |= thick;
+    cv::morphologyEx(edge, thick, cv::MORPH_OPEN, rect({(f + 1) | 1, (f + 1) | 1}));
+    walls = sure | along | thick;
+  }
+  const cv::Mat inside = walls(want - r.tl());
+  for (int y = 0; y < h; ++y) std::copy_n(inside.ptr<uchar>(y), w, dst + size_t(y) * dstStride);
 }
 
 bool PictureWalls::snap(PixelPoint p, double radius, PixelPoint& out) const {
   const int cx = int(std::floor(p.x)), cy = int(std::floor(p.y));
   const int r = int(std::ceil(radius));
   if (cx < 0 || cy < 0 || cx >= width_ || cy >= height_ || r <= 0) return false;
+  const cv::Rect win = cv::Rect(cx - r - 2, cy - r - 2, 2 * r + 5, 2 * r + 5) & cv::Rect(0, 0, width_, height_);
+  cv::Mat m(win.height, win.width, CV_8UC1);
+  wallsOf(win.x, win.y, win.width, win.height, m.data, m.step);
+  auto isWall = [&](int x, int y) {
+    return win.contains({x, y}) && m.at<uchar>(y - win.y, x - win.x) != 0;
+  };
   // The nearest change between wall and paper along the row (a vertical face) and along the column
   // (a horizontal face); a face lies on the pixel edge between the two.
   double faceX = NAN, faceY = NAN;

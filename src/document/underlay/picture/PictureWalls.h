@@ -16,6 +16,11 @@
 // dropped at the end, as are single lines of any length (dimension lines, door leaves, the edges
 // of furniture), so that they never cut a room. Light fills and hatching of floors stay paper.
 //
+// On a fine picture (a door wider than 72 pixels) this is decided on a coarser copy where a door
+// is about 36 pixels wide, each block as dark as its darkest pixel, and the wall faces are taken
+// from the picture's own ink within the walls found there, so that the faces keep the picture's
+// resolution.
+//
 // All lengths scale with the door width in pixels (`gapPx`, about one metre of the building): the
 // thickest wall is taken as 0.45 of it, the shortest straight run as 0.2, the thinnest solid wall
 // as 0.09, the widest hatch spacing as 0.15, the thinnest hollow wall as 0.12, the shortest wall
@@ -30,8 +35,9 @@
 // than a solid wall, the face is the stroke's middle line, half its width further out. The window grows until the region stays inside
 // it; a region that reaches the edge of the picture is refused.
 //
-// The walls are kept as one bit per pixel, so the analysis never takes more memory than the
-// picture itself, even a one-bit scan.
+// The walls are kept as one bit per block of the coarse copy (one bit per pixel for a coarse
+// picture), so the analysis never takes more memory than the picture itself, even a one-bit scan;
+// the faces are refined from the picture's ink for the window each room or snap looks at.
 #include <QImage>
 #include <cstdint>
 #include <string>
@@ -60,35 +66,35 @@ struct PictureRoom {
 
 class PictureWalls {
  public:
-  // Analyses the picture with doors up to `gapPx` pixels wide.
+  // Analyses the picture with doors up to `gapPx` pixels wide. The picture is kept (shared, not
+  // copied) for the faces.
   PictureWalls(const QImage& picture, double gapPx);
 
   int width() const { return width_; }
   int height() const { return height_; }
   double gapPx() const { return gapPx_; }
   int threshold() const { return threshold_; }  // grey level below which a pixel is ink
-  bool isWall(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width_ && y < height_ && (bits_[size_t(y) * stride_ + (x >> 3)] >> (x & 7)) & 1;
-  }
-  // Bytes kept by the analysis.
+  // Bytes kept by the analysis (the picture itself not counted: the drawing holds it anyway).
   size_t bytes() const { return bits_.capacity() + sizeof *this; }
-  // The walls of a window as one byte per pixel (255 wall, 0 paper), rows `dstStride` apart.
-  void unpack(int x0, int y0, int w, int h, uint8_t* dst, size_t dstStride) const;
+  // The walls of a window at the picture's resolution, one byte per pixel (255 wall, 0 paper),
+  // rows `dstStride` apart.
+  void wallsOf(int x0, int y0, int w, int h, uint8_t* dst, size_t dstStride) const;
 
-  // The room around the seed; `picture` (the one analysed) places faces drawn as outline strokes
-  // on the strokes' middle lines.
-  PictureRoom roomAt(PixelPoint seed, const QImage& picture) const;
+  PictureRoom roomAt(PixelPoint seed) const;
 
   // The wall corner (where a vertical and a horizontal wall face meet) or else the wall face
   // nearest to `p` within `radius` pixels; false when there is none.
   bool snap(PixelPoint p, double radius, PixelPoint& out) const;
 
  private:
+  QImage picture_;
   int width_ = 0, height_ = 0;
-  size_t stride_ = 0;
   double gapPx_ = 0;
-  int threshold_ = 0;
-  std::vector<uint8_t> bits_;  // bit x & 7 of byte y * stride + x / 8: wall
+  int threshold_ = 0, paper_ = 255;
+  int block_ = 1;             // pixels per side of a block of the coarse copy
+  int lowW_ = 0, lowH_ = 0;   // blocks across and down
+  size_t lowStride_ = 0;
+  std::vector<uint8_t> bits_;  // bit x & 7 of byte y * lowStride + x / 8: block (x, y) is wall
 };
 
 }  // namespace document

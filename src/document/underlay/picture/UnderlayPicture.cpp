@@ -122,7 +122,7 @@ std::optional<UnderlayRoom> findPictureRoom(const cad::Document& doc, cad::Point
   UnderlayRoom out;
   auto walls = pictureWalls(*pic, gap);
   if (!walls) return out;
-  PictureRoom r = walls->roomAt(pic->toPixels(seed), pic->image->image());
+  PictureRoom r = walls->roomAt(pic->toPixels(seed));
   out.status = r.status;
   if (r.status != PictureRoomStatus::Found) return out;
   for (const PixelPoint& q : r.outline) out.outline.push_back(pic->toDrawing(q));
