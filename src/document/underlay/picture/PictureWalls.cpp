@@ -51,6 +51,31 @@ int paperLevel(const std::array<double, 256>& hist, int inkBelow) {
   return best;
 }
 
+// Where `mask` has a pixel between `from` and `to` pixels above and also below (left and right of
+// it, for vertical lines): a line with another line of the mask beyond its own thickness on both
+// sides.
+cv::Mat nearOnEitherSide(const cv::Mat& mask, int from, int to, bool vertical) {
+  const int span = to - from + 1;
+  const cv::Size k = vertical ? cv::Size(span, 1) : cv::Size(1, span);
+  cv::Mat spread;
+  cv::dilate(mask, spread, cv::getStructuringElement(cv::MORPH_RECT, k), cv::Point(0, 0));
+  // spread(p) covers p .. p + span - 1 ahead; moved by `from`, it covers p + from .. p + to.
+  cv::Mat ahead = cv::Mat::zeros(mask.size(), CV_8UC1), behind = cv::Mat::zeros(mask.size(), CV_8UC1);
+  const int n = vertical ? mask.cols : mask.rows;
+  if (from + span <= n + span && from < n) {
+    const int len = n - from;
+    auto part = [vertical](const cv::Mat& m, int at, int len) {
+      return vertical ? m.colRange(at, at + len) : m.rowRange(at, at + len);
+    };
+    part(spread, from, len).copyTo(part(ahead, 0, len));
+    // Behind: the mirror, from the dilation anchored at the far end.
+    cv::Mat back;
+    cv::dilate(mask, back, cv::getStructuringElement(cv::MORPH_RECT, k), vertical ? cv::Point(span - 1, 0) : cv::Point(0, span - 1));
+    part(back, 0, len).copyTo(part(behind, from, len));
+  }
+  return ahead & behind;
+}
+
 // The walls of an ink mask and its marked paper (see PictureWalls.h), at whatever resolution the
 // sizes are given for.
 cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s) {
@@ -76,7 +101,11 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
     // Marks next to an outline may be its own anti-aliased edge: only the inside's core counts.
     cv::Mat core;
     cv::erode(inner, core, rect({s.thinnest, s.thinnest}));
-    cv::Mat evidence = (marked & core) | (runs & before & after);
+    // A window has one middle line; the lines of a hatched floor are nearly all middle lines,
+    // with more of them a narrow strip away on either side.
+    cv::Mat middle = runs & before & after;
+    cv::Mat stacked = nearOnEitherSide(middle, 2, s.hollowWall + 2, vertical);
+    cv::Mat evidence = (marked & core) | (middle & ~stacked);
     cv::dilate(evidence, evidence, rect({s.hatchSpacing, s.hatchSpacing}));
     // Filled along a stretch of wall, not round one mark (a dimension tick between two lines).
     evidence &= inner;
