@@ -123,6 +123,9 @@ const std::map<QString, QString>& icons() {
                                   "<circle cx='13' cy='8' r='1.8'/><circle cx='20' cy='3.5' r='1.8'/><circle cx='19' cy='19' r='1.8'/></g>")
                               .arg(kAreaFill, kArea))},
       {"area-arc", svg(QString("<path d='M3 20 V9 A9 9 0 0 1 21 9 V20 Z' fill='%1' stroke='%2' stroke-width='1.8'/>").arg(kAreaFill, kArea))},
+      {"area-auto", svg(QString("<path d='M3 20 V4 H21 V12 H12 V20 Z' fill='%1' stroke='%2' stroke-width='1.8'/>"
+                                "<path d='M7 7 L7 16 L9.4 13.8 L11 17.5 L12.6 16.8 L11 13.2 L14 13 Z' fill='#fff' stroke='#222' stroke-width='1'/>")
+                            .arg(kAreaFill, kArea))},
       {"area-info", svg(areaRect() + badgeInfo())},
       {"area-plusminus", svg(areaRect() + badgePlusMinus())},
       {"area-delete", svg(areaRect() + badgeDelete())},

@@ -146,29 +146,34 @@ bool clsCmdRoomDataSetIn::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtI
 }
 
 bool clsCmdRoomDataSetIn::createRoom(cmd::ViewWindowModel& form) {
+  cmd::MainWindowModel& m = main_ ? *main_ : cmd::frmMain();
+  return Din_StoreTracedRoom(form, m, rectMode_, x_, y_, flags_, group_);
+}
+
+bool Din_StoreTracedRoom(cmd::ViewWindowModel& form, cmd::MainWindowModel& m, bool rect, std::vector<double> x,
+                         std::vector<double> y, std::vector<int16_t> flags, std::string& group) {
   namespace u = engine::ua;
   cad::CadControl& view = form.CBView;
   cad::Document& doc = view.doc();
-  cmd::MainWindowModel& m = main_ ? *main_ : cmd::frmMain();
 
   doc.PushAttr();
   engine::Com_SetLayer(view, engine::layer::Room);
   engine::Com_SetElmAttr(view, engine::kAttrAreaOutline);
-  engine::Din_GetNewGroupName(engine::kGroupRoom, "", 0, group_);
-  doc.SetCurrentGroup(group_);
+  engine::Din_GetNewGroupName(engine::kGroupRoom, "", 0, group);
+  doc.SetCurrentGroup(group);
   auto abandon = [&](const char* what) {
     diag::Com_ErrorLog(std::string("clsCmdRoomDataSetIn EventAction ") + what + " FuncFail");
     doc.SetCurrentGroup("");
-    if (doc.GroupElement(group_)) engine::Com_DeleteGroup(view, group_);
+    if (doc.GroupElement(group)) engine::Com_DeleteGroup(view, group);
     doc.PopAttr();
     return false;
   };
 
   NewRoom room;
-  room.group = group_;
+  room.group = group;
   document::RoomRecord rec;
-  if (rectMode_) {
-    double cx[2] = {x_[0], x_[1]}, cy[2] = {y_[0], y_[1]};
+  if (rect) {
+    double cx[2] = {x[0], x[1]}, cy[2] = {y[0], y[1]};
     std::vector<double> px, py;
     if (!engine::Com_ConvRectPoint(cx, cy, px, py)) return abandon("Com_ConvRectPoint");
     for (size_t i = 0; i + 1 < px.size(); ++i) room.points.push_back({px[i], py[i]});
@@ -176,11 +181,10 @@ bool clsCmdRoomDataSetIn::createRoom(cmd::ViewWindowModel& form) {
     if (!Area_FormulaRect(doc, cx, cy, rec.dFloorArea, rec.dRoomLength, rec.cFormulaArea, rec.cFormulaLength))
       return abandon("Area_FormulaRect");
   } else {
-    if (!Area_DrawPoint(view, x_, y_, int(x_.size()), room.outline, flags_)) return abandon("Area_DrawPoint");
-    for (size_t i = 0; i + 1 < x_.size(); ++i) room.points.push_back({x_[i], y_[i]});
+    if (!Area_DrawPoint(view, x, y, int(x.size()), room.outline, flags)) return abandon("Area_DrawPoint");
+    for (size_t i = 0; i + 1 < x.size(); ++i) room.points.push_back({x[i], y[i]});
     Area_FormulaElm(view, room.outline, rec.dFloorArea, rec.dRoomLength, rec.cFormulaArea, rec.cFormulaLength);
   }
-
   room.color = m.roomType().chkAutoColor ? engine::Draw_GetAutoColor(false)
                                          : int16_t(doc.GetUserAreaLong(u::kAreaLineColor));
   rec.nPaintColor = room.color;
@@ -190,7 +194,7 @@ bool clsCmdRoomDataSetIn::createRoom(cmd::ViewWindowModel& form) {
   if (!Din_AddRoom(&m, view, room, rec)) return abandon("Din_AddRoom");
 
   int32_t groupElm = 0;
-  if (engine::Com_GetGroupElm(view, group_, groupElm)) {
+  if (engine::Com_GetGroupElm(view, group, groupElm)) {
     document::RoomRecord stored;
     if (document::IO_GetRoomData(doc, groupElm, stored)) {
       stored.nRoomType = 0;
@@ -200,7 +204,7 @@ bool clsCmdRoomDataSetIn::createRoom(cmd::ViewWindowModel& form) {
     }
     // The outline first, in edge order, then the other members.
     std::vector<int32_t> members = room.outline;
-    for (int32_t e : doc.GroupElements(group_).value_or(std::vector<int32_t>{}))
+    for (int32_t e : doc.GroupElements(group).value_or(std::vector<int32_t>{}))
       if (std::find(members.begin(), members.end(), e) == members.end()) members.push_back(e);
     doc.setGroupMembers(groupElm, members);
   }

@@ -35,6 +35,12 @@ class clsCmdRoomDataSetIn : public cmd::Command {
   std::vector<int16_t> flags_;
 };
 
+// Stores a traced room with its outline, record, labels and hatch, as command 12 does: a rectangle
+// from two corners (`rect`), or a closed point list (last point = first; flags 1, 1 on the start
+// and middle of an arc). `group` receives the room's group name. False when nothing was stored.
+bool Din_StoreTracedRoom(cmd::ViewWindowModel& form, cmd::MainWindowModel& m, bool rect, std::vector<double> x,
+                         std::vector<double> y, std::vector<int16_t> flags, std::string& group);
+
 // Registers the area commands of this library.
 void registerAreaCommands(cmd::CommandTable& table);
 

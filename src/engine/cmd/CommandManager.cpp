@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/cmd/MainWindowModel.h"
+#include "engine/cmd/PictureSnap.h"
 #include "engine/cmd/Settled.h"
 #include "engine/cmd/Shell.h"
 #include "engine/cmd/ViewWindowModel.h"
@@ -266,7 +267,10 @@ void Manager::CmdSnapPoint(ViewWindowModel& form, double x, double y, double& ou
   cad::CadControl& v = form.activeControl();
   double cx = x, cy = y;
   double rx = x, ry = y;
-  if (v.GetSnapPoint(false, cx, cy) && CmdPickPointInBox(v, x, y, cx, cy)) {
+  bool snapped = v.GetSnapPoint(false, cx, cy) && CmdPickPointInBox(v, x, y, cx, cy);
+  // No element near: the wall corners and faces of an underlay picture.
+  if (!snapped) snapped = snapToPicture(v.doc(), x, y, CmdGetPickSize(v) / 2, cx, cy);
+  if (snapped) {
     if (!v.GetAngleMode()) {
       outX = cx, outY = cy;
       return;

@@ -57,6 +57,7 @@ void MainWindowModel::buildToolbar() {
   add("cmdButton(2)", "面積－矩形", "area-rect", rmode(0));
   add("cmdButton(25)", "面積－点列", "area-points", rmode(1));
   add("cmdButton(26)", "面積－円弧", "area-arc", rmode(2));
+  add("cmdAuto(0)", "面積－自動", "area-auto", start(80));  // one click per room on the underlay
   add("cmdButton(5)", "面積情報", "area-info", endAllStart(15));
   add("cmdButton(8)", "面積増減", "area-plusminus", start(16));
   add("cmdButton(20)", "面積削除", "area-delete", start(17));
@@ -147,6 +148,7 @@ void MainWindowModel::buildMenus() {
   parent = "面積(&R)";
   item("計測リスト(&L)...", start(18));
   item("面積定義(&I)", start(12));
+  item("面積－自動(&U)", start(80));  // one click per room on the underlay
   item("面積情報(&I)", endAllStart(15));
   item("面積増減(&P)", start(16));
   item("面積削除(&D)", start(17));

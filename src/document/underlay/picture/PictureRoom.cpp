@@ -1,0 +1,257 @@
+// The room around a seed on an analysed picture: fill, contour, corners, faces.
+#include <algorithm>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+
+#include "document/underlay/picture/PictureWalls.h"
+#include "document/underlay/picture/WallShapes.h"
+
+namespace document {
+
+void closeOpenings(cv::Mat& walls, const WallSizes& s) {
+  cv::Mat doors = cv::Mat::zeros(walls.size(), CV_8UC1), closed, thick;
+  const cv::Mat paper = ~walls;
+  for (int vertical = 0; vertical < 2; ++vertical) {
+    cv::Size along = vertical ? cv::Size(1, s.door) : cv::Size(s.door, 1);
+    cv::Size across = vertical ? cv::Size(s.thickest + 2, 1) : cv::Size(1, s.thickest + 2);
+    cv::morphologyEx(walls, closed, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, along));
+    closed &= paper;
+    // What the closing filled deeper than a wall is thick is a corridor or a closet.
+    cv::morphologyEx(closed, thick, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, across));
+    doors |= closed & ~thick;
+  }
+  walls |= doors;
+}
+
+namespace {
+
+constexpr uchar kRoom = 128, kSpeck = 64;
+
+// A paper pixel at most `radius` from the seed, nearest first (the seed may sit on a letter that
+// is wall-thick, or on a wall face).
+bool paperNear(const cv::Mat& m, cv::Point& seed, int radius) {
+  if (m.at<uchar>(seed) == 0) return true;
+  for (int r = 1; r <= radius; ++r) {
+    cv::Point best(-1, -1);
+    double bestD = 1e300;
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+        cv::Point q = seed + cv::Point(dx, dy);
+        if (q.x < 0 || q.y < 0 || q.x >= m.cols || q.y >= m.rows || m.at<uchar>(q) != 0) continue;
+        double d = double(dx) * dx + double(dy) * dy;
+        if (d < bestD) bestD = d, best = q;
+      }
+    if (best.x >= 0) {
+      seed = best;
+      return true;
+    }
+  }
+  return false;
+}
+
+struct EdgeLine {
+  cv::Point2d p, d;  // a point of the line and its unit direction
+  int weight = 0;    // contour pixels it was fitted to
+};
+
+// The line through the contour pixels from index a to b (inclusive, wrapping), made exactly
+// horizontal or vertical within 1°.
+EdgeLine fitEdge(const std::vector<cv::Point>& c, size_t a, size_t b) {
+  std::vector<cv::Point2f> pts;
+  for (size_t i = a;; i = (i + 1) % c.size()) {
+    pts.emplace_back(float(c[i].x), float(c[i].y));
+    if (i == b) break;
+  }
+  EdgeLine e;
+  e.weight = int(pts.size());
+  cv::Vec4f l;
+  cv::fitLine(pts, l, cv::DIST_L2, 0, 0.01, 0.01);
+  e.d = {l[0], l[1]};
+  e.p = {l[2], l[3]};
+  const cv::Point2d chord(c[b].x - c[a].x, c[b].y - c[a].y);
+  if (e.d.dot(chord) < 0) e.d = -e.d;
+  const double tol = std::sin(1.0 * CV_PI / 180);
+  if (std::abs(e.d.y) <= tol) e.d = {e.d.x < 0 ? -1.0 : 1.0, 0};
+  else if (std::abs(e.d.x) <= tol) e.d = {0, e.d.y < 0 ? -1.0 : 1.0};
+  return e;
+}
+
+bool intersect(const EdgeLine& a, const EdgeLine& b, cv::Point2d& out) {
+  const double den = a.d.x * b.d.y - a.d.y * b.d.x;
+  if (std::abs(den) < 1e-9) return false;
+  const cv::Point2d w = b.p - a.p;
+  const double t = (w.x * b.d.y - w.y * b.d.x) / den;
+  out = a.p + a.d * t;
+  return true;
+}
+
+// How far a wall face drawn as an outline stroke lies beyond the edge of the ink: half the stroke,
+// as the face is the stroke's middle line. `p` lies on the ink's edge, `n` points into the wall
+// (picture pixels). 0 where the ink is as thick as a solid wall (its edge is the face), or where
+// there is none (an opening closed across).
+struct StrokeProbe {
+  const QImage& picture;
+  int inkBelow;
+  int solid;
+  double halfStroke(cv::Point2d p, cv::Point2d n) const {
+    int run = 0;
+    for (; run <= solid; ++run) {
+      const cv::Point2d q = p + n * (run + 0.5);
+      const int x = int(std::floor(q.x)), y = int(std::floor(q.y));
+      if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height() || qGray(picture.pixel(x, y)) >= inkBelow)
+        break;
+    }
+    return run > solid ? 0 : run / 2.0;
+  }
+  // The median over points spread along the edge from a to b.
+  double halfStroke(cv::Point2d a, cv::Point2d b, cv::Point2d n) const {
+    std::vector<double> w;
+    for (int i = 1; i <= 7; ++i) w.push_back(halfStroke(a + (b - a) * (0.1 + 0.8 * (i - 1) / 6.0), n));
+    std::nth_element(w.begin(), w.begin() + 3, w.end());
+    return w[3];
+  }
+};
+
+// The corners of the region's outer contour, on the wall faces, in the picture's pixel-edge
+// coordinates (`origin`: the contour's offset in the picture).
+std::vector<cv::Point2d> outlineOf(const std::vector<cv::Point>& c, cv::Point2d origin, const StrokeProbe& probe) {
+  std::vector<cv::Point> corners;
+  cv::approxPolyDP(c, corners, 1.0, true);
+  if (corners.size() < 3) return {};
+  // Indices of the corners in the contour, in order.
+  // The simplification may start anywhere along the contour: the search wraps round.
+  std::vector<size_t> at;
+  size_t from = 0;
+  for (const cv::Point& q : corners) {
+    size_t i = from, steps = 0;
+    while (steps < c.size() && c[i] != q) i = (i + 1) % c.size(), ++steps;
+    if (steps == c.size()) return {};
+    at.push_back(i);
+    from = (i + 1) % c.size();
+  }
+  std::vector<EdgeLine> lines;
+  for (size_t k = 0; k < at.size(); ++k) lines.push_back(fitEdge(c, at[k], at[(k + 1) % at.size()]));
+  // Neighbours that came out on one line become one edge.
+  for (bool merged = true; merged && lines.size() > 3;) {
+    merged = false;
+    for (size_t k = 0; k < lines.size() && lines.size() > 3; ++k) {
+      EdgeLine& a = lines[k];
+      const EdgeLine& b = lines[(k + 1) % lines.size()];
+      const cv::Point2d w = b.p - a.p;
+      if (std::abs(a.d.x * b.d.y - a.d.y * b.d.x) > 1e-9 || a.d.dot(b.d) < 0 ||
+          std::abs(w.x * a.d.y - w.y * a.d.x) > 0.75)
+        continue;
+      const double wa = a.weight, wb = b.weight;
+      a.p = (a.p * wa + b.p * wb) / (wa + wb);
+      a.weight += b.weight;
+      lines.erase(lines.begin() + long((k + 1) % lines.size()));
+      merged = true;
+    }
+  }
+  // Contour pixels are paper next to the wall: their centres lie half a pixel inside the face.
+  double turn = 0;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const cv::Point2d& a = lines[k].d;
+    const cv::Point2d& b = lines[(k + 1) % lines.size()].d;
+    turn += std::atan2(a.x * b.y - a.y * b.x, a.dot(b));
+  }
+  const double outward = turn > 0 ? -1 : 1;  // interior on the left of travel when turning left
+  std::vector<cv::Point2d> out;
+  for (EdgeLine& l : lines) {
+    const cv::Point2d n = cv::Point2d(-l.d.y, l.d.x) * outward;
+    l.p += origin + cv::Point2d(0.5, 0.5) + n * 0.5;
+    out.push_back(l.p);
+  }
+  // Outline strokes: onto their middle lines. Each edge is probed between its corners.
+  std::vector<double> shift(lines.size(), 0);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    cv::Point2d a, b;
+    if (!intersect(lines[(k + lines.size() - 1) % lines.size()], lines[k], a) ||
+        !intersect(lines[k], lines[(k + 1) % lines.size()], b) || cv::norm(b - a) < 4)
+      continue;
+    shift[k] = probe.halfStroke(a, b, cv::Point2d(-lines[k].d.y, lines[k].d.x) * outward);
+  }
+  for (size_t k = 0; k < lines.size(); ++k) lines[k].p += cv::Point2d(-lines[k].d.y, lines[k].d.x) * (outward * shift[k]);
+  out.clear();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    cv::Point2d q;
+    if (intersect(lines[(k + lines.size() - 1) % lines.size()], lines[k], q)) out.push_back(q);
+  }
+  return out;
+}
+
+double shoelace(const std::vector<cv::Point2d>& p) {
+  double a = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const cv::Point2d& u = p[i];
+    const cv::Point2d& v = p[(i + 1) % p.size()];
+    a += u.x * v.y - v.x * u.y;
+  }
+  return a / 2;
+}
+
+}  // namespace
+
+PictureRoom PictureWalls::roomAt(PixelPoint seed) const {
+  PictureRoom room;
+  if (!(seed.x >= 0 && seed.y >= 0 && seed.x < width_ && seed.y < height_)) return room;
+  const WallSizes s = wallSizes(gapPx_);
+  const cv::Point at(int(seed.x), int(seed.y));
+  const cv::Rect whole(0, 0, width_, height_);
+  for (int half = std::max(64, 4 * s.door);; half *= 2) {
+    const cv::Rect win = cv::Rect(at.x - half, at.y - half, 2 * half + 1, 2 * half + 1) & whole;
+    cv::Mat m(win.height, win.width, CV_8UC1);
+    wallsOf(win.x, win.y, win.width, win.height, m.data, m.step);
+    closeOpenings(m, s);
+    // The seed may fall into the counter of a letter kept as wall, or onto a mark: specks found
+    // are left filled and the next paper nearest to the seed is tried.
+    cv::Rect box;
+    bool grow = false;
+    int filled = 0;
+    for (int tries = 0;; ++tries) {
+      cv::Point start = at - win.tl();
+      if (!paperNear(m, start, std::max(2, int(0.3 * s.door)))) {
+        room.status = tries ? PictureRoomStatus::TooSmall : PictureRoomStatus::OnWall;
+        return room;
+      }
+      filled = cv::floodFill(m, start, kRoom, &box, 0, 0, 4);
+      const bool left = box.x == 0, top = box.y == 0, right = box.br().x == win.width,
+                 bottom = box.br().y == win.height;
+      if ((left && win.x == 0) || (top && win.y == 0) || (right && win.br().x == width_) ||
+          (bottom && win.br().y == height_)) {
+        room.status = PictureRoomStatus::ReachesEdge;
+        return room;
+      }
+      grow = left || top || right || bottom;
+      if (grow || filled >= (s.door / 4) * (s.door / 4)) break;
+      if (tries == 8) {
+        room.status = PictureRoomStatus::TooSmall;
+        return room;
+      }
+      cv::floodFill(m, start, kSpeck, nullptr, 0, 0, 4);
+    }
+    if (grow) continue;  // a larger window
+    // One pixel of wall round the region, so that its contour never runs along the border.
+    box = cv::Rect(box.x - 1, box.y - 1, box.width + 2, box.height + 2);
+    cv::Mat region = m(box) == kRoom;
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(region, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+    auto biggest = std::max_element(contours.begin(), contours.end(),
+                                    [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    const cv::Point2d origin(win.x + box.x, win.y + box.y);
+    const StrokeProbe probe{picture_, threshold_, wallSizes(gapPx_).thinnest};
+    std::vector<cv::Point2d> corners =
+        biggest == contours.end() ? std::vector<cv::Point2d>{} : outlineOf(*biggest, origin, probe);
+    if (corners.size() < 3) {
+      room.status = PictureRoomStatus::TooSmall;
+      return room;
+    }
+    for (const cv::Point2d& q : corners) room.outline.push_back({q.x, q.y});
+    room.area = std::abs(shoelace(corners));
+    room.status = PictureRoomStatus::Found;
+    return room;
+  }
+}
+
+}  // namespace document

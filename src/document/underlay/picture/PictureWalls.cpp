@@ -1,0 +1,250 @@
+// Finding the walls of a picture, and the snaps to their faces.
+#include "document/underlay/picture/PictureWalls.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+
+#include "document/underlay/picture/WallShapes.h"
+
+namespace document {
+
+namespace {
+
+// Erases the pieces whose extent stays below `minLength` in both directions. Every piece counts,
+// also those inside the holes of others (letters inside the rooms of the wall network).
+void dropShortPieces(cv::Mat& mask, int minLength) {
+  std::vector<std::vector<cv::Point>> contours;
+  std::vector<cv::Vec4i> tree;
+  cv::findContours(mask, contours, tree, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+  for (size_t i = 0; i < contours.size(); ++i) {
+    if (tree[i][3] >= 0) continue;  // a hole's boundary
+    cv::Rect r = cv::boundingRect(contours[i]);
+    if (std::max(r.width, r.height) < minLength) cv::drawContours(mask, contours, int(i), 0, cv::FILLED);
+  }
+}
+
+// Otsu's threshold of a grey-level histogram: the level that best parts dark from light.
+int otsu(const std::array<double, 256>& hist) {
+  double total = 0, sum = 0;
+  for (int v = 0; v < 256; ++v) total += hist[v], sum += v * hist[v];
+  double below = 0, sumBelow = 0, best = -1;
+  int level = 128;
+  for (int v = 0; v < 256; ++v) {
+    below += hist[v];
+    sumBelow += v * hist[v];
+    const double above = total - below;
+    if (below == 0 || above == 0) continue;
+    const double m0 = sumBelow / below, m1 = (sum - sumBelow) / above;
+    const double between = below * above * (m0 - m1) * (m0 - m1);
+    if (between > best) best = between, level = v;
+  }
+  return level + 1;  // ink is darker than this
+}
+
+// The grey of bare paper: the commonest level lighter than the ink threshold.
+int paperLevel(const std::array<double, 256>& hist, int inkBelow) {
+  int best = 255;
+  for (int v = std::min(inkBelow, 255); v < 256; ++v)
+    if (hist[v] > hist[best]) best = v;
+  return best;
+}
+
+// Where `mask` has a pixel between `from` and `to` pixels above and also below (left and right of
+// it, for vertical lines): a line with another line of the mask beyond its own thickness on both
+// sides.
+cv::Mat nearOnEitherSide(const cv::Mat& mask, int from, int to, bool vertical) {
+  const int span = to - from + 1;
+  const cv::Size k = vertical ? cv::Size(span, 1) : cv::Size(1, span);
+  cv::Mat spread;
+  cv::dilate(mask, spread, cv::getStructuringElement(cv::MORPH_RECT, k), cv::Point(0, 0));
+  // spread(p) covers p .. p + span - 1 ahead; moved by `from`, it covers p + from .. p + to.
+  cv::Mat ahead = cv::Mat::zeros(mask.size(), CV_8UC1), behind = cv::Mat::zeros(mask.size(), CV_8UC1);
+  const int n = vertical ? mask.cols : mask.rows;
+  if (from + span <= n + span && from < n) {
+    const int len = n - from;
+    auto part = [vertical](const cv::Mat& m, int at, int len) {
+      return vertical ? m.colRange(at, at + len) : m.rowRange(at, at + len);
+    };
+    part(spread, from, len).copyTo(part(ahead, 0, len));
+    // Behind: the mirror, from the dilation anchored at the far end.
+    cv::Mat back;
+    cv::dilate(mask, back, cv::getStructuringElement(cv::MORPH_RECT, k), vertical ? cv::Point(span - 1, 0) : cv::Point(0, span - 1));
+    part(back, 0, len).copyTo(part(behind, from, len));
+  }
+  return ahead & behind;
+}
+
+// The walls of an ink mask and its marked paper (see PictureWalls.h), at whatever resolution the
+// sizes are given for.
+cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s) {
+  // Letters, symbols and furniture standing free are no wall and no outline of one.
+  dropShortPieces(ink, s.largestMark);
+
+  // Bands between parallel long runs of each direction, kept where they are filled (hatching, a
+  // grey fill, the middle line of a window) or thick enough for a hollow wall.
+  cv::Mat walls = ink.clone(), runs, band, inner, kept;
+  auto rect = [](cv::Size z) { return cv::getStructuringElement(cv::MORPH_RECT, z); };
+  for (int vertical = 0; vertical < 2; ++vertical) {
+    auto sized = [vertical](int along, int across) { return vertical ? cv::Size(across, along) : cv::Size(along, across); };
+    cv::morphologyEx(ink, runs, cv::MORPH_OPEN, rect(sized(s.shortestRun, 1)));
+    cv::morphologyEx(runs, band, cv::MORPH_CLOSE, rect(sized(1, s.thickest)));
+    inner = band & ~runs;
+    cv::morphologyEx(inner, kept, cv::MORPH_OPEN, rect(sized(1, s.hollowWall)));
+    // Middle lines: runs with a narrow strip of the band's inside on both sides (the glass lines
+    // of a window), not a line between two wide strips.
+    cv::Mat narrow = inner & ~kept, before, after;
+    const cv::Size reach = sized(1, s.thinnest + 1);
+    cv::dilate(narrow, before, rect(reach), cv::Point(vertical ? reach.width - 1 : 0, vertical ? 0 : reach.height - 1));
+    cv::dilate(narrow, after, rect(reach), cv::Point(0, 0));
+    // Marks next to an outline may be its own anti-aliased edge: only the inside's core counts.
+    cv::Mat core;
+    cv::erode(inner, core, rect({s.thinnest, s.thinnest}));
+    // A window has one middle line; the lines of a hatched floor are nearly all middle lines,
+    // with more of them a narrow strip away on either side.
+    cv::Mat middle = runs & before & after;
+    cv::Mat stacked = nearOnEitherSide(middle, 2, s.hollowWall + 2, vertical);
+    cv::Mat evidence = (marked & core) | (middle & ~stacked);
+    cv::dilate(evidence, evidence, rect({s.hatchSpacing, s.hatchSpacing}));
+    // Filled along a stretch of wall, not round one mark (a dimension tick between two lines).
+    evidence &= inner;
+    cv::morphologyEx(evidence, evidence, cv::MORPH_OPEN, rect(sized(s.filledStretch, 1)));
+    // A hollow band also runs as long as a wall, which a bed's pillow strip or a shelf does not.
+    cv::morphologyEx(kept, kept, cv::MORPH_OPEN, rect(sized(s.shortestWall, 1)));
+    walls |= evidence | kept;
+  }
+  runs.release();
+  band.release();
+  inner.release();
+  kept.release();
+  // Thin lines go: what stays is solid, or a band with its outlines.
+  cv::morphologyEx(walls, walls, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
+  dropShortPieces(walls, s.shortestWall);
+  return walls;
+}
+
+}  // namespace
+
+PictureWalls::PictureWalls(const QImage& picture, double gapPx)
+    : picture_(picture), width_(picture.width()), height_(picture.height()), gapPx_(gapPx) {
+  if (picture.isNull() || width_ <= 0 || height_ <= 0) return;
+  // Which ink is wall is decided where a door is about 36 pixels wide: on a finer picture, on a
+  // copy of blocks of f x f pixels, each as dark as its darkest pixel (inked or marked when any
+  // pixel in it is).
+  block_ = std::max(1, int(gapPx / 36));
+  const int f = block_;
+  lowW_ = (width_ + f - 1) / f;
+  lowH_ = (height_ + f - 1) / f;
+  cv::Mat low(lowH_, lowW_, CV_8UC1, cv::Scalar(255));
+  {
+    const QImage grey = picture.format() == QImage::Format_Grayscale8
+                            ? picture
+                            : picture.convertToFormat(QImage::Format_Grayscale8);
+    std::array<double, 256> hist{};
+    for (int y = 0; y < height_; ++y) {
+      const uchar* in = grey.constScanLine(y);
+      uchar* out = low.ptr<uchar>(y / f);
+      for (int x = 0; x < width_; ++x) {
+        hist[in[x]] += 1;
+        out[x / f] = std::min(out[x / f], in[x]);
+      }
+    }
+    threshold_ = otsu(hist);
+    paper_ = paperLevel(hist, threshold_);
+  }
+  cv::Mat ink = low < threshold_;
+  // Marked paper: hatching and fills lighter than ink, darker than halfway to the paper's own grey
+  // (the light grey of a wet room's floor stays paper).
+  cv::Mat marked = low < (paper_ + threshold_) / 2;
+  low.release();
+  const cv::Mat walls = structuralWalls(ink, marked, wallSizes(gapPx / f));
+  lowStride_ = (size_t(lowW_) + 7) / 8;
+  bits_.assign(lowStride_ * size_t(lowH_), 0);
+  for (int y = 0; y < lowH_; ++y) {
+    const uchar* row = walls.ptr<uchar>(y);
+    uint8_t* out = bits_.data() + size_t(y) * lowStride_;
+    for (int x = 0; x < lowW_; ++x)
+      if (row[x]) out[x >> 3] |= uint8_t(1u << (x & 7));
+  }
+}
+
+void PictureWalls::wallsOf(int x0, int y0, int w, int h, uint8_t* dst, size_t dstStride) const {
+  const int f = block_;
+  // The coarse walls, with a margin for the refinement's structuring elements.
+  const int margin = f > 1 ? 4 * f + 2 : 0;
+  const cv::Rect want(x0, y0, w, h);
+  const cv::Rect r = cv::Rect(x0 - margin, y0 - margin, w + 2 * margin, h + 2 * margin) & cv::Rect(0, 0, width_, height_);
+  cv::Mat walls(r.height, r.width, CV_8UC1);
+  for (int y = 0; y < r.height; ++y) {
+    const uint8_t* in = bits_.data() + size_t((r.y + y) / f) * lowStride_;
+    uchar* out = walls.ptr<uchar>(y);
+    for (int x = 0; x < r.width; ++x) {
+      const int lx = (r.x + x) / f;
+      out[x] = (in[lx >> 3] >> (lx & 7)) & 1 ? 255 : 0;
+    }
+  }
+  if (f > 1) {
+    // A coarse block is inked by any ink in it, so the coarse walls reach at least as far as the
+    // true faces: within them the picture's own ink decides, except two blocks in from their
+    // edge, which is wall whatever the ink (the inside of a hatched band). Of that ink, what runs
+    // along the walls (outline strokes) or is thick (a solid wall, also a diagonal one) is kept;
+    // the roots of lines that merely touch a wall (a door leaf, a dimension tick) are not.
+    const QImage part = picture_.copy(r.x, r.y, r.width, r.height).convertToFormat(QImage::Format_Grayscale8);
+    const cv::Mat g(r.height, r.width, CV_8UC1, const_cast<uchar*>(part.constBits()), size_t(part.bytesPerLine()));
+    const cv::Mat ink = g < threshold_;
+    auto rect = [](cv::Size z) { return cv::getStructuringElement(cv::MORPH_RECT, z); };
+    const int reach = 4 * f + 1;
+    cv::Mat sure, edge, along, thick;
+    cv::erode(walls, sure, rect({reach, reach}));
+    edge = walls & ink & ~sure;
+    // Along: longer than the stretch where a door's swing runs close to the wall it ends on.
+    const int run = std::max(reach, int(0.3 * gapPx_) | 1);
+    cv::morphologyEx(edge, along, cv::MORPH_OPEN, rect({run, 1}));
+    cv::morphologyEx(edge, thick, cv::MORPH_OPEN, rect({1, run}));
+    along |= thick;
+    cv::morphologyEx(edge, thick, cv::MORPH_OPEN, rect({(f + 1) | 1, (f + 1) | 1}));
+    walls = sure | along | thick;
+  }
+  const cv::Mat inside = walls(want - r.tl());
+  for (int y = 0; y < h; ++y) std::copy_n(inside.ptr<uchar>(y), w, dst + size_t(y) * dstStride);
+}
+
+bool PictureWalls::snap(PixelPoint p, double radius, PixelPoint& out) const {
+  const int cx = int(std::floor(p.x)), cy = int(std::floor(p.y));
+  const int r = int(std::ceil(radius));
+  if (cx < 0 || cy < 0 || cx >= width_ || cy >= height_ || r <= 0) return false;
+  const cv::Rect win = cv::Rect(cx - r - 2, cy - r - 2, 2 * r + 5, 2 * r + 5) & cv::Rect(0, 0, width_, height_);
+  cv::Mat m(win.height, win.width, CV_8UC1);
+  wallsOf(win.x, win.y, win.width, win.height, m.data, m.step);
+  auto isWall = [&](int x, int y) {
+    return win.contains({x, y}) && m.at<uchar>(y - win.y, x - win.x) != 0;
+  };
+  // The nearest change between wall and paper along the row (a vertical face) and along the column
+  // (a horizontal face); a face lies on the pixel edge between the two.
+  double faceX = NAN, faceY = NAN;
+  for (int x = std::max(1, cx - r); x <= std::min(width_ - 1, cx + r + 1); ++x)
+    if (isWall(x - 1, cy) != isWall(x, cy) && std::abs(x - p.x) <= radius &&
+        (std::isnan(faceX) || std::abs(x - p.x) < std::abs(faceX - p.x)))
+      faceX = x;
+  for (int y = std::max(1, cy - r); y <= std::min(height_ - 1, cy + r + 1); ++y)
+    if (isWall(cx, y - 1) != isWall(cx, y) && std::abs(y - p.y) <= radius &&
+        (std::isnan(faceY) || std::abs(y - p.y) < std::abs(faceY - p.y)))
+      faceY = y;
+  if (std::isnan(faceX) && std::isnan(faceY)) return false;
+  if (!std::isnan(faceX) && !std::isnan(faceY)) {
+    // A corner when both faces meet there: the four pixels round the point are not all alike.
+    const int ix = int(faceX), iy = int(faceY);
+    const int walls = isWall(ix - 1, iy - 1) + isWall(ix, iy - 1) + isWall(ix - 1, iy) + isWall(ix, iy);
+    if (walls == 1 || walls == 3) {
+      out = {faceX, faceY};
+      return true;
+    }
+    if (std::abs(faceX - p.x) <= std::abs(faceY - p.y)) faceY = NAN;
+    else faceX = NAN;
+  }
+  out = std::isnan(faceX) ? PixelPoint{p.x, faceY} : PixelPoint{faceX, p.y};
+  return true;
+}
+
+}  // namespace document

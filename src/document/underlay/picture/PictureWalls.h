@@ -1,0 +1,100 @@
+#pragma once
+// The walls of an underlay picture, found once and kept for the rooms and snaps asked of it.
+//
+// What counts as a wall is decided by structure, not by darkness alone. The picture is first
+// split into ink and paper by a threshold taken from its own histogram (Otsu). Ink then counts as
+// wall where
+//  - it is solid and thick (a filled wall survives an opening by a square a little thinner than
+//    the thinnest wall), or
+//  - it lies in a band between two long straight runs, horizontal or vertical, at most a wall's
+//    thickness apart, and the band is filled along 0.4 of a door width or more (hatching, a grey
+//    fill: marks well below the paper's grey inside it, away from the outlines' own edges), or holds a third line along its middle
+//    (a window across a wall opening), or is a hollow wall: wider inside than a tenth of a door
+//    and as long as a wall.
+// Ink that stands free and stays shorter than 0.6 of a door width both ways (letters, symbols,
+// chairs) is dropped before anything else; wall pieces shorter than 1.8 door widths both ways are
+// dropped at the end, as are single lines of any length (dimension lines, door leaves, the edges
+// of furniture), so that they never cut a room. Light fills and hatching of floors stay paper.
+//
+// On a fine picture (a door wider than 72 pixels) this is decided on a coarser copy where a door
+// is about 36 pixels wide, each block as dark as its darkest pixel, and the wall faces are taken
+// from the picture's own ink within the walls found there, so that the faces keep the picture's
+// resolution.
+//
+// All lengths scale with the door width in pixels (`gapPx`, about one metre of the building): the
+// thickest wall is taken as 0.45 of it, the shortest straight run as 0.2, the thinnest solid wall
+// as 0.09, the widest hatch spacing as 0.15, the thinnest hollow wall as 0.12, the shortest wall
+// as 1.8, the largest free-standing mark as 0.6.
+//
+// A room is asked for per click: the walls of a window around the seed are unpacked, openings of
+// straight walls up to the door width are closed (only across the wall: a closing that would fill
+// more than a wall's thickness is a corridor or a closet, not a door), the paper is flood-filled
+// from the seed, its outer contour traced, simplified to its corners (one pixel), every edge
+// refitted to the contour pixels it covers, made exactly horizontal or vertical within 1°, and
+// moved half a pixel outwards onto the edge of the ink; where that ink is an outline stroke rather
+// than a solid wall, the face is the stroke's middle line, half its width further out. The window grows until the region stays inside
+// it; a region that reaches the edge of the picture is refused.
+//
+// The walls are kept as one bit per block of the coarse copy (one bit per pixel for a coarse
+// picture), so the analysis never takes more memory than the picture itself, even a one-bit scan;
+// the faces are refined from the picture's ink for the window each room or snap looks at.
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace document {
+
+struct PixelPoint {
+  double x = 0, y = 0;  // pixel units: x to the right, y down, (0, 0) the picture's top-left corner
+};
+
+// Why no room was found.
+enum class PictureRoomStatus {
+  Found,
+  OutsidePicture,  // the seed is not on the picture
+  OnWall,          // the seed and everything near it is wall
+  ReachesEdge,     // the region runs out to the edge of the picture
+  TooSmall,        // the region is a speck (inside a letter or a symbol)
+};
+
+struct PictureRoom {
+  PictureRoomStatus status = PictureRoomStatus::OutsidePicture;
+  std::vector<PixelPoint> outline;  // corners in order round the room, the first not repeated
+  double area = 0;                  // pixels
+};
+
+class PictureWalls {
+ public:
+  // Analyses the picture with doors up to `gapPx` pixels wide. The picture is kept (shared, not
+  // copied) for the faces.
+  PictureWalls(const QImage& picture, double gapPx);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  double gapPx() const { return gapPx_; }
+  int threshold() const { return threshold_; }  // grey level below which a pixel is ink
+  // Bytes kept by the analysis (the picture itself not counted: the drawing holds it anyway).
+  size_t bytes() const { return bits_.capacity() + sizeof *this; }
+  // The walls of a window at the picture's resolution, one byte per pixel (255 wall, 0 paper),
+  // rows `dstStride` apart.
+  void wallsOf(int x0, int y0, int w, int h, uint8_t* dst, size_t dstStride) const;
+
+  PictureRoom roomAt(PixelPoint seed) const;
+
+  // The wall corner (where a vertical and a horizontal wall face meet) or else the wall face
+  // nearest to `p` within `radius` pixels; false when there is none.
+  bool snap(PixelPoint p, double radius, PixelPoint& out) const;
+
+ private:
+  QImage picture_;
+  int width_ = 0, height_ = 0;
+  double gapPx_ = 0;
+  int threshold_ = 0, paper_ = 255;
+  int block_ = 1;             // pixels per side of a block of the coarse copy
+  int lowW_ = 0, lowH_ = 0;   // blocks across and down
+  size_t lowStride_ = 0;
+  std::vector<uint8_t> bits_;  // bit x & 7 of byte y * lowStride + x / 8: block (x, y) is wall
+};
+
+}  // namespace document

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QPdfWriter>
+#include <cmath>
+
+#include "cad/Document.h"
+#include "common/DrawnPlan.h"
+#include "common/Samples.h"
+#include "document/underlay/PageSource.h"
+#include "document/underlay/picture/UnderlayPicture.h"
+
+using testutil::DrawnPlan;
+using testutil::PlanRoom;
+
+namespace {
+
+// The drawing with the plan's picture placed in building millimetres.
+struct PlacedPlan {
+  cad::Document doc;
+  explicit PlacedPlan(const QImage& img) {
+    double x1, y1, x2, y2;
+    DrawnPlan::placement(x1, y1, x2, y2);
+    doc.AddImage(x1, y1, x2, y2, img);
+  }
+};
+
+double distanceToOutline(const std::vector<cad::Point2>& poly, double x, double y) {
+  double best = 1e300;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const cad::Point2& a = poly[i];
+    const cad::Point2& b = poly[(i + 1) % poly.size()];
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0) : 0;
+    best = std::min(best, std::hypot(a.x + t * dx - x, a.y + t * dy - y));
+  }
+  return best;
+}
+
+struct PlanCase {
+  double dpi;
+  bool scanned;
+  double tolerance = 0.01;  // of the true area
+};
+
+class PictureRoomTest : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PictureRoomTest, EveryRoomOfTheDrawnPlanIsFoundWithinOnePercent) {
+  const PlanCase c = GetParam();
+  PlacedPlan plan(DrawnPlan::picture(c.dpi, c.scanned));
+  const double mmPerPx = 2540 / c.dpi;
+  for (const PlanRoom& r : DrawnPlan::rooms()) {
+    auto found = document::findPictureRoom(plan.doc, {r.seedX, r.seedY}, 1000);
+    ASSERT_TRUE(found) << r.name;
+    ASSERT_TRUE(found->ok) << r.name << ": " << document::pictureRoomReason(found->status);
+    EXPECT_NEAR(found->area / 1e6, r.area(), r.area() * c.tolerance) << r.name << " at " << c.dpi << " dpi";
+    if (c.scanned) continue;
+    // Every corner found lies on the true outline, and every true corner has a corner found
+    // near it, within one pixel. On a fine picture, where walls are told on a coarser copy, the
+    // root of the door swing of D, which runs along the wall it ends on, may still cut the room
+    // by a few pixels.
+    const double slack = c.dpi > 100 ? 6 : 1;
+    std::vector<cad::Point2> truth;
+    for (auto [x, y] : r.outline) truth.push_back({x, y});
+    for (const cad::Point2& q : found->outline)
+      EXPECT_LE(distanceToOutline(truth, q.x, q.y), slack * mmPerPx) << r.name << " corner " << q.x << "," << q.y;
+    for (const cad::Point2& t : truth) {
+      double nearest = 1e300;
+      for (const cad::Point2& q : found->outline) nearest = std::min(nearest, std::hypot(q.x - t.x, q.y - t.y));
+      EXPECT_LE(nearest, std::max(1.5, slack) * mmPerPx) << r.name << " true corner " << t.x << "," << t.y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, PictureRoomTest,
+                         ::testing::Values(PlanCase{100, false}, PlanCase{200, false}, PlanCase{300, false},
+                                           PlanCase{200, true, 0.015}),
+                         [](const auto& info) {
+                           return std::to_string(int(info.param.dpi)) + (info.param.scanned ? "dpiScanned" : "dpi");
+                         });
+
+TEST(PictureRoom, RefusesRegionsThatReachTheEdgeOrLieOnAWall) {
+  PlacedPlan plan(DrawnPlan::picture(100));
+  auto outside = document::findPictureRoom(plan.doc, {-1500, 5000}, 1000);
+  ASSERT_TRUE(outside);
+  EXPECT_FALSE(outside->ok);
+  EXPECT_EQ(outside->status, document::PictureRoomStatus::ReachesEdge);
+  // Deep inside the diagonal wall's solid corner.
+  auto wall = document::findPictureRoom(plan.doc, {600, 8400}, 1000);
+  ASSERT_TRUE(wall);
+  EXPECT_EQ(wall->status, document::PictureRoomStatus::OnWall);
+  EXPECT_FALSE(document::findPictureRoom(plan.doc, {20000, 0}, 1000)) << "no picture there";
+}
+
+TEST(PictureRoom, DoorsWiderThanTheGapJoinRooms) {
+  // With doors up to 500 only, the 800 doors stay open: A, B and D are one region.
+  PlacedPlan plan(DrawnPlan::picture(100));
+  auto joined = document::findPictureRoom(plan.doc, {1200, 3600}, 500);
+  ASSERT_TRUE(joined && joined->ok);
+  const auto rooms = DrawnPlan::rooms();
+  EXPECT_GT(joined->area / 1e6, rooms[0].area() + rooms[1].area() + rooms[3].area() - 1);
+}
+
+TEST(PictureRoom, AnalysisIsKeptPerPictureWithinItsSizeAndDroppedWithIt) {
+  size_t bytes = 0;
+  const size_t before = document::keptPictureAnalyses();
+  {
+    QImage img = DrawnPlan::picture(200);
+    PlacedPlan plan(img);
+    ASSERT_TRUE(document::findPictureRoom(plan.doc, {7000, 2600}, 1000));
+    ASSERT_TRUE(document::findPictureRoom(plan.doc, {1200, 3600}, 1000));
+    EXPECT_EQ(document::keptPictureAnalyses(&bytes), before + 1);
+    // Even a one-bit copy of the picture is not smaller.
+    EXPECT_LE(bytes, size_t(img.width()) * img.height() / 8 + 4096);
+  }
+  EXPECT_EQ(document::keptPictureAnalyses(), before);
+}
+
+TEST(PictureRoom, SnapsToWallCornersAndFaces) {
+  PlacedPlan plan(DrawnPlan::picture(200));
+  const double mmPerPx = 2540 / 200.0;
+  double x = 0, y = 0;
+  // Near the inner corner of A at (5000, 4500).
+  ASSERT_TRUE(document::snapToPictureWalls(plan.doc, 4950, 4440, 150, x, y));
+  EXPECT_NEAR(x, 5000, mmPerPx);
+  EXPECT_NEAR(y, 4500, mmPerPx);
+  // Near the face of the wall between A and D, away from corners: onto the face, along it.
+  ASSERT_TRUE(document::snapToPictureWalls(plan.doc, 4930, 3000, 150, x, y));
+  EXPECT_NEAR(x, 5000, mmPerPx);
+  EXPECT_DOUBLE_EQ(y, 3000);
+  EXPECT_FALSE(document::snapToPictureWalls(plan.doc, 2500, 1200, 150, x, y)) << "nothing near";
+}
+
+TEST(PictureRoom, PdfPageOfThePlan) {
+  testutil::TempDir dir;
+  const std::string path = dir.file("plan.pdf");
+  {
+    QPdfWriter w(QString::fromStdString(path));
+    w.setResolution(1200);
+    // 160 x 130 mm: the plan at 1:100 with its margins.
+    w.setPageSize(QPageSize(QSizeF(160, 130), QPageSize::Millimeter));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&w);
+    const double pxPerMm = 1200 / 25.4 / 100;
+    QTransform t;
+    t.scale(pxPerMm, pxPerMm);
+    t.translate(-DrawnPlan::kLeft, DrawnPlan::kTop);
+    t.scale(1, -1);
+    p.setTransform(t);
+    DrawnPlan::paint(p, pxPerMm);
+  }
+  std::string err;
+  document::PdfSettings s;
+  s.dpi1 = s.dpi2 = 200;
+  s.bitColor = 4;
+  auto src = document::openPageSource(path, s, err);
+  ASSERT_TRUE(src) << err;
+  QImage page = src->render(0);
+  ASSERT_FALSE(page.isNull()) << src->error();
+  PlacedPlan plan(page);
+  for (const PlanRoom& r : DrawnPlan::rooms()) {
+    auto found = document::findPictureRoom(plan.doc, {r.seedX, r.seedY}, 1000);
+    ASSERT_TRUE(found && found->ok) << r.name;
+    EXPECT_NEAR(found->area / 1e6, r.area(), r.area() * 0.01) << r.name;
+  }
+}
+
+}  // namespace
