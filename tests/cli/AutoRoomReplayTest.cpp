@@ -1,5 +1,6 @@
 // Command 80 in replay: one click per room on a picture underlay, Backspace takes the last room
 // back, a click outside the building stores nothing and says why.
+#include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +22,7 @@ struct PlanDrawing {
   std::string plan = dir.file("PLAN.FDR");
   PlanDrawing() {
     setenv("NORV_HOME", dir.file("home").c_str(), 1);
-    setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
+    setenv("NORV_DATA", testutil::sourcePath("/data").c_str(), 1);
     auto r = testutil::runCli({"new", plan});
     EXPECT_EQ(r.status, 0) << r.err;
     cad::Document d;
