@@ -60,7 +60,8 @@ void writeElement(BinWriter& w, const Element& e) {
   w.raw(e.userData.data(), e.userData.size());
 }
 
-bool readElement(BinReader& r, Element& e, std::string& error) {
+// `ordinal`: the element's place among the elements of a part (whose elements carry no number).
+bool readElement(BinReader& r, Element& e, std::string& error, size_t ordinal = 0) {
   e.no = r.i32();
   int16_t t = r.i16();
   e.attr.color = r.i16(); e.attr.lineType = r.i16(); e.attr.lineWidth = r.i16(); e.attr.layer = r.i16();
@@ -100,7 +101,7 @@ bool readElement(BinReader& r, Element& e, std::string& error) {
   e.type = ElmType(t);
   if (e.attr.layer < 0 || e.attr.layer >= kLayerCount) { error = "element layer out of range"; return false; }
   if (std::string why = elementRangeError(e); !why.empty()) {
-    error = describeElement(e) + ": " + why;
+    error = describeElement(e, ordinal) + ": " + why;
     return false;
   }
   return true;
@@ -280,7 +281,7 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
           uint32_t ne = s.count(kMinElementSize);
           for (uint32_t k = 0; k < ne && s.ok(); ++k) {
             Element e;
-            if (!readElement(s, e, error)) {
+            if (!readElement(s, e, error, k + 1)) {
               error = "part " + d.name + ": " + error;
               return false;
             }

@@ -242,6 +242,10 @@ TEST(StringDialog, OkChecksTheTextAndNumbersOfItsMode) {
       {false, {{"txtScale", "2倍"}}, "倍率に数値を入力してください。"},
       {false, {{"txtScale", "0"}}, "倍率に有効な数値を入力してください。"},
       {false, {{"txtScale", "1.5"}}, nullptr},
+      // A text with no code page 932 form is refused in both modes, as a room name is.
+      {true, {{"txtStr", "図😀"}}, annotation::kStringNotSjis},
+      {false, {{"txtStr", "\u2603"}}, annotation::kStringNotSjis},
+      {true, {{"txtStr", "洋室①"}}, nullptr},
   };
   for (const Case& c : cases) {
     ui::ScriptedUi ui;
