@@ -963,6 +963,18 @@ int32_t Document::AddImage(double x1, double y1, double x2, double y2, std::shar
   if (!image) return 0;
   for (double v : {x1, y1, x2, y2})
     if (!std::isfinite(v)) return 0;
+  // The pictures a drawing shows share one pixel budget, as when it is read.
+  int64_t pixels = int64_t(image->size().width()) * image->size().height();
+  std::set<int32_t> shown;
+  for (const auto& [no, e] : c_.elements)
+    if (e.type == ElmType::Bitmap && shown.insert(e.kind).second)
+      if (auto it = c_.images.find(e.kind); it != c_.images.end())
+        pixels += int64_t(it->second->size().width()) * it->second->size().height();
+  if (pixels > kMaxPicturePixels) {
+    lastError_ = "the pictures of the drawing would be larger than " + std::to_string(kMaxPicturePixels) +
+                 " pixels together";
+    return 0;
+  }
   int32_t id = c_.images.empty() ? 1 : c_.images.rbegin()->first + 1;
   c_.images.emplace(id, std::move(image));
   Element e;

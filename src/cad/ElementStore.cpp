@@ -178,7 +178,7 @@ Element* ElementStore::mutate(int32_t no) {
 
 bool ElementStore::set(Element e) {
   int32_t no = e.no;
-  if (no <= 0) return false;
+  if (no <= 0 || no == kEnd) return false;
   Slot& s = make(no);
   if (!s.present()) {
     ++size_;

@@ -98,8 +98,8 @@ class ElementStore {
   const Element* stable(int32_t no) const;
   Element* mutate(int32_t no);
 
-  // Stores the element under e.no (> 0), replacing what was there (pointers to that one may no
-  // longer be valid); false for a number <= 0.
+  // Stores the element under e.no (1 .. INT32_MAX - 1), replacing what was there (pointers to that
+  // one may no longer be valid); false for a number outside that range.
   bool set(Element e);
   bool erase(int32_t no);
   // Removes the element and gives it back.

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <unistd.h>
 
@@ -29,20 +30,20 @@ Element line(int32_t no, Point2 a, Point2 b) {
   return e;
 }
 
-// The header of a BMP picture of w x h pixels, without its pixels: enough to be sized.
-QByteArray bmpHeader(int32_t w, int32_t h) {
-  BinWriter b;
-  b.raw("BM", 2);
-  b.u32(54);
-  b.u32(0);
-  b.u32(54);
-  b.u32(40);
-  b.i32(w);
-  b.i32(h);
-  b.i16(1);
-  b.i16(24);
-  for (int i = 0; i < 6; ++i) b.u32(0);
-  return QByteArray(b.bytes().data(), qsizetype(b.bytes().size()));
+// A PNG picture of w x h pixels without its pixels (an empty data chunk): enough to be sized.
+QByteArray pngHeader(uint32_t w, uint32_t h) {
+  std::string out("\x89PNG\r\n\x1a\n", 8);
+  auto be = [](uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  };
+  auto chunk = [&](const char* type, const std::string& data) {
+    const std::string body = type + data;
+    out += be(uint32_t(data.size())) + body + be(crc32(body.data(), body.size()));
+  };
+  chunk("IHDR", be(w) + be(h) + std::string("\x08\x00\x00\x00\x00", 5));  // 8-bit grey
+  chunk("IDAT", "");
+  chunk("IEND", "");
+  return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 // A part of ten lines, and parts placing the one below ten times, `depth` levels up.
@@ -71,10 +72,22 @@ void nestedParts(DocContents& c, int depth) {
   c.elements.set(placed);
 }
 
-std::string readBack(const DocContents& c) {
+// The drawing's bytes, with the number of its first element replaced (and the checksum made
+// good again): numbers no store can hold cannot be written.
+std::string renumbered(std::string bytes, int32_t no) {
+  const size_t elms = bytes.find("ELMS");
+  std::memcpy(bytes.data() + elms + 4 + 8 + 4 + 4, &no, 4);
+  const uint32_t crc = crc32(bytes.data() + 28, bytes.size() - 28);
+  std::memcpy(bytes.data() + 24, &crc, 4);
+  return bytes;
+}
+
+std::string readBack(const DocContents& c, int32_t renumber = 0) {
   DocContents out;
   std::string err;
-  if (readFdrBytes(writeFdrBytes(c), out, err)) return "read";
+  std::string bytes = writeFdrBytes(c);
+  if (renumber) bytes = renumbered(bytes, renumber);
+  if (readFdrBytes(bytes, out, err)) return "read";
   return err;
 }
 
@@ -93,6 +106,7 @@ TEST(Limits, HostileDrawingFilesAreRefusedWithAMessageNamingWhatIsWrong) {
     const char* what;
     std::function<void(DocContents&)> make;
     std::vector<std::string> said;
+    int32_t renumber = 0;  // the first element's number in the file, when not its own
   };
   const std::vector<Case> cases = {
       {"a coordinate far beyond any drawing",
@@ -117,12 +131,14 @@ TEST(Limits, HostileDrawingFilesAreRefusedWithAMessageNamingWhatIsWrong) {
        },
        {"element 4 (string)"}},
       {"a draw area beyond the bound", [](DocContents& c) { c.drawArea.x2 = 1e300; }, {"draw area"}},
-      {"the last element number", [](DocContents& c) { c.elements.set(line(INT32_MAX, {0, 0}, {1, 1})); },
-       {"element number 2147483647"}},
+      {"the last element number", [](DocContents& c) { c.elements.set(line(5, {0, 0}, {1, 1})); },
+       {"element number 2147483647"}, INT32_MAX},
+      {"a negative element number", [](DocContents& c) { c.elements.set(line(5, {0, 0}, {1, 1})); },
+       {"element number -3"}, -3},
       {"six pictures of 20 000 x 20 000 pixels",
        [](DocContents& c) {
          for (int i = 1; i <= 6; ++i) {
-           c.images[i] = RasterImage::fromEncoded(bmpHeader(20000, 20000));
+           c.images[i] = RasterImage::fromEncoded(pngHeader(20000, 20000));
            Element e = line(i, {0, 0}, {1, 0});
            e.type = ElmType::Bitmap;
            e.kind = i;
@@ -141,17 +157,17 @@ TEST(Limits, HostileDrawingFilesAreRefusedWithAMessageNamingWhatIsWrong) {
        },
        {"part BAD", "line"}},
   };
-  ASSERT_TRUE(RasterImage::fromEncoded(bmpHeader(20000, 20000))) << "the picture fixture is sized from its header";
+  ASSERT_TRUE(RasterImage::fromEncoded(pngHeader(20000, 20000))) << "the picture fixture is sized from its header";
   for (const Case& k : cases) {
     DocContents c;
     c.nextNo = 1;
     k.make(c);
-    const std::string err = readBack(c);
+    const std::string err = readBack(c, k.renumber);
     for (const std::string& s : k.said) EXPECT_NE(err.find(s), std::string::npos) << k.what << ": " << err;
   }
   // Within the bounds the same kinds of content are read: one such picture, parts 10 x 5 deep.
   DocContents ok;
-  ok.images[1] = RasterImage::fromEncoded(bmpHeader(20000, 20000));
+  ok.images[1] = RasterImage::fromEncoded(pngHeader(20000, 20000));
   nestedParts(ok, 5);
   ok.elements.set(line(2, {-1e12, 0}, {1e12, 0}));
   EXPECT_EQ(readBack(ok), "read");
@@ -273,4 +289,18 @@ TEST(Limits, PartExpansionIsCountedWithoutWalkingIt) {
   self.elements = {e, line(0, {0, 0}, {1, 1})};
   c.parts["S"] = self;
   EXPECT_EQ(PartExpansion(c.parts).of("S"), kMaxPartDepth + 1);
+}
+
+// A picture placed in the window shares the budget of the pictures the drawing already shows.
+TEST(Limits, PlacedPicturesShareOnePixelBudget) {
+  Document d;
+  auto big = RasterImage::fromEncoded(pngHeader(20000, 20000));
+  ASSERT_TRUE(big);
+  const int32_t first = d.AddImage(0, 0, 100, 100, big);
+  EXPECT_NE(first, 0);
+  EXPECT_EQ(d.AddImage(0, 0, 100, 100, RasterImage::fromEncoded(pngHeader(20000, 20000))), 0);
+  EXPECT_NE(d.lastError().find("pixels"), std::string::npos);
+  // Once the first is gone, its pixels are free again.
+  ASSERT_TRUE(d.Delete({first}));
+  EXPECT_NE(d.AddImage(0, 0, 100, 100, RasterImage::fromEncoded(pngHeader(20000, 20000))), 0);
 }

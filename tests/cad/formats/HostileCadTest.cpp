@@ -6,7 +6,7 @@
 
 #include "cad/Limits.h"
 #include "cad/formats/CadFiles.h"
-#include "formats/FormatTestUtil.h"
+#include "cad/formats/FormatTestUtil.h"
 
 using namespace cad;
 using namespace cad::formats;
