@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
-#include "cad/TextCodec.h"
 #include "engine/ui/UiPort.h"
 
 namespace annotation {
@@ -116,9 +115,6 @@ bool StringDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
     return false;
   };
   double v = 0;
-  // The text is kept as code page 932 like every text of the drawing: one with no such form is
-  // refused here, as a room name is.
-  if (cad::sjisLength(value("txtStr")) < 0) return refuse(kStringNotSjis);
   if (setting_) {
     if (value("txtStr").empty()) return refuse("文字列を入力してください。");
     // A text without height or width cannot be seen or picked again.

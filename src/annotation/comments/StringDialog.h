@@ -10,8 +10,6 @@
 
 namespace annotation {
 
-inline constexpr const char* kStringNotSjis = "文字列に使用できない文字が含まれています。";
-
 class StringDialog : public ui::DialogModel {
  public:
   // fonts: the font box's entries.
