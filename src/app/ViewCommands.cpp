@@ -181,9 +181,10 @@ bool clsCmdUndo::Execute(cmd::ViewWindowModel& form) {
   for (int view : form.undoableViews()) {
     cad::Document& d = form.control(view).doc();
     d.Compress();
+    const int levels = d.UndoCount();
     d.SetUndoCount(0);
     d.BeginCmd();
-    d.SetUndoCount(-1);
+    d.SetUndoCount(levels);
     form.control(view).ReDraw();
   }
   if (cmd::hasShell()) cmd::frmMain().setMenuEnabled("元に戻す(&U)", false);

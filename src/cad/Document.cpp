@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "cad/Geometry.h"
+#include "cad/Limits.h"
 #include "cad/TextCodec.h"
 #include "cad/TextLayout.h"
 
@@ -54,7 +55,8 @@ void Document::NewDrawing() {
   DocContents c;
   c.dataVersion = kDataVersion;
   c.palette = defaultPalette();
-  c.nextNo = c_.nextNo > 0 ? c_.nextNo : 1;  // numbers keep increasing for the life of the engine
+  // Numbers keep increasing for the life of the engine, until they are used up.
+  c.nextNo = c_.nextNo > 0 && c_.nextNo <= kMaxElementNo ? c_.nextNo : 1;
   replaceContents(std::move(c));
   cur_ = CurrentAttr{};
   currentLayer_ = 0;
@@ -64,9 +66,11 @@ void Document::NewDrawing() {
 
 void Document::replaceContents(DocContents&& c) {
   if (c.palette == std::array<Rgb, kPaletteSize>{}) c.palette = defaultPalette();
-  int32_t maxNo = 0;
-  maxNo = c.elements.lastNo();
-  c.nextNo = std::max({c.nextNo, maxNo + 1, c_.nextNo, int32_t(1)});
+  // Numbers above kMaxElementNo never reach a document (the readers refuse them), so the next
+  // number stays within its type.
+  const int32_t maxNo = std::min(c.elements.lastNo(), kMaxElementNo);
+  const int32_t carried = c_.nextNo <= kMaxElementNo ? c_.nextNo : 1;
+  c.nextNo = std::max({c.nextNo, maxNo + 1, carried, int32_t(1)});
   c_ = std::move(c);
   currentLayer_ = 0;
   for (int i = 0; i < kLayerCount; ++i)
@@ -150,13 +154,13 @@ void Document::touchMeta() {
   open_.meta = MetaState{c_.layers, c_.userArea, c_.drawArea};
 }
 
-void Document::closeStep() {
+void Document::closeStep(bool trim) {
   if (open_.empty()) return;
   if (undoLimit_ == 0) { open_ = {}; return; }
   open_.mark = mark_;
   undo_.push_back(std::move(open_));
   open_ = {};
-  if (undoLimit_ > 0 && int(undo_.size()) > undoLimit_) undo_.erase(undo_.begin());
+  if (trim && undoLimit_ > 0 && int(undo_.size()) > undoLimit_) undo_.erase(undo_.begin());
 }
 
 void Document::BeginCmd() { closeStep(); }
@@ -206,7 +210,8 @@ void Document::swapStep(UndoStep& s) {
 }
 
 bool Document::Undo() {
-  closeStep();
+  // The step still open is taken back at once: the levels kept before it stay as they were.
+  closeStep(false);
   if (undo_.empty()) return false;
   UndoStep s = std::move(undo_.back());
   undo_.pop_back();
@@ -689,6 +694,15 @@ void Document::erase(int32_t no) {
 
 int32_t Document::addRaw(Element e) {
   if (e.type == ElmType::Group && (e.name.empty() || GroupElement(e.name))) return 0;
+  if (c_.nextNo > kMaxElementNo || c_.nextNo <= 0) {
+    lastError_ = kNumbersUsedUp;
+    ++numbersRefused_;
+    return 0;
+  }
+  if (std::string why = elementRangeError(e); !why.empty()) {
+    lastError_ = std::string(elementKindName(e.type)) + ": " + why;
+    return 0;
+  }
   e.no = c_.nextNo++;
   e.z = ++zFront_;
   int32_t g = e.group;
@@ -710,8 +724,6 @@ int32_t Document::addNew(Element e) {
   e.attr.lineType = cur_.attr.lineType;
   e.attr.lineWidth = cur_.attr.lineWidth;
   e.attr.layer = int16_t(currentLayer_);
-  for (const auto& p : e.pts)
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return 0;
   e.group = 0;
   int32_t no = addRaw(std::move(e));
   if (no && !currentGroup_.empty()) SetGroup({no}, currentGroup_);
@@ -951,6 +963,18 @@ int32_t Document::AddImage(double x1, double y1, double x2, double y2, std::shar
   if (!image) return 0;
   for (double v : {x1, y1, x2, y2})
     if (!std::isfinite(v)) return 0;
+  // The pictures a drawing shows share one pixel budget, as when it is read.
+  int64_t pixels = int64_t(image->size().width()) * image->size().height();
+  std::set<int32_t> shown;
+  for (const auto& [no, e] : c_.elements)
+    if (e.type == ElmType::Bitmap && shown.insert(e.kind).second)
+      if (auto it = c_.images.find(e.kind); it != c_.images.end())
+        pixels += int64_t(it->second->size().width()) * it->second->size().height();
+  if (pixels > kMaxPicturePixels) {
+    lastError_ = "the pictures of the drawing would be larger than " + std::to_string(kMaxPicturePixels) +
+                 " pixels together";
+    return 0;
+  }
   int32_t id = c_.images.empty() ? 1 : c_.images.rbegin()->first + 1;
   c_.images.emplace(id, std::move(image));
   Element e;
@@ -1006,14 +1030,19 @@ bool Document::EditMoveEx(const std::vector<int32_t>& elms, double bx, double by
   for (int32_t no : elms) {
     const Element* src = look(no);
     if (!src || src->type == ElmType::Group) continue;
+    Element e = *src;
+    transformElement(e, t);
+    // A move that would carry the element beyond the bounds leaves it where it is.
+    if (std::string why = elementRangeError(e); !why.empty()) {
+      lastError_ = describeElement(e) + ": " + why;
+      continue;
+    }
     if (copy) {
-      Element e = *src;
       e.group = 0;
-      transformElement(e, t);
       int32_t n = addRaw(std::move(e));
       if (n) updated_.push_back(n);
     } else {
-      edit(no, [&](Element& e) { transformElement(e, t); });
+      edit(no, [&](Element& x) { x = std::move(e); });
     }
     any = true;
   }

@@ -260,8 +260,13 @@ class Document {
   int32_t AddImage(double x1, double y1, double x2, double y2, std::shared_ptr<const RasterImage> image);
   int32_t AddPart(const std::string& partName, double x, double y, double angle, double scale, bool flag);
   int32_t AddLenDim(int kind, Point2 p1, Point2 p2, Point2 textPos, const std::string& text);
-  // Loaders: the element as given (attributes, visibility), numbered and put in front.
+  // Loaders: the element as given (attributes, visibility), numbered and put in front. Refused (0,
+  // with lastError()) when its geometry is beyond the bounds of Limits.h or no number is left.
   int32_t addRaw(Element e);
+  // Why additions fail once every element number has been given out.
+  static constexpr const char* kNumbersUsedUp = "the drawing has used every element number";
+  // How many additions were refused for want of a number (the window says so when it grows).
+  uint64_t numbersRefused() const { return numbersRefused_; }
 
   // ---- move and copy ------------------------------------------------------------------------------------
   bool EditMove(const std::vector<int32_t>& elms, double bx, double by, double angle, double scale, bool copy,
@@ -317,7 +322,7 @@ class Document {
   void changed();
   int32_t addNew(Element e);
   void rebuildIndexes();
-  void closeStep();
+  void closeStep(bool trim = true);
   void registerGroupName(const Element& e);
   void unregisterGroupName(const Element& e);
   static std::string foldCase(const std::string& s);
@@ -344,6 +349,7 @@ class Document {
   uint64_t mark_ = 0;  // carried by the steps made now
   bool inUndo_ = false;
   uint64_t changes_ = 0;
+  uint64_t numbersRefused_ = 0;
   std::vector<int32_t> journal_;  // ring of kJournalSize numbers, by position
   uint64_t journalEnd_ = 0;
   uint64_t journalFloor_ = 0;     // positions before it are unknown

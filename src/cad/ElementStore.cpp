@@ -41,17 +41,15 @@ void ElementStore::clear() {
 ElementStore::Slot* ElementStore::slotMut(int32_t no) { return const_cast<Slot*>(slot(no)); }
 
 ElementStore::Slot& ElementStore::make(int32_t no) {
-  size_t p = size_t(no) >> kPageBits;
-  if (p >= pages_.size()) pages_.resize(p + 1);
-  if (!pages_[p]) pages_[p] = std::make_unique<Page>();
-  return pages_[p]->at[no & (kPageSize - 1)];
+  return pages_.make(size_t(no) >> kPageBits).at[no & (kPageSize - 1)];
 }
 
 int32_t ElementStore::lastNo() const {
-  for (size_t p = pages_.size(); p-- > 0;) {
-    if (!pages_[p] || !pages_[p]->used) continue;
+  for (size_t p = pages_.prev(PageTable<Page>::npos); p != PageTable<Page>::npos; p = pages_.prev(p)) {
+    const Page* pg = pages_.find(p);
+    if (!pg->used) continue;
     for (int32_t i = kPageSize; i-- > 0;)
-      if (pages_[p]->at[i].present()) return int32_t(p << kPageBits) + i;
+      if (pg->at[i].present()) return int32_t(p << kPageBits) + i;
   }
   return 0;
 }
@@ -74,9 +72,9 @@ void ElementStore::recompact(int32_t no) {
 
 int32_t ElementStore::next(int32_t from) const {
   if (from < 1) from = 1;
-  for (size_t p = size_t(from) >> kPageBits; p < pages_.size(); ++p) {
-    const Page* pg = pages_[p].get();
-    if (!pg || !pg->used) continue;
+  for (size_t p = pages_.next(size_t(from) >> kPageBits); p != PageTable<Page>::npos; p = pages_.next(p + 1)) {
+    const Page* pg = pages_.find(p);
+    if (!pg->used) continue;
     int32_t i = p == (size_t(from) >> kPageBits) ? (from & (kPageSize - 1)) : 0;
     for (; i < kPageSize; ++i)
       if (pg->at[i].present()) return int32_t(p << kPageBits) + i;
@@ -180,11 +178,11 @@ Element* ElementStore::mutate(int32_t no) {
 
 bool ElementStore::set(Element e) {
   int32_t no = e.no;
-  if (no <= 0) return false;
+  if (no <= 0 || no == kEnd) return false;
   Slot& s = make(no);
   if (!s.present()) {
     ++size_;
-    ++pages_[size_t(no) >> kPageBits]->used;
+    ++pages_.find(size_t(no) >> kPageBits)->used;
   }
   if (compact(e, s)) {
     s.whole.reset();
@@ -202,8 +200,8 @@ bool ElementStore::erase(int32_t no) {
   s->whole.reset();
   s->flags = 0;
   --size_;
-  Page& pg = *pages_[size_t(no) >> kPageBits];
-  if (--pg.used == 0) pages_[size_t(no) >> kPageBits].reset();
+  Page& pg = *pages_.find(size_t(no) >> kPageBits);
+  if (--pg.used == 0) pages_.reset(size_t(no) >> kPageBits);
   return true;
 }
 

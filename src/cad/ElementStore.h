@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cad/Element.h"
+#include "cad/PageTable.h"
 
 namespace cad {
 
@@ -80,9 +81,9 @@ class ElementStore {
   // The record of an element, or nullptr.
   const Slot* slot(int32_t no) const {
     if (no <= 0) return nullptr;
-    size_t p = size_t(no) >> kPageBits;
-    if (p >= pages_.size() || !pages_[p]) return nullptr;
-    const Slot& s = pages_[p]->at[no & (kPageSize - 1)];
+    const Page* pg = pages_.find(size_t(no) >> kPageBits);
+    if (!pg) return nullptr;
+    const Slot& s = pg->at[no & (kPageSize - 1)];
     return s.present() ? &s : nullptr;
   }
   // The element, built into `scratch` unless it is kept whole.
@@ -97,8 +98,8 @@ class ElementStore {
   const Element* stable(int32_t no) const;
   Element* mutate(int32_t no);
 
-  // Stores the element under e.no (> 0), replacing what was there (pointers to that one may no
-  // longer be valid); false for a number <= 0.
+  // Stores the element under e.no (1 .. INT32_MAX - 1), replacing what was there (pointers to that
+  // one may no longer be valid); false for a number outside that range.
   bool set(Element e);
   bool erase(int32_t no);
   // Removes the element and gives it back.
@@ -157,7 +158,7 @@ class ElementStore {
   int32_t next(int32_t from) const;
   void wholeOf(Slot& s, int32_t no) const;
 
-  std::vector<std::unique_ptr<Page>> pages_;
+  PageTable<Page> pages_;
   size_t size_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cad/BinaryIO.h"
+#include "cad/Limits.h"
 
 namespace cad {
 
@@ -59,9 +60,8 @@ void writeElement(BinWriter& w, const Element& e) {
   w.raw(e.userData.data(), e.userData.size());
 }
 
-bool finite(double v) { return std::isfinite(v); }
-
-bool readElement(BinReader& r, Element& e, std::string& error) {
+// `ordinal`: the element's place among the elements of a part (whose elements carry no number).
+bool readElement(BinReader& r, Element& e, std::string& error, size_t ordinal = 0) {
   e.no = r.i32();
   int16_t t = r.i16();
   e.attr.color = r.i16(); e.attr.lineType = r.i16(); e.attr.lineWidth = r.i16(); e.attr.layer = r.i16();
@@ -100,12 +100,10 @@ bool readElement(BinReader& r, Element& e, std::string& error) {
   if (t < 1 || t > kElmTypeMax) { error = "unknown element type " + std::to_string(t); return false; }
   e.type = ElmType(t);
   if (e.attr.layer < 0 || e.attr.layer >= kLayerCount) { error = "element layer out of range"; return false; }
-  for (const auto& p : e.pts)
-    if (!finite(p.x) || !finite(p.y)) { error = "element coordinates are not numbers"; return false; }
-  for (double v : {e.z, e.r, e.r2, e.a1, e.a2, e.rot, e.scale, e.base.x, e.base.y, e.ts.width, e.ts.height, e.ts.angle})
-    if (!finite(v)) { error = "element values are not numbers"; return false; }
-  for (double b : e.bulges)
-    if (!finite(b)) { error = "element values are not numbers"; return false; }
+  if (std::string why = elementRangeError(e); !why.empty()) {
+    error = describeElement(e, ordinal) + ": " + why;
+    return false;
+  }
   return true;
 }
 
@@ -243,6 +241,8 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
       case kSecDrawArea:
         for (double* v : {&c.drawArea.x1, &c.drawArea.y1, &c.drawArea.x2, &c.drawArea.y2, &c.drawArea.scale}) *v = s.f64();
         if (!(c.drawArea.scale > 0) || !std::isfinite(c.drawArea.scale)) c.drawArea.scale = 1;
+        for (double v : {c.drawArea.x1, c.drawArea.y1, c.drawArea.x2, c.drawArea.y2, c.drawArea.scale})
+          if (!inCoordRange(v)) { error = "the draw area is beyond ±1e+12"; return false; }
         break;
       case kSecPalette:
         for (Rgb& p : c.palette) p = s.u32() & 0xFFFFFF;
@@ -252,6 +252,7 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
         if (const char* p = s.take(size_t(len))) c.userArea.assign(p, p + len);
         break;
       case kSecImages: {
+        int64_t pixels = 0;
         uint32_t n = s.count(12);
         for (uint32_t i = 0; i < n && s.ok(); ++i) {
           int32_t id = s.i32();
@@ -260,6 +261,12 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
           if (!p) { s.fail(); break; }
           auto img = RasterImage::fromEncoded(QByteArray(p, qsizetype(blen)));
           if (!img) { error = "an embedded image cannot be read"; return false; }
+          // Pixels are decoded when drawn: the budget holds for all of them together.
+          pixels += int64_t(img->size().width()) * img->size().height();
+          if (pixels > kMaxPicturePixels) {
+            error = "the embedded pictures are larger than " + std::to_string(kMaxPicturePixels) + " pixels together";
+            return false;
+          }
           // Images come before the elements: their pixels are decoded while the elements are read.
           if (RasterImage::decodeAhead()) RasterImage::decodeInBackground(img);
           c.images[id] = std::move(img);
@@ -274,7 +281,10 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
           uint32_t ne = s.count(kMinElementSize);
           for (uint32_t k = 0; k < ne && s.ok(); ++k) {
             Element e;
-            if (!readElement(s, e, error)) return false;
+            if (!readElement(s, e, error, k + 1)) {
+              error = "part " + d.name + ": " + error;
+              return false;
+            }
             d.box.add(elementBox(e));
             d.elements.push_back(std::move(e));
           }
@@ -289,7 +299,10 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
         for (uint32_t i = 0; i < n && s.ok(); ++i) {
           Element e;
           if (!readElement(s, e, error)) return false;
-          if (e.no <= 0 || c.elements.count(e.no)) { error = "duplicate or invalid element number"; return false; }
+          if (e.no <= 0 || e.no > kMaxElementNo || c.elements.count(e.no)) {
+            error = "duplicate or invalid element number " + std::to_string(e.no);
+            return false;
+          }
           c.elements.set(std::move(e));
         }
         break;
@@ -305,6 +318,16 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
   if (!haveElements) {
     error = "the drawing file has no element section";
     return false;
+  }
+  // Placed parts are drawn and exported element by element: nested placements multiply.
+  {
+    PartExpansion expansion(c.parts);
+    int64_t drawn = 0;
+    for (const auto& [no, e] : c.elements)
+      if (e.type == ElmType::Part && (drawn += expansion.of(e.name)) > kMaxPartExpansion) {
+        error = "the placed parts expand to more than " + std::to_string(kMaxPartExpansion) + " elements";
+        return false;
+      }
   }
   // References between elements must point at elements of the right kind.
   std::vector<int32_t> linked;

@@ -6,6 +6,7 @@
 
 #include "cad/BinaryIO.h"
 #include "cad/Geometry.h"
+#include "cad/Limits.h"
 #include "cad/TextCodec.h"
 
 namespace cad {
@@ -62,6 +63,10 @@ bool parsePartText(const std::string& text, PartDef& out, std::string& error) {
       for (size_t i = 0; i < v.size(); i += 2) e.pts.push_back({v[i], v[i + 1]});
     } else {
       error = "line " + std::to_string(lineNo) + ": unknown shape " + kw;
+      return false;
+    }
+    if (std::string why = elementRangeError(e); !why.empty()) {
+      error = "line " + std::to_string(lineNo) + ": " + why;
       return false;
     }
     out.elements.push_back(std::move(e));

@@ -116,7 +116,7 @@ TEST_F(Export, JwcAndSxfCarryTheVisibleLayersOnly) {
     SCOPED_TRACE(ext);
     const std::string base = out.file(std::string("plan") + option);
     exportAs(base, option);
-    EXPECT_EQ(lastMessage(), output::kExportDone);
+    EXPECT_EQ(lastMessage().rfind(output::kExportDone, 0), 0u) << lastMessage();
     cad::Document back;
     cad::formats::CadFiles in(back);
     ASSERT_TRUE(in.LoadCadFile(base + ext)) << in.lastError();
@@ -127,6 +127,23 @@ TEST_F(Export, JwcAndSxfCarryTheVisibleLayersOnly) {
     }
     EXPECT_TRUE(label);
   }
+}
+
+// What the format changed (layer names cut to its 7 bytes, fills as outlines) is told in the window
+// with the result, not only on standard error.
+TEST_F(Export, WhatTheFormatChangedIsToldWithTheResult) {
+  for (int n : {10, 11}) {
+    plan().SetLayerNoInfo(n, n == 10 ? "階段平面図A" : "階段平面図B", true, true, true);
+    plan().AddLine(0, n, 1000, n);
+  }
+  exportAs(out.file("cut"), "optJWC");
+  const std::string said = lastMessage();
+  EXPECT_EQ(said.rfind(output::kExportDone, 0), 0u) << said;
+  EXPECT_NE(said.find(output::kExportChanged), std::string::npos) << said;
+  EXPECT_NE(said.find("2 layer names were shortened to 7 bytes"), std::string::npos) << said;
+  // A format that holds everything says only that it is done.
+  exportAs(out.file("whole"), "optDXF");
+  EXPECT_EQ(lastMessage(), output::kExportDone);
 }
 
 // Where the typed name goes: bare names into the export folder, the extension always appended.

@@ -61,6 +61,10 @@ bool clsCmdStringAdd::Execute(cmd::ViewWindowModel& form) {
   std::string text, font;
   dlg.GetData(ok, color, pos, set, size, text, font, move, scale);
   if (!ok) return true;
+  if (cad::sjisLength(text) < 0) {
+    ui::MsgBox(kStringNotSjis, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
+    return true;
+  }
 
   // Created above everything drawn so far, then dragged to its place.
   const cad::Box box = doc.extents(true);
@@ -136,9 +140,9 @@ bool clsCmdStringEdit::apply(cmd::ViewWindowModel& form, const cad::Point2* to) 
   document::RoomRecord rec;
   const bool roomName = roomNameLabel(doc, text_, groupElm, rec);
   const int bytes = cad::sjisLength(newText_);
-  if (roomName && (bytes < 0 || bytes >= document::room::kRoomNameBytes)) {
-    ui::MsgBox(bytes < 0 ? kStringRoomNameNotSjis : kStringRoomNameTooLong, ui::Buttons::Ok, {},
-               ui::Icon::Exclamation);
+  if (bytes < 0 || (roomName && bytes >= document::room::kRoomNameBytes)) {
+    ui::MsgBox(bytes >= 0 ? kStringRoomNameTooLong : roomName ? kStringRoomNameNotSjis : kStringNotSjis,
+               ui::Buttons::Ok, {}, ui::Icon::Exclamation);
     return false;
   }
   const bool locked = view.DrawLock();

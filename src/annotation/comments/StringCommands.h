@@ -23,6 +23,9 @@ inline constexpr const char* kStringDelQuestion = "選択されたコメント�
 // Room names the record cannot hold are not taken over from the label.
 inline constexpr const char* kStringRoomNameTooLong = "面積名称が長すぎます。";
 inline constexpr const char* kStringRoomNameNotSjis = "面積名称に使用できない文字が含まれています。";
+// A comment is kept as code page 932 like every text of the drawing: one with no such form is
+// refused, as a room name is.
+inline constexpr const char* kStringNotSjis = "コメントに使用できない文字が含まれています。";
 
 class clsCmdStringAdd : public cmd::Command {
  public:

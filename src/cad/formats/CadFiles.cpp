@@ -11,6 +11,7 @@
 
 #include "cad/FileExtension.h"
 #include "cad/Geometry.h"
+#include "cad/Limits.h"
 #include "cad/formats/Affine.h"
 #include "cad/formats/Readers.h"
 
@@ -91,6 +92,27 @@ int freeLayer(const Document& doc, const std::vector<bool>& taken) {
   return -1;
 }
 
+// Removes the elements whose geometry is out of bounds, with a warning that names them.
+void skipOutOfRange(std::vector<Element>& elements, const std::vector<SourceLayer>& layers,
+                    std::vector<std::string>& warnings) {
+  constexpr size_t kNamed = 5;
+  size_t skipped = 0, ordinal = 0;
+  auto bad = [&](const Element& e) {
+    ++ordinal;
+    std::string why = elementRangeError(e);
+    if (why.empty()) return false;
+    if (++skipped <= kNamed) {
+      std::string layer = e.attr.layer >= 0 && size_t(e.attr.layer) < layers.size()
+                              ? " on layer \"" + layers[size_t(e.attr.layer)].name + "\""
+                              : std::string();
+      warnings.push_back(describeElement(e, ordinal) + layer + " skipped: " + why);
+    }
+    return true;
+  };
+  elements.erase(std::remove_if(elements.begin(), elements.end(), bad), elements.end());
+  if (skipped > kNamed) warnings.push_back(std::to_string(skipped) + " elements out of range skipped in all");
+}
+
 }  // namespace
 
 int Imported::layerIndex(const std::string& name, int number) {
@@ -156,13 +178,15 @@ bool CadFiles::load(const std::string& path, int kind) {
   progress(0);
   std::string bytes, err;
   if (!readAll(path, bytes, err)) return fail(err);
+  if (bytes.empty()) return fail(path + ": the file is empty");
   Imported im;
   try {
     switch (kind) {
       case kDxf: im = readDxf(bytes, doc_.palette()); break;
       case kJww:
-        // Some Jw_cad files carry the other extension; the signature decides.
-        im = bytes.rfind("JwwData.", 0) == 0 ? readJww(bytes, doc_.palette()) : readJwc(bytes, doc_.palette());
+        // Some Jw_cad files carry the other extension: the other form's signature decides, else
+        // the extension (and its reader names what the file is not).
+        im = bytes.rfind("jw_cad(c)data", 0) == 0 ? readJwc(bytes, doc_.palette()) : readJww(bytes, doc_.palette());
         break;
       case kJwc:
         im = bytes.rfind("JwwData.", 0) == 0 ? readJww(bytes, doc_.palette()) : readJwc(bytes, doc_.palette());
@@ -196,20 +220,11 @@ bool CadFiles::load(const std::string& path, int kind) {
       if (dxfSrc_[i] == "*" || lower(dxfSrc_[i]) == lower(name)) return dxfDst_[i];
     return name;
   };
-  // Geometry that is not a number never reaches the document.
-  size_t before = im.elements.size();
-  auto bad = [](const Element& e) {
-    for (const auto& p : e.pts)
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;
-    for (double b : e.bulges)
-      if (!std::isfinite(b)) return true;
-    return !std::isfinite(e.r) || !std::isfinite(e.r2) || !std::isfinite(e.a1) || !std::isfinite(e.a2) ||
-           !std::isfinite(e.rot) || !std::isfinite(e.ts.height) || !std::isfinite(e.ts.angle) ||
-           !std::isfinite(e.ts.width);
-  };
-  im.elements.erase(std::remove_if(im.elements.begin(), im.elements.end(), bad), im.elements.end());
-  if (im.elements.size() != before)
-    warnings_.push_back(std::to_string(before - im.elements.size()) + " elements with invalid numbers skipped");
+  // Geometry that is not a number, or beyond the bounds every drawing keeps, never reaches the
+  // document: such elements are skipped, and the first few named.
+  skipOutOfRange(im.elements, im.layers, warnings_);
+  if (int64_t(doc_.contents().nextNo) + int64_t(im.elements.size()) > int64_t(kMaxElementNo) + 1)
+    return fail(path + ": " + Document::kNumbersUsedUp);
   std::vector<bool> used(im.layers.size(), false);
   for (const auto& e : im.elements)
     if (e.attr.layer >= 0 && size_t(e.attr.layer) < used.size()) used[size_t(e.attr.layer)] = true;
@@ -287,9 +302,12 @@ bool CadFiles::save(const std::string& path, int kind) {
     ex.layerNumbers.push_back(n);
     ex.layerVisible.push_back(l.visible);
   }
-  size_t skippedImages = 0;
-  std::function<void(const Element&, const Affine&, int16_t, int)> put = [&](const Element& e, const Affine& t,
-                                                                             int16_t layer, int depth) {
+  size_t skippedImages = 0, outOfRange = 0;
+  int64_t expanded = 0;
+  bool expansionCut = false;
+  // Elements of a placed part take the placement's colour, line type and width, as drawn.
+  std::function<void(const Element&, const Affine&, int16_t, const Attr*, int)> put =
+      [&](const Element& e, const Affine& t, int16_t layer, const Attr* placed, int depth) {
     switch (e.type) {
       case ElmType::Group:
       case ElmType::PartDef:
@@ -301,16 +319,30 @@ bool CadFiles::save(const std::string& path, int kind) {
         return;
       case ElmType::Part: {
         const PartDef* def = doc_.partDef(e.name);
-        if (!def || e.pts.empty() || depth > 8) return;
+        if (!def || e.pts.empty() || depth >= kMaxPartDepth + 1) return;
         Affine p = t * Affine::insert(e.pts[0].x, e.pts[0].y, e.scale, e.scale, e.rot);
         for (const auto& m : def->elements)
-          if (m.visible) put(m, p, layer, depth + 1);
+          if (m.visible) put(m, p, layer, placed ? placed : &e.attr, depth + 1);
         return;
       }
       default: break;
     }
+    if (depth > 0 && ++expanded > kMaxPartExpansion) {
+      expansionCut = true;
+      return;
+    }
     Element c = e;
     if (!t.isIdentity()) transformElement(c, t);
+    // The writers print every number into a fixed field: nothing beyond the bounds reaches them.
+    if (!elementRangeError(c).empty()) {
+      ++outOfRange;
+      return;
+    }
+    if (placed) {
+      c.attr.color = placed->color;
+      c.attr.lineType = placed->lineType;
+      c.attr.lineWidth = placed->lineWidth;
+    }
     c.attr.layer = layer;
     c.group = 0;
     c.members.clear();
@@ -321,8 +353,12 @@ bool CadFiles::save(const std::string& path, int kind) {
     if (!e.visible) continue;  // hidden elements (a hatch without pattern, ...) are not part of the drawing
     int li = e.attr.layer >= 0 && e.attr.layer < kLayerCount ? index[size_t(e.attr.layer)] : -1;
     if (li < 0) continue;
-    put(e, Affine(), int16_t(li), 0);
+    put(e, Affine(), int16_t(li), nullptr, 0);
   }
+  if (outOfRange)
+    warnings_.push_back(std::to_string(outOfRange) + " elements beyond ±1e+12 are not written");
+  if (expansionCut)
+    warnings_.push_back("placed parts beyond " + std::to_string(kMaxPartExpansion) + " elements are not written");
   if (skippedImages) warnings_.push_back(std::to_string(skippedImages) + " raster images are not written");
   progress(30);
 
@@ -351,6 +387,8 @@ bool CadFiles::save(const std::string& path, int kind) {
       ok = writeBytes(path, bytes, err);
     }
   } catch (const std::exception& e) {
+    std::error_code ec;
+    std::filesystem::remove(tempPathFor(path), ec);
     return fail(std::string("cannot write ") + path + ": " + e.what());
   }
   if (!ok) return fail(err);

@@ -99,6 +99,10 @@ Prepass prepass(const std::string& in) {
   Prepass p;
   if (in.rfind("AutoCAD Binary DXF", 0) == 0)
     throw FormatError("binary DXF files cannot be read; save the drawing as ASCII DXF");
+  // Text in two-byte units: a byte-order mark, or a zero byte beside every character.
+  if (in.size() >= 2 && ((in[0] == '\xFF' && in[1] == '\xFE') || (in[0] == '\xFE' && in[1] == '\xFF') ||
+                         (in[0] != 0 && in[1] == 0) || (in[0] == 0 && in[1] != 0)))
+    throw FormatError("UTF-16 DXF files cannot be read; save the drawing as ASCII DXF");
   size_t start = in.size() >= 3 && in.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   p.offset = start;
   auto nextLine = [&](size_t& pos, std::pair<size_t, size_t>& line) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cad/Geometry.h"
+#include "cad/Limits.h"
 #include "cad/TextCodec.h"
 #include "cad/formats/Palette.h"
 #include "cad/formats/Readers.h"
@@ -86,6 +87,13 @@ const std::vector<LtDef>& ltDefs() {
   return d;
 }
 
+// The library prints every number into a fixed buffer: nothing beyond the drawing bounds may reach
+// it (the export leaves such elements out before; this is the last guard).
+void real(DL_WriterA& w, int code, double v) {
+  if (!inCoordRange(v)) throw FormatError("a number beyond ±1e+12 cannot be written to DXF");
+  w.dxfReal(code, v);
+}
+
 class Out {
  public:
   Out(DL_WriterA& w, const Palette& pal) : w_(w), pal_(pal) {}
@@ -102,9 +110,9 @@ class Out {
     w_.dxfInt(1070, a.lineWidth);
   }
   void pt(int code, Point2 p) {
-    w_.dxfReal(code, p.x);
-    w_.dxfReal(code + 10, p.y);
-    w_.dxfReal(code + 20, 0.0);
+    real(w_, code, p.x);
+    real(w_, code + 10, p.y);
+    real(w_, code + 20, 0.0);
   }
   DL_WriterA& w() { return w_; }
 
@@ -126,7 +134,7 @@ void writePolyline(Out& o, const std::string& layer, const Attr& a, const std::v
     w.dxfString(8, layer);
     o.pt(10, pts[i]);
     double b = i < bulges.size() ? bulges[i] : 0;
-    if (b != 0) w.dxfReal(42, b);
+    if (b != 0) real(w, 42, b);
   }
   w.dxfString(0, "SEQEND");
   w.dxfString(8, layer);
@@ -151,9 +159,9 @@ void writeText(Out& o, const std::string& layer, const Attr& a, Point2 p, const 
     DL_WriterA& w = o.w();
     o.begin("TEXT", layer, a);
     o.pt(10, q);
-    w.dxfReal(40, h);
+    real(w, 40, h);
     w.dxfString(1, dxfEncode(lines[i]));
-    if (ts.angle != 0) w.dxfReal(50, ts.angle);
+    if (ts.angle != 0) real(w, 50, ts.angle);
     int v = row == 0 ? 0 : row == 1 ? 2 : 3;
     if (col != 0 || v != 0) {
       w.dxfInt(72, col);
@@ -175,8 +183,10 @@ bool writeDxf(const Exported& d, const Palette& pal, std::vector<std::string>& w
   // Layer names as written (unique after the characters DXF forbids are replaced).
   std::vector<std::string> names;
   std::set<std::string> seen;
+  size_t renamed = 0;
   for (const auto& n : d.layers) {
     std::string s = layerName(n), base = s;
+    if (s != utf8ToSjis(n).value_or(std::string())) ++renamed;
     for (int k = 2; seen.count(s); ++k) s = base + "_" + std::to_string(k);
     seen.insert(s);
     names.push_back(s);
@@ -198,11 +208,11 @@ bool writeDxf(const Exported& d, const Palette& pal, std::vector<std::string>& w
   w.dxfString(9, "$EXTMAX");
   o.pt(10, {ext.x2, ext.y2});
   w.dxfString(9, "$LIMMIN");
-  w.dxfReal(10, 0.0);
-  w.dxfReal(20, 0.0);
+  real(w, 10, 0.0);
+  real(w, 20, 0.0);
   w.dxfString(9, "$LIMMAX");
-  w.dxfReal(10, d.sheetW / d.scale);
-  w.dxfReal(20, d.sheetH / d.scale);
+  real(w, 10, std::min(d.sheetW / d.scale, kMaxCoord));
+  real(w, 20, std::min(d.sheetH / d.scale, kMaxCoord));
   w.dxfString(0, "ENDSEC");
 
   w.dxfString(0, "SECTION");
@@ -219,8 +229,8 @@ bool writeDxf(const Exported& d, const Palette& pal, std::vector<std::string>& w
     w.dxfInt(73, int(lt.dashes.size()));
     double total = 0;
     for (double x : lt.dashes) total += std::abs(x);
-    w.dxfReal(40, total);
-    for (double x : lt.dashes) w.dxfReal(49, x);
+    real(w, 40, total);
+    for (double x : lt.dashes) real(w, 49, x);
   }
   w.dxfString(0, "ENDTAB");
   w.dxfString(0, "TABLE");
@@ -243,11 +253,11 @@ bool writeDxf(const Exported& d, const Palette& pal, std::vector<std::string>& w
   w.dxfString(0, "STYLE");
   w.dxfString(2, "STANDARD");
   w.dxfInt(70, 0);
-  w.dxfReal(40, 0.0);
-  w.dxfReal(41, 1.0);
-  w.dxfReal(50, 0.0);
+  real(w, 40, 0.0);
+  real(w, 41, 1.0);
+  real(w, 50, 0.0);
   w.dxfInt(71, 0);
-  w.dxfReal(42, 2.5);
+  real(w, 42, 2.5);
   w.dxfString(3, "txt");
   w.dxfString(4, "");
   w.dxfString(0, "ENDTAB");
@@ -290,16 +300,16 @@ bool writeDxf(const Exported& d, const Palette& pal, std::vector<std::string>& w
         if (e.pts.empty()) break;
         o.begin("CIRCLE", L, a);
         o.pt(10, e.pts[0]);
-        w.dxfReal(40, e.r);
+        real(w, 40, e.r);
         o.xdata(a);
         break;
       case ElmType::Arc:
         if (e.pts.empty()) break;
         o.begin("ARC", L, a);
         o.pt(10, e.pts[0]);
-        w.dxfReal(40, e.r);
-        w.dxfReal(50, e.a1);
-        w.dxfReal(51, e.a2);
+        real(w, 40, e.r);
+        real(w, 50, e.a1);
+        real(w, 51, e.a2);
         o.xdata(a);
         break;
       case ElmType::Ellipse:
@@ -358,6 +368,7 @@ bool writeDxf(const Exported& d, const Palette& pal, std::vector<std::string>& w
   }
   w.dxfString(0, "ENDSEC");
   w.dxfString(0, "EOF");
+  if (renamed) warnings.push_back(std::to_string(renamed) + " layer names held characters a DXF layer name cannot; they were written as '_'");
   if (approximated) warnings.push_back(std::to_string(approximated) + " ellipses and curves were written as polylines");
   w.close();
   return !w.openFailed();

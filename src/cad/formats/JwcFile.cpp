@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "cad/Geometry.h"
@@ -30,6 +31,7 @@ namespace cad::formats {
 namespace {
 
 constexpr size_t kHeaderLong = 2421, kHeaderShort = 2389, kNames = 2304;
+constexpr size_t kLayerNameBytes = 7;
 constexpr size_t kLine = 22, kArc = 32, kText = 24, kPoint = 12;
 constexpr double kUnits = 518;
 
@@ -69,6 +71,19 @@ long linear(const std::string& segOff) {
   unsigned seg = 0, off = 0;
   if (std::sscanf(segOff.c_str(), "%x:%x", &seg, &off) != 2) return -1;
   return long(seg) * 16 + long(off);
+}
+
+// The longest head of a code page 932 string that fits in `bytes` without splitting a character.
+std::string sjisPrefix(const std::string& n, size_t bytes) {
+  size_t cut = 0;
+  for (size_t j = 0; j < n.size();) {
+    unsigned char c = static_cast<unsigned char>(n[j]);
+    size_t len = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+    if (j + len > bytes) break;
+    j += len;
+    cut = j;
+  }
+  return n.substr(0, cut);
 }
 
 }  // namespace
@@ -395,26 +410,30 @@ std::string writeJwc(const Exported& d, const Palette& pal, std::vector<std::str
   out += lines + arcs + texts + points + pool;
   std::string names(kNames, '\0');
   size_t truncated = 0;
+  // Names longer than the 7 bytes of the file are cut at a character's end; a cut name that meets
+  // another layer's name ends in a number instead, so that the layers stay apart when read back.
+  std::vector<std::string> written;
+  std::set<std::string> taken;
   for (size_t l = 0; l < d.layers.size() && l < 256; ++l) {
     auto sj = utf8ToSjis(d.layers[l]);
-    std::string n = sj ? *sj : std::string();
-    if (n.size() > 7) {
-      size_t cut = 0;
-      for (size_t j = 0; j < n.size();) {
-        unsigned char c = static_cast<unsigned char>(n[j]);
-        size_t len = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
-        if (j + len > 7) break;
-        j += len;
-        cut = j;
-      }
-      n = n.substr(0, cut);
-      ++truncated;
-    }
-    std::memcpy(names.data() + 256 + l * 8, n.data(), n.size());
+    written.push_back(sj ? *sj : std::string());
+    if (written.back().size() <= kLayerNameBytes) taken.insert(written.back());
   }
+  for (std::string& n : written) {
+    if (n.size() <= kLayerNameBytes) continue;
+    ++truncated;
+    std::string cut = sjisPrefix(n, kLayerNameBytes);
+    for (int k = 2; taken.count(cut); ++k) {
+      const std::string suffix = std::to_string(k);
+      cut = sjisPrefix(n, kLayerNameBytes - suffix.size()) + suffix;
+    }
+    taken.insert(cut);
+    n = cut;
+  }
+  for (size_t l = 0; l < written.size(); ++l) std::memcpy(names.data() + 256 + l * 8, written[l].data(), written[l].size());
   out += names;
   if (d.layers.size() > 256 || tooManyLayers) warnings.push_back("only 256 layers fit in a Jw_cad file");
-  if (truncated) warnings.push_back(std::to_string(truncated) + " layer names were shortened to 7 bytes");
+  if (truncated) warnings.push_back(std::to_string(truncated) + " layer names were shortened to 7 bytes (those that met another name end in a number)");
   if (lossy) warnings.push_back(std::to_string(lossy) + " texts hold characters outside code page 932; they were written as '?'");
   if (dropped) warnings.push_back(std::to_string(dropped) + " fills were written as their outlines");
   return out;

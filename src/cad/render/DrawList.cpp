@@ -97,11 +97,9 @@ void DrawList::rebuild(const Document& d) {
     std::stable_sort(byZ.begin(), byZ.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   items_.reserve(byZ.size());
   for (const auto& [z, x] : byZ) items_.push_back(x);
-  pos_.assign(size_t(std::max<int32_t>(0, d.lastElmNo()) + 1), -1);
-  for (size_t i = 0; i < items_.size(); ++i) {
-    int32_t no = items_[i].no;
-    if (no >= 0 && size_t(no) < pos_.size()) pos_[size_t(no)] = int32_t(i);
-  }
+  pos_.clear();
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].no > 0) setPos(items_[i].no, int32_t(i));
 }
 
 // The extent may shrink when an element that reached one of its edges goes or gets smaller; it is
@@ -117,9 +115,6 @@ bool DrawList::follow(const Document& d) {
   std::sort(touched_.begin(), touched_.end());
   touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
   if (!touched_.empty() && touched_.front() <= 0) return false;  // numbers the position table cannot hold
-  size_t want = size_t(std::max<int32_t>(0, d.lastElmNo())) + 1;
-  if (!touched_.empty()) want = std::max(want, size_t(touched_.back()) + 1);
-  if (pos_.size() < want) pos_.resize(want, -1);
 
   auto before = [&](const DrawItem& a, const DrawItem& b) {
     double za = zOf(d, a.no), zb = zOf(d, b.no);
@@ -129,7 +124,7 @@ bool DrawList::follow(const Document& d) {
   kept_.clear();
   size_t first = items_.size();  // where the order changes: the first removed or inserted place
   auto remove = [&](int i) {
-    pos_[size_t(items_[size_t(i)].no)] = -1;
+    setPos(items_[size_t(i)].no, -1);
     items_[size_t(i)].no = 0;  // a gap until the gaps close; the list stays ordered without it
     first = std::min(first, size_t(i));
   };
@@ -143,7 +138,7 @@ bool DrawList::follow(const Document& d) {
       noteWidth(e->attr);
       extents_.add(box);
     }
-    int i = pos_[size_t(no)];
+    int i = indexOf(no);
     if (i >= 0) {
       DrawItem& old = items_[size_t(i)];
       mayShrink(old.box(), drawn ? box : Box{});
@@ -198,7 +193,7 @@ bool DrawList::follow(const Document& d) {
       std::merge(tail_.begin(), tail_.end(), adds_.begin(), adds_.end(), std::back_inserter(items_), before);
     }
   }
-  for (size_t i = first; i < items_.size(); ++i) pos_[size_t(items_[i].no)] = int32_t(i);
+  for (size_t i = first; i < items_.size(); ++i) setPos(items_[i].no, int32_t(i));
 
   if (extentsStale_) {
     extents_ = Box{};

@@ -7,11 +7,13 @@
 // stands, new ones in front are appended, others are merged into the part of the list from their
 // place on; the whole list is built anew only for a new drawing, a file load, or when the journal
 // no longer reaches back to the last update.
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <vector>
 
 #include "cad/Document.h"
+#include "cad/PageTable.h"
 
 namespace cad {
 
@@ -31,7 +33,8 @@ class DrawList {
   const std::vector<DrawItem>& items() const { return items_; }
   // Position of an element in drawing order, or -1.
   int indexOf(int32_t no) const {
-    return no >= 0 && size_t(no) < pos_.size() ? pos_[size_t(no)] : -1;
+    const PosPage* p = no > 0 ? pos_.find(size_t(no) >> kPosBits) : nullptr;
+    return p ? p->at[size_t(no) & (kPosPage - 1)] : -1;
   }
   // Extent of every element in the list (hidden ones too).
   const Box& extents() const { return extents_; }
@@ -58,7 +61,15 @@ class DrawList {
   bool extentsStale_ = false;
   Renewal renewal_ = Renewal::None;
   std::vector<DrawItem> items_;
-  std::vector<int32_t> pos_;  // by element number
+  // Positions by element number, in pages of the numbers in use (-1: not in the list).
+  static constexpr int kPosBits = 10;
+  static constexpr size_t kPosPage = size_t(1) << kPosBits;
+  struct PosPage {
+    std::array<int32_t, kPosPage> at;
+    PosPage() { at.fill(-1); }
+  };
+  void setPos(int32_t no, int32_t i) { pos_.make(size_t(no) >> kPosBits).at[size_t(no) & (kPosPage - 1)] = i; }
+  PageTable<PosPage> pos_;
   Box extents_;
   std::bitset<256> widths_;
   // Scratch space kept between updates.

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "cad/Geometry.h"
+#include "cad/Limits.h"
 #include "cad/TextLayout.h"
 #include "cad/render/DrawList.h"
 #include "cad/render/HatchLines.h"
@@ -42,6 +43,43 @@ struct Look {
     return color == o.color && lineType == o.lineType && width == o.width;
   }
 };
+
+// Sutherland-Hodgman: the polygon cut to a rectangle, edge by edge. A concave polygon may come
+// out with edges doubled back along the rectangle's sides; those enclose nothing, and the
+// rectangle lies outside the painted area, so the fill inside it is exact.
+QPolygonF clipPolygon(const QPolygonF& in, const QRectF& r) {
+  QPolygonF cur = in, next;
+  for (int side = 0; side < 4 && !cur.isEmpty(); ++side) {
+    auto inside = [&](const QPointF& p) {
+      switch (side) {
+        case 0: return p.x() >= r.left();
+        case 1: return p.x() <= r.right();
+        case 2: return p.y() >= r.top();
+        default: return p.y() <= r.bottom();
+      }
+    };
+    auto cut = [&](const QPointF& a, const QPointF& b) {
+      double t = side == 0 ? (r.left() - a.x()) / (b.x() - a.x())
+                 : side == 1 ? (r.right() - a.x()) / (b.x() - a.x())
+                 : side == 2 ? (r.top() - a.y()) / (b.y() - a.y())
+                             : (r.bottom() - a.y()) / (b.y() - a.y());
+      return a + (b - a) * t;
+    };
+    next.clear();
+    for (int i = 0; i < cur.size(); ++i) {
+      const QPointF& a = cur[i];
+      const QPointF& b = cur[(i + 1) % cur.size()];
+      if (inside(a)) {
+        next << a;
+        if (!inside(b)) next << cut(a, b);
+      } else if (inside(b)) {
+        next << cut(a, b);
+      }
+    }
+    std::swap(cur, next);
+  }
+  return cur;
+}
 
 // Liang-Barsky: the part [t0, t1] of the device segment a -> b inside a rectangle.
 bool clipRange(const QPointF& a, const QPointF& b, const QRectF& r, double& t0, double& t1) {
@@ -143,6 +181,7 @@ class Painter {
   void dimension(const Element& e, const Look& lk);
   void text(const Element& e, const Look& lk);
   void part(const Element& e, const Look& lk, int depth);
+  int64_t partDrawn_ = 0;  // elements drawn for placed parts in this paint
   bool drawable(int32_t no, const ElementStore::Slot& s) const;
   void paintBackedTexts(const std::vector<int32_t>& texts);
   QPen pen(const Look& lk) const;
@@ -342,25 +381,21 @@ void Painter::fillPath(const Path& path, const QColor& c) {
   bool huge = false;
   for (const auto& w : poly) {
     QPointF q = vt_.toPixel(w);
+    if (!std::isfinite(q.x()) || !std::isfinite(q.y())) return;
     huge = huge || std::abs(q.x()) > 1e6 || std::abs(q.y()) > 1e6;
     dev << q;
   }
-  if (direct_ && !huge) {
+  // Cut to the painted area first: the rasteriser's fixed-point range is limited, and Qt's own path
+  // clipping can take without end over coordinates of that size.
+  if (huge) dev = clipPolygon(dev, safe_);
+  if (dev.size() < 3) return;
+  if (direct_) {
     rasterPolygon(*direct_, dev.constData(), size_t(dev.size()), c.rgb(), c.alpha());
     return;
   }
   p_.setPen(Qt::NoPen);
   p_.setBrush(c);
-  if (huge) {
-    // Clip to the painted area first: the rasteriser's fixed-point range is limited.
-    QPainterPath pp;
-    pp.addPolygon(dev);
-    QPainterPath r;
-    r.addRect(safe_);
-    p_.drawPath(pp.intersected(r));
-  } else {
-    p_.drawPolygon(dev, Qt::OddEvenFill);
-  }
+  p_.drawPolygon(dev, Qt::OddEvenFill);
   p_.setBrush(Qt::NoBrush);
 }
 
@@ -508,7 +543,7 @@ void Painter::dimension(const Element& e, const Look& lk) {
 }
 
 void Painter::part(const Element& e, const Look& lk, int depth) {
-  if (e.pts.empty() || depth > 8) return;
+  if (e.pts.empty() || depth > kMaxPartDepth) return;
   const PartDef* def = d_.partDef(e.name);
   if (!def) {
     stroke({{e.pts[0].x, e.pts[0].y}}, lk, false);
@@ -519,6 +554,8 @@ void Painter::part(const Element& e, const Look& lk, int depth) {
   Look sub = lk;
   sub.emphasised = true;
   for (const Element& de : def->elements) {
+    // Nested placements multiply: one paint draws no more of them than a drawing may hold.
+    if (++partDrawn_ > kMaxPartExpansion) return;
     Element x = de;
     transformElement(x, t);
     if (x.type == ElmType::Hatch) x.base = t.apply(de.base), x.scale *= std::abs(e.scale);

@@ -57,9 +57,10 @@ void setMenus(int state) {
 void clearUndoHistory(cmd::ViewWindowModel& form) {
   cad::Document& doc = form.CBView.doc();
   doc.Compress();
+  const int levels = doc.UndoCount();
   doc.SetUndoCount(0);
   doc.BeginCmd();
-  doc.SetUndoCount(-1);
+  doc.SetUndoCount(levels);
 }
 
 SaveAnswer askToSave(cmd::ViewWindowModel& form, bool withTakeoffFile) {

@@ -20,6 +20,9 @@ namespace document {
 namespace {
 
 constexpr const char* kAppTitle = "NORV デジタイジング入力システム";
+constexpr const char* kUnreadable = "このファイルは読み込めません。";
+constexpr const char* kNoFigures =
+    "このファイルには縮尺の基準になる図形（線・円弧・ポリライン）がありません。下図として読み込めません。";
 
 // Small pictures for the page panes, rendered one page at a time.
 std::vector<QImage> thumbnails(PageSource& src) {
@@ -57,7 +60,7 @@ Placed placeRaster(cad::Document& doc, const std::string& path, int chosen) {
   std::string err;
   auto src = openPageSource(path, {}, err);
   if (!src || src->pageCount() <= 0) {
-    ui::MsgBox(err.empty() ? "このファイルは読み込めません。" : err, ui::Buttons::Ok, "エラー");
+    ui::MsgBox(err.empty() ? kUnreadable : err, ui::Buttons::Ok, "エラー");
     return Placed::Failed;
   }
   int page = pageToPlace(*src, chosen, "指定したファイルには複数のページで構成されています。\r使用するページを指定してください。");
@@ -66,7 +69,7 @@ Placed placeRaster(cad::Document& doc, const std::string& path, int chosen) {
   // A page that cannot be read is a failure the user is told about, never a cancel.
   if (img.isNull()) {
     diag::Com_ErrorLog("IO_ImportFile render " + src->error());
-    ui::MsgBox("このファイルは読み込めません。", ui::Buttons::Ok, "エラー");
+    ui::MsgBox(kUnreadable, ui::Buttons::Ok, "エラー");
     return Placed::Failed;
   }
   return recordUnderlayPage(doc, doc.AddImage(0, 0, kSheetWidth, kSheetHeight, img), page, src->pageCount())
@@ -209,8 +212,12 @@ bool IO_ImportFile(cmd::ViewWindowModel& form, const std::string& path, int page
   }
   ui::port().progressHide();
   if (placed != Placed::Yes) ok = false;
+  // A drawing file that cannot be read, or holds nothing to take the scale from, is told with the
+  // reason; a new drawing must not stay empty without a word.
+  if (!ok && isVectorKind(kind)) ui::MsgBox(kUnreadable + std::string("\r") + cad.lastError(), ui::Buttons::Ok, "エラー");
   if (ok && isVectorKind(kind) && !IO_ImportVectorScale(plan)) {
     diag::Com_ErrorLog("IO_ImportFile IO_ImportVectorScale FuncFail");
+    ui::MsgBox(kNoFigures, ui::Buttons::Ok, "エラー");
     ok = false;
   }
   if (!ok) {

@@ -8,6 +8,7 @@
 #include "engine/cmd/Settled.h"
 #include "engine/cmd/Shell.h"
 #include "engine/cmd/ViewWindowModel.h"
+#include "engine/ui/UiPort.h"
 
 namespace cmd {
 
@@ -43,7 +44,17 @@ void Manager::setIdle() {
 // or is ended, so an editing command needs nothing of its own to enable it.
 void Manager::syncUndo() {
   main_.setMenuEnabled(kUndoMenu, !view_.lastEditViews().empty());
+  sayNumbersUsedUp();
   runSettledHooks(view_);
+}
+
+// A drawing that has given out every element number refuses each addition, and the command that
+// asked fails as it does for any refused figure; the user learns why once per command step.
+void Manager::sayNumbersUsedUp() {
+  const uint64_t refused = view_.CBView.doc().numbersRefused() + view_.CB.doc().numbersRefused();
+  if (refused == numbersRefused_) return;
+  numbersRefused_ = refused;
+  ui::MsgBox(kNumbersUsedUpMessage, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
 }
 
 void Manager::release(int slot) {

@@ -17,6 +17,10 @@
 
 namespace cmd {
 
+// Said when a drawing has given out every element number and refuses a new figure.
+inline constexpr const char* kNumbersUsedUpMessage =
+    "図面の要素番号を使い切ったため、これ以上図形を追加できません。図面を新規に作成してください。";
+
 class MainWindowModel;
 class ViewWindowModel;
 
@@ -76,6 +80,7 @@ class Manager {
   int16_t mouseR() const;
   void setIdle();
   void syncUndo();
+  void sayNumbersUsedUp();
   void release(int slot);
 
   MainWindowModel& main_;
@@ -88,6 +93,7 @@ class Manager {
   std::array<std::string, kMaxDepth + 1> prompts_{};
   int16_t depth_ = 0;
   int16_t lastNo_ = 0;
+  uint64_t numbersRefused_ = 0;  // of both views' drawings, as last told
   int16_t pointerInput_ = 0;
   bool atRest_ = false;
   bool angleManual_ = false;

@@ -4,7 +4,9 @@
 
 namespace cmd {
 
-ViewWindowModel::ViewWindowModel() : caption_(kViewCaption) {}
+ViewWindowModel::ViewWindowModel() : caption_(kViewCaption) {
+  for (cad::CadControl* c : {&CBView, &CB}) c->doc().SetUndoCount(kUndoLevels);
+}
 
 void ViewWindowModel::setCaption(const std::string& c) {
   if (c == caption_) return;

@@ -43,6 +43,8 @@ struct WallData {
 class ViewWindowModel {
  public:
   ViewWindowModel();
+  // Undo takes back the last edit only: the views' drawings keep that one step and no older ones.
+  static constexpr int kUndoLevels = 1;
 
   cad::CadControl CBView;  // plan view
   cad::CadControl CB;      // elevation (development) view

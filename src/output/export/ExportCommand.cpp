@@ -24,7 +24,8 @@ std::vector<std::string> visibleLayerNames(const cad::Document& doc) {
   return names;
 }
 
-bool writeExport(cad::Document& doc, const std::string& path, ExportFormat format, std::string& error) {
+bool writeExport(cad::Document& doc, const std::string& path, ExportFormat format, std::string& error,
+                 std::vector<std::string>* warnings) {
   cad::formats::CadFiles files(doc);
   std::vector<std::string> layers = visibleLayerNames(doc);
   // An empty list would mean "every layer": with nothing visible, a name no layer has keeps the
@@ -45,6 +46,7 @@ bool writeExport(cad::Document& doc, const std::string& path, ExportFormat forma
     default: ok = files.SaveDXFFile(path); break;
   }
   if (!ok) error = files.lastError();
+  if (warnings) *warnings = files.warnings();
   return ok;
 }
 
@@ -74,8 +76,9 @@ bool clsCmdExport::Execute(cmd::ViewWindowModel& form) {
     if (path->rfind(exportFolder(), 0) == 0) fs::create_directories(exportFolder(), ec);
 
     std::string error;
+    std::vector<std::string> warnings;
     ui::port().progressShow("データ保存中です。");
-    const bool ok = writeExport(form.CBView.doc(), *path, dlg.format(), error);
+    const bool ok = writeExport(form.CBView.doc(), *path, dlg.format(), error, &warnings);
     ui::port().progressHide();
     if (!ok) {
       diag::Com_ErrorLog("clsCmdExport Execute SaveFile MethodFail");
@@ -83,7 +86,11 @@ bool clsCmdExport::Execute(cmd::ViewWindowModel& form) {
                  kExportTitle, ui::Icon::Critical);
       return true;
     }
-    ui::MsgBox(kExportDone, ui::Buttons::Ok, kExportTitle);
+    // What the format could not hold as it was (texts, layer names, fills) is told with the result.
+    std::string done = kExportDone;
+    if (!warnings.empty()) done += "\n\n" + std::string(kExportChanged);
+    for (const std::string& w : warnings) done += "\n・" + w;
+    ui::MsgBox(done, ui::Buttons::Ok, kExportTitle, warnings.empty() ? ui::Icon::None : ui::Icon::Exclamation);
     form.giveFocus(form.GetActiveCB());
     return true;
   }

@@ -105,6 +105,24 @@ TEST_F(Comments, PlacedCommentIsDraggedToThePickAndSurvivesUndoAndSaving) {
   EXPECT_TRUE(textsOn("String").empty());
 }
 
+// A comment with a character that has no code page 932 form is refused, placed or edited, as a
+// room name is: nothing is stored mangled.
+TEST_F(Comments, TextsWithoutAShiftJisFormAreRefused) {
+  ui.queueDialog({"frmString", "OK", {{"txtStr", "図😀"}}});
+  ui.queueMessage(ui::Answer::Ok);
+  manager().CmdStart(37);
+  EXPECT_EQ(manager().CmdDepth(), 0);
+  EXPECT_TRUE(textsOn("String").empty());
+  const int32_t e = addComment(500, 500, "旧①");  // NEC's circled digits are code page 932
+  ui.queueDialog({"frmString", "OK", {{"txtStr", "\u2603"}, {"optMove(1)", "1"}}});
+  ui.queueMessage(ui::Answer::Ok);
+  manager().CmdStart(38);
+  pick(500, 500);
+  EXPECT_EQ(ui.shownTexts(), (std::vector<std::string>{annotation::kStringNotSjis, annotation::kStringNotSjis}));
+  EXPECT_EQ(plan().DrawElement(e)->text, "旧①");
+  EXPECT_FALSE(ui.hasPendingAnswers());
+}
+
 TEST_F(Comments, EscWhilePlacingDropsTheComment) {
   ui.queueDialog({"frmString", "OK", {{"txtStr", "メモ"}}});
   manager().CmdStart(37);

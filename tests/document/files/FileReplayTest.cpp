@@ -122,7 +122,8 @@ menu 外部出力
 )");
   EXPECT_EQ(r.status, 0) << r.err << r.out;
   EXPECT_TRUE(has(r, "prompt: 出力するフォーマットを選んでOKボタンを押してください。"));
-  EXPECT_TRUE(has(r, "message: ファイルへの出力が完了しました。"));
+  // (what the format changed follows on the same message)
+  EXPECT_NE(r.out.find("message: ファイルへの出力が完了しました。"), std::string::npos) << r.out;
   EXPECT_TRUE(has(r, "message: " + w() + "/out/plan.JWC\\n指定したﾌｧｲﾙは存在します。上書きしてもいいですか?")) << r.out;
   EXPECT_NE(r.out.find("message: ファイルへの出力に失敗しました。\\n" + w() + "/nowhere/plan.JWC"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::is_regular_file(dir.file("out/plan.JWC")));

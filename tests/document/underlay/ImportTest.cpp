@@ -99,10 +99,30 @@ TEST_F(ImportFixture, VectorDrawingsLandOnReadWithSheetAndScaleFromTheirExtent) 
   EXPECT_EQ(plan().GetUserAreaStr(ua::FDR_SYSTEM_CONSTRUCTION), "PLAN");
 }
 
-TEST_F(ImportFixture, AVectorDrawingWithoutLinesHasNoExtentAndFails) {
-  std::string path = work.file("empty.dxf");
-  { std::ofstream(path) << "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\nA\n0\nENDSEC\n0\nEOF\n"; }
-  EXPECT_FALSE(document::IO_ImportFile(form(), path));
+// A drawing file that gives no underlay fails with a message that says why, never an empty drawing
+// without a word.
+TEST_F(ImportFixture, AVectorDrawingThatGivesNothingFailsWithTheReason) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"text.dxf", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\nA\n0\nENDSEC\n0\nEOF\n",
+       "縮尺の基準になる図形"},
+      {"bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "binary DXF"},
+      {"wide.dxf", std::string("\xFF\xFE" "0\0\n\0", 6), "UTF-16"},
+      {"empty.jww", "", "empty"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = work.file(c.name);
+    { std::ofstream(path, std::ios::binary) << c.bytes; }
+    const size_t shown = ui.shownTexts().size();
+    ui.queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(document::IO_ImportFile(form(), path)) << c.name;
+    ASSERT_EQ(ui.shownTexts().size(), shown + 1) << c.name;
+    EXPECT_NE(ui.shownTexts().back().find(c.said), std::string::npos) << ui.shownTexts().back();
+  }
   EXPECT_TRUE(diagnostics.contains("IO_ImportFile IO_ImportVectorScale FuncFail"));
 }
 
