@@ -237,7 +237,7 @@ bool clsCmdGatherMsr::askTakeoff(cmd::ViewWindowModel& form) {
       document::GatherRecord g;
       g.cPotionCode = choice_.partCode;
       g.cFinishCode = choice_.finishCode;
-      const std::string group = Gather_RefAreaPlan(view, roomGroup_, g);
+      const std::string group = Gather_RefAreaPlan(view, roomGroup_, master_.partClass(choice_.partCode), g);
       if (group.empty()) {
         ui::MsgBox("部屋の外形を読み取れないため、参照計測できません。範囲計測をお使いください。", ui::Buttons::Ok,
                    "仕上拾い", ui::Icon::Exclamation);
