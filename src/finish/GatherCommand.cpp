@@ -180,7 +180,7 @@ bool clsCmdGatherMsr::askTakeoff(cmd::ViewWindowModel& form) {
   const int systemMode = doc.GetUserAreaInt(engine::ua::FDR_SYSTEM_MODE) != 0 ? 1 : 0;
   dlg.SetData(master_, {rec.cStair, int(rec.nRoomNo), rec.cRoomName, rec.nPartCount, rec.dCeilingHeight,
                         rec.dWoodsHeight},
-              elev_ ? 1 : 0, elev_ ? 1 : 0, systemMode);
+              elev_ ? 1 : 0, elev_ ? 1 : 0, systemMode, rec.nRoomType);
   ui::port().dialog(dlg);
   if (!dlg.GetData(room_, choice_)) return true;
   const bool renamed = rec.cRoomName != room_.name;
