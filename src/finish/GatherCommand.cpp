@@ -276,6 +276,7 @@ bool clsCmdGatherMsr::confirm(cmd::ViewWindowModel& form, ValueKind kind, const 
               area::decimalsOf(doc).areaCalc);
   const std::vector<FinishRow> rows = master_.finishRows(choice_.partCode, choice_.finishCode);
   if (!rows.empty()) dlg.showFinish(rows.front());
+  dlg.showUnit(master_.unit(choice_.partCode, choice_.finishCode));
   dlg.allowContinue(continuable);
   ui::port().dialog(dlg);
   const int ret = dlg.closed() ? dlg.result() : gatherret::Cancel;

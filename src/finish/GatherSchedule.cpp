@@ -139,6 +139,8 @@ bool Gather_SetSpreadView(const cad::Document& doc, engine::GridModel& grid, con
       last = row++;
     }
     if (row == item.firstRow) row++;
+    // The value's unit beside it, the default one where the table gives none.
+    grid.setText(Unit, item.firstRow, q(master.unit(r.cPotionCode, r.cFinishCode)));
     grid.setBottomBorder(Part, last, Value, last, true);
   }
   items.resize(listed);
