@@ -316,7 +316,8 @@ bool GatherSchedule::commit() {
   if (i >= 0 && items_[size_t(i)].firstRow == row && cmd::hasShell()) {
     ScheduleItem& item = items_[size_t(i)];
     stored = store(item, text);
-    if (!stored) ui::port().beep();  // a formula that does not evaluate, or a text that cannot be stored
+    if (stored) cmd::shell().manager.syncUndoMenu();  // the edit is an undo step: Ctrl+Z and the menu agree
+    else ui::port().beep();  // a formula that does not evaluate, or a text that cannot be stored
     showStored(item);
   }
   editCol_ = editRow_ = 0;

@@ -102,7 +102,11 @@ TEST_F(GatherSchedule, FormulaShowsItsValueWhileTypingAndIsStoredOnEnter) {
 
   ASSERT_TRUE(schedule.click(8, 1));
   schedule.change("3.6*2.7+1.005");
+  const cmd::MenuItem* undo = shell->frmMain.menuItem(cmd::kUndoMenu);
+  ASSERT_TRUE(undo);
+  shell->frmMain.setMenuEnabled(cmd::kUndoMenu, false);  // nothing to take back before the edit
   EXPECT_TRUE(schedule.commit());
+  EXPECT_TRUE(undo->enabled);  // the edit can be taken back from the menu as by Ctrl+Z
   EXPECT_EQ(record("_R1_A2").cFormulaArea, "3.6*2.7+1.005");
   EXPECT_DOUBLE_EQ(record("_R1_A2").dArea, 10.73);
   EXPECT_EQ(shell->manager.CmdGetMessage(), "コマンドを選択してください。");

@@ -41,9 +41,11 @@ void Manager::setIdle() {
 // undo, a new drawing or a load). Every command passes through here when it starts, takes an event
 // or is ended, so an editing command needs nothing of its own to enable it.
 void Manager::syncUndo() {
-  main_.setMenuEnabled(kUndoMenu, !view_.lastEditViews().empty());
+  syncUndoMenu();
   runSettledHooks(view_);
 }
+
+void Manager::syncUndoMenu() { main_.setMenuEnabled(kUndoMenu, !view_.lastEditViews().empty()); }
 
 void Manager::release(int slot) {
   cmds_[size_t(slot)].reset();
