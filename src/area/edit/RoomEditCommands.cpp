@@ -364,6 +364,13 @@ bool clsCmdRoomDelete::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, 
       return false;
     }
     if (marked_.empty()) return false;
+    // The developed room cannot go while its development shows: the view would be left without it.
+    const std::string developed = form.viewMode() == 1 ? lower(form.GetRoomGroup()) : std::string();
+    if (!developed.empty() &&
+        std::any_of(marked_.begin(), marked_.end(), [&](const std::string& g) { return lower(g) == developed; })) {
+      ui::MsgBox(kDeleteDeveloped, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
+      return false;
+    }
     if (ui::MsgBox(kDeleteQuestion, ui::Buttons::OkCancel, {}, ui::Icon::Question) == ui::Answer::Ok) {
       for (const std::string& g : marked_) engine::Com_GroupDelete(form, g);
       plan.ReDraw();
