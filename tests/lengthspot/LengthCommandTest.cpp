@@ -84,6 +84,30 @@ TEST_F(LengthCommand, StartsInPointListWhenThePanelWasLeftOnRectangle) {
   area::hideRoomTypeFrame(main());
 }
 
+// A length begun and cancelled leaves the undo history as it was: undo then takes back the length
+// made before it, and "元に戻す" stays as it was.
+TEST_F(LengthCommand, ACancelledLengthLeavesTheUndoHistoryAsItWas) {
+  for (int limit : {-1, 1}) {
+    SCOPED_TRACE(limit);
+    plan().SetUndoCount(limit);
+    startPoints();
+    clicks({{0, 0}, {1000, 0}});
+    answer("OK");
+    enter();
+    ASSERT_TRUE(plan().GroupElement("_M1"));
+    clicks({{0, 2000}, {1000, 2000}, {1000, 3000}});  // the next length, cancelled
+    esc();
+    esc();
+    ASSERT_EQ(manager().CmdDepth(), 0);
+    EXPECT_TRUE(main().menuItem(cmd::kUndoMenu)->enabled);
+    ASSERT_TRUE(plan().Undo());
+    EXPECT_FALSE(plan().GroupElement("_M1"));
+    EXPECT_EQ(onLayer(L::Partition), 0u);
+    plan().SetUndoCount(0);  // a fresh history for the next round
+    engine::groupCounters().reset();
+  }
+}
+
 TEST_F(LengthCommand, FormulaTermsAndTotalsFollowTheDecimalSettings) {
   struct Case {
     bool rect;

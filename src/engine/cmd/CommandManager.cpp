@@ -41,6 +41,9 @@ void Manager::setIdle() {
 // undo, a new drawing or a load). Every command passes through here when it starts, takes an event
 // or is ended, so an editing command needs nothing of its own to enable it.
 void Manager::syncUndo() {
+  // What a command drew and took away again (a cancelled length or comment) is no undo step.
+  view_.CBView.doc().DropUnchangedStep();
+  view_.CB.doc().DropUnchangedStep();
   syncUndoMenu();
   runSettledHooks(view_);
 }
