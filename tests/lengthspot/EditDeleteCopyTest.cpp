@@ -24,6 +24,15 @@ struct EditDeleteCopy : LengthSpotFixture {
     enter();
     esc();
   }
+  // Three marks along y = 0 with the count typed as 5.
+  void spotSetOfThreeCountedFive() {
+    start(60);
+    clicks({{0, 0}, {1000, 0}, {2000, 0}});
+    ui.queueMessage(ui::Answer::Ok);
+    answer("OK", {{"txtCount", "5"}});
+    enter();
+    esc();
+  }
   void spotSet(std::initializer_list<std::pair<double, double>> pts) {
     start(60);
     clicks(pts);
@@ -103,12 +112,7 @@ TEST_F(EditDeleteCopy, RemovalInTheEditCanBeCancelledOrDeleteTheLength) {
 }
 
 TEST_F(EditDeleteCopy, SpotEditShowsTheNumberOfMarksAndAddsMarks) {
-  start(60);
-  clicks({{0, 0}, {1000, 0}, {2000, 0}});
-  ui.queueMessage(ui::Answer::Ok);
-  answer("OK", {{"txtCount", "5"}});
-  enter();
-  esc();
+  spotSetOfThreeCountedFive();
   EXPECT_EQ(spotRecord("_SP1").nCount, 5);
 
   std::string shownCount;
@@ -126,6 +130,24 @@ TEST_F(EditDeleteCopy, SpotEditShowsTheNumberOfMarksAndAddsMarks) {
   EXPECT_EQ(r.nCount, 4);
   EXPECT_EQ(r.nTypeIndex, 9);
   for (int32_t m : members("_SP1", ElmType::Part)) EXPECT_EQ(plan().DrawElement(m)->name, "DIAMOND");
+}
+
+// OK without a change keeps a typed count: the set is left as it was read.
+TEST_F(EditDeleteCopy, SpotEditKeepsATypedCountWhenNothingChanges) {
+  spotSetOfThreeCountedFive();
+  const document::SpotRecord before = spotRecord("_SP1");
+  ASSERT_EQ(before.nCount, 5);
+  start(ls::kCmdSpotEdit);
+  answer("OK");
+  click(1000, 0);
+  EXPECT_EQ(spotRecord("_SP1"), before);
+  esc();
+  // A change of the name alone keeps the count too.
+  start(ls::kCmdSpotEdit);
+  answer("OK", {{"txtName", "照明"}});
+  click(1000, 0);
+  EXPECT_EQ(spotRecord("_SP1").nCount, 5);
+  EXPECT_EQ(spotRecord("_SP1").cName, "照明");
 }
 
 TEST_F(EditDeleteCopy, EditOpenedFromTheListHidesAddAndRemove) {
