@@ -217,7 +217,7 @@ bool clsCmdGatherView::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, 
     return showList(form);
   }
   if (nEvtID == cmd::kEvtText && !cValue.empty() && cValue[0] == '_') {
-    if (!form.CBView.doc().GroupElement(cValue)) {
+    if (!engine::groupOnLayer(form.CBView.doc(), cValue, engine::layer::Room)) {
       engine::Com_Beep();
       return false;
     }

@@ -213,6 +213,13 @@ bool clsCmdRoomDataEdit::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID
     return edit(form, nEvtID);
   }
   if (nEvtID == cmd::kEvtText && !cValue.empty() && cValue[0] == '_') {
+    if (!engine::groupOnLayer(plan.doc(), cValue, engine::layer::Room)) {  // no room of that name
+      engine::Com_Beep();
+      diag::Com_ErrorLog("clsCmdRoomDataEdit " + cValue + " TypeFail");
+      cmd::CmdSetPointerInput(0);
+      nEvtID = cmd::kEvtCancel;
+      return true;
+    }
     group_ = cValue;
     return edit(form, nEvtID);
   }
