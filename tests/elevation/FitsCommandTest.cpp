@@ -98,22 +98,26 @@ TEST_F(FitsCommand, WallFormulaWithoutRoomForTheDeductionKeepsNoFitting) {
   EXPECT_EQ(item(plan()).cFormulaArea, wall.cFormulaArea);
 }
 
-TEST_F(FitsCommand, CancelRemovesTheRunsFittingsAndStepBackKeepsThem) {
+// Backspace back to the wall pick charges the run placed so far to its wall; Esc then takes back
+// only the run still being placed.
+TEST_F(FitsCommand, StepBackChargesTheRunAndCancelRemovesTheOpenOne) {
   shell->manager.CmdStart(29);
   answerOpening("800", "2000");
   click(1800, 2700);
   click(1000, 2700);
   shell->manager.CmdEvent(cmd::kEvtStepBack, "", 0, 0, 0, 0, 0);
   EXPECT_TRUE(plan().GroupElement("_R1_A1_F1"));
+  EXPECT_EQ(item(plan()).cFormulaArea, "3.60*2.40-0.80*2.00");
+  EXPECT_EQ(fits(plan(), "_R1_A1_F1").cFormula, "0.80*2.00");
   EXPECT_EQ(prompt(), elevation::kPromptPickWallPlan);
-  answerOpening("800", "2000");
+  answerOpening("700", "2000");
   click(1800, 2700);
   click(2500, 2700);
   ASSERT_TRUE(plan().GroupElement("_R1_A1_F2"));
   shell->manager.CmdEvent(cmd::kEvtCancel, "", 0, 0, 0, 0, 0);
-  EXPECT_FALSE(plan().GroupElement("_R1_A1_F1"));
+  EXPECT_TRUE(plan().GroupElement("_R1_A1_F1"));
   EXPECT_FALSE(plan().GroupElement("_R1_A1_F2"));
-  EXPECT_EQ(item(plan()).cFormulaArea, "3.60*2.40");
+  EXPECT_EQ(item(plan()).cFormulaArea, "3.60*2.40-0.80*2.00");
   EXPECT_FALSE(shell->manager.CmdIsActive());
   EXPECT_EQ(prompt(), cmd::kIdleMessage);
 }

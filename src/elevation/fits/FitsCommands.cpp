@@ -346,7 +346,10 @@ bool clsCmdFitsAdd::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std
     return false;
   }
   if (nEvtID == cmd::kEvtStepBack) {
-    stopPlacing(form);
+    // Back to the wall pick: what was placed on this wall is charged to it, at its own size,
+    // before another wall is chosen.
+    completeRun(form);
+    form.BeginCmd();
     state_ = 0;
     pick_.clear();
     first_.clear();
@@ -355,16 +358,21 @@ bool clsCmdFitsAdd::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std
     return false;
   }
   if (isEnter(nEvtID, cValue)) {
-    stopPlacing(form);
-    if (!placed_.empty()) completeFits(form, wall_, sel_, placed_, baseItems_, view_, wall2_);
-    placed_.clear();
-    form.CBView.ReDraw();
-    form.CB.ReDraw();
-    refreshSchedule(form);
+    completeRun(form);
     cmd::CmdSetMessage(pickPrompt());
     return true;
   }
   return false;
+}
+
+void clsCmdFitsAdd::completeRun(cmd::ViewWindowModel& form) {
+  stopPlacing(form);
+  if (!placed_.empty()) completeFits(form, wall_, sel_, placed_, baseItems_, view_, wall2_);
+  placed_.clear();
+  baseItems_.clear();
+  form.CBView.ReDraw();
+  form.CB.ReDraw();
+  refreshSchedule(form);
 }
 
 // ---- copy, move, delete (32, 33, 35) --------------------------------------------------------------------
