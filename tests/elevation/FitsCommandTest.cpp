@@ -189,8 +189,8 @@ TEST_F(FitsCommand, FloorStandingDoorAlsoShortensTheSkirtingUnderIt) {
 
   shell->manager.CmdStart(29);
   ui.queueDialog({"frmCmdAddFits", "OK", {{"vaSpread", "SD1"}}});
-  click(1800, 2700);  // the wall and the skirting under it: the nearest comes first
-  enter();
+  click(1800, 2700);  // the skirting under the wall is no wall: the wall alone is offered
+  EXPECT_EQ(prompt(), elevation::kPromptPlace);
   click(1000, 2700);
   enter();
   EXPECT_EQ(item(plan()).cFormulaArea, "3.60*2.40-SD1");

@@ -33,11 +33,11 @@ constexpr double kPi = 3.14159265358979323846;
 bool isLeft(int16_t id, int16_t button) { return id == cmd::kEvtButtonDown && button == 1; }
 bool isEnter(int16_t id, const std::string& v) { return id == cmd::kEvtText && v == "\r"; }
 
-// Whether a takeoff item is a wall band measured along a room's wall in the development ("_L"
-// items of the wall class), which takes no fittings.
-bool isWallBandItem(const cad::Document& d, const std::string& group) {
+// Whether a takeoff item is a wall that takes fittings: an area item ("_A") of the wall class. A
+// wall band measured along lines ("_L"), a skirting or any other item is none.
+bool isWallItem(const cad::Document& d, const std::string& group) {
   const size_t u = group.rfind('_');
-  if (u == std::string::npos || group.compare(u, 2, "_L") != 0) return false;
+  if (u == std::string::npos || u + 1 >= group.size() || (group[u + 1] != 'A' && group[u + 1] != 'a')) return false;
   document::GatherRecord rec;
   const int32_t ge = d.GroupElement(group);
   if (!ge || !document::IO_GetGatherData(d, ge, rec)) return false;
@@ -157,9 +157,9 @@ std::vector<int32_t> clsCmdFitsAdd::wallCandidates(cmd::ViewWindowModel& form, d
       view_ == 0 && !drawing_ ? hitsAt(v, x, y, {cad::ElmType::Line, cad::ElmType::Arc}, engine::layer::Leng)
                               : hitsAt(v, x, y, {cad::ElmType::Hatch}, engine::layer::Area);
   return onePerGroup(v.doc(), hits, [&](const std::string& g) {
-    if (isWallBandItem(form.CBView.doc(), g)) return false;
     // On an elevation drawing the walls are its area items.
-    return !drawing_ || (g.size() >= 2 && g.compare(g.rfind('_'), 2, "_A") == 0);
+    if (drawing_) return g.size() >= 2 && g.compare(g.rfind('_'), 2, "_A") == 0;
+    return isWallItem(form.CBView.doc(), g);
   });
 }
 
