@@ -193,6 +193,47 @@ TEST(ElevationReplay, StepBackToAnotherWallKeepsEachWallsFittings) {
   EXPECT_DOUBLE_EQ(first.dArea, 1.8);
 }
 
+// Two floor-standing doors on one skirting: it is shortened once per door. By hand: 3.60 - 0.90 -
+// 0.90 = 1.80.
+TEST(ElevationReplay, SkirtingIsShortenedOncePerDoor) {
+  testutil::TempDir dir;
+  const std::string drawing = makeDrawing(dir, {{"_R1", "_R1_A1", 1, 0, 2700, 2700}});
+  {
+    cad::CadControl view;
+    ASSERT_TRUE(view.doc().LoadFile(drawing));
+    document::GatherRecord skirting;
+    skirting.cPotionCode = "0400";
+    skirting.cFinishCode = "0001";
+    skirting.cFormulaLength = "3.60";
+    skirting.dLength = 3.6;
+    testroom::addItem(view, engine::layer::Leng, "_R1_L1", skirting);
+    view.doc().SetCurrentGroup("_R1_L1");
+    engine::Com_SetLayer(view, engine::layer::Leng);
+    view.doc().AddLine(0, 2690, 3600, 2690);
+    view.doc().SetCurrentGroup("");
+    ASSERT_TRUE(view.doc().SaveFile(drawing));
+  }
+  ASSERT_TRUE(document::writeTextLines(dir.file("TAVMst.Dat"), {"A\t0300\t壁", "A\t0400\t巾木", "E\t0300", "G\t0400",
+                                                                 "F\tSD1\t片開戸\t900\t2000\t0\t1\t0\t0\t0"}));
+  auto run = replay(dir, "open " + drawing + "\n"
+                         "start 29\n"
+                         "answer dialog frmCmdAddFits button=OK vaSpread=SD1\n"
+                         "click 1800 2700\n"  // the wall; the skirting under it is not offered
+                         "click 1000 2700\n"
+                         "click 2500 2700\n"
+                         "enter\n"
+                         "esc\n"
+                         "save " + drawing + "\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  cad::Document saved;
+  ASSERT_TRUE(saved.LoadFile(drawing));
+  EXPECT_EQ(areaFormula(saved, "_R1_A1"), "3.60*2.40-SD1-SD1");
+  document::GatherRecord s;
+  ASSERT_TRUE(document::IO_GetGatherData(saved, saved.GroupElement("_R1_L1"), s));
+  EXPECT_EQ(s.cFormulaLength, "3.60-SD1-SD1");
+  EXPECT_EQ(s.dLength, 1.8);
+}
+
 TEST(ElevationReplay, ElevationDrawingTakesOutlinesOnItsAreaItems) {
   testutil::TempDir dir;
   const std::string drawing = makeDrawing(dir, {{"_R1", "_R1_A1", 1, 0, 2700, 2700}}, 1);
