@@ -239,6 +239,24 @@ TEST_F(FitsCommand, CopyAndMoveCarryTheRecord) {
   double x1, y1, x2, y2;
   ASSERT_TRUE(plan().GetArea(plan().GroupElements("_R1_A1_F2")->front(), x1, y1, x2, y2));
   EXPECT_NEAR((x1 + x2) / 2, 2000, 1);
+  // The development place follows along the wall: placed at 1000 (600..1400), copied to 2500,
+  // moved to 2000.
+  EXPECT_EQ(fits(plan(), "_R1_A1_F1").pts.front(), (cad::Point2{600, 200}));
+  const std::vector<cad::Point2> moved = fits(plan(), "_R1_A1_F2").pts;
+  ASSERT_FALSE(moved.empty());
+  EXPECT_NEAR(moved.front().x, 1600, 1e-6);
+  EXPECT_NEAR(moved.front().y, 200, 1e-6);
+  // The next development draws it there.
+  develop(0, 1000);
+  ASSERT_TRUE(elev().GroupElement("_R1_A1_F2"));
+  bool outline = false;
+  for (int32_t m : testelev::members(elev(), "_R1_A1_F2")) {
+    const cad::Element* e = elev().DrawElement(m);
+    if (e->type != cad::ElmType::Poly && e->type != cad::ElmType::Paint) continue;
+    outline = true;
+    EXPECT_NEAR(e->pts.front().x, 1600, 1e-6);
+  }
+  EXPECT_TRUE(outline);
 }
 
 TEST_F(FitsCommand, EditReplacesTheFittingAndTakesTheNewLabelOff) {
