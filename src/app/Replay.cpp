@@ -181,7 +181,8 @@ class Replayer {
       const auto& r = shell_.frmMain.roomType();
       if (!r.visible) throw StopReplay("the panel \"入力の方法\" is hidden");
       if (w[1] == "矩形" || w[1] == "点列") {
-        if (!r.optEnabled) throw StopReplay("the option " + w[1] + " is disabled");
+        if (!r.optEnabled || (w[1] == "矩形" && !r.rectEnabled))
+          throw StopReplay("the option " + w[1] + " is disabled");
         shell_.clickRoomTypeOption(w[1] == "点列" ? 1 : 0);
       } else if (w[1] == "円弧") {
         if (!r.chkArcEnabled) throw StopReplay("the check box 円弧 is disabled");

@@ -163,6 +163,20 @@ void Document::closeStep(bool trim) {
   if (trim && undoLimit_ > 0 && int(undo_.size()) > undoLimit_) undo_.erase(undo_.begin());
 }
 
+bool Document::DropUnchangedStep() {
+  if (open_.empty()) return false;
+  if (open_.meta && !(open_.meta->layers == c_.layers && open_.meta->userArea == c_.userArea &&
+                      open_.meta->drawArea == c_.drawArea))
+    return false;
+  Element now;
+  for (const auto& [no, was] : open_.elms) {
+    const bool exists = c_.elements.read(no, now);
+    if (exists != was.has_value() || (exists && !(now == *was))) return false;
+  }
+  open_ = {};
+  return true;
+}
+
 void Document::BeginCmd() { closeStep(); }
 
 void Document::BeginCmd(uint64_t mark) {

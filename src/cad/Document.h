@@ -126,6 +126,10 @@ class Document {
   bool Redo();
   bool canUndo() const;
   bool canRedo() const { return !redo_.empty(); }
+  // Forgets the open step when everything it touched is as it was before (elements drawn and
+  // deleted again by a cancelled command): such a step would take nothing back and push a real
+  // one out of a short history. True when the step was dropped.
+  bool DropUnchangedStep();
   int UndoCount() const { return undoLimit_; }
   void SetUndoCount(int n);  // 0 = keep no levels (clears the history), -1 = unlimited
   void Compress();           // drops the history and images no element uses

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "cad/TextCodec.h"
+#include "document/records/TakeoffRecords.h"
 #include "engine/ui/UiPort.h"
 
 namespace finish {
@@ -42,6 +44,15 @@ bool smallInteger(const std::string& s, int& value) {
   return true;
 }
 
+// Why a part or finish code cannot go into the takeoff record's code field; "" when it fits.
+std::string codeFault(const char* what, const std::string& code) {
+  const auto sj = cad::utf8ToSjis(code);
+  if (!sj) return std::string(what) + "「" + code + "」にシフトJISで表せない文字があります";
+  if (sj->size() > size_t(document::gather::kCodeBytes))
+    return std::string(what) + "「" + code + "」が" + std::to_string(document::gather::kCodeBytes) + "バイトを超えます";
+  return {};
+}
+
 int classOfKind(char kind) {
   switch (kind) {
     case 'E': return partclass::Wall;
@@ -75,10 +86,20 @@ FinishMaster FinishMaster::parse(const std::vector<std::string>& lines) {
         bad("部位の項目が足りません");
         continue;
       }
+      if (const std::string why = codeFault("部位コード", trimmed(f[1])); !why.empty()) {
+        bad(why);
+        continue;
+      }
       m.parts_.push_back({trimmed(f[1]), trimmed(f[2])});
     } else if (k == 'B') {
       if (f.size() < 7 || trimmed(f[1]).empty() || trimmed(f[2]).empty()) {
         bad("仕上の項目が足りません");
+        continue;
+      }
+      std::string why = codeFault("部位コード", trimmed(f[1]));
+      if (why.empty()) why = codeFault("仕上コード", trimmed(f[2]));
+      if (!why.empty()) {
+        bad(why);
         continue;
       }
       FinishRow r{trimmed(f[1]), trimmed(f[2]), f[3], f[4], f[5], trimmed(f[6]), 0};
@@ -91,6 +112,10 @@ FinishMaster FinishMaster::parse(const std::vector<std::string>& lines) {
     } else if (std::strchr("EGIJK", k) || (k == 'F')) {
       if (f.size() < 2 || trimmed(f[1]).empty()) {
         bad("部位コードがありません");
+        continue;
+      }
+      if (const std::string why = codeFault("部位コード", trimmed(f[1])); !why.empty()) {
+        bad(why);
         continue;
       }
       m.classes_.push_back({k, trimmed(f[1])});

@@ -180,7 +180,7 @@ bool clsCmdGatherMsr::askTakeoff(cmd::ViewWindowModel& form) {
   const int systemMode = doc.GetUserAreaInt(engine::ua::FDR_SYSTEM_MODE) != 0 ? 1 : 0;
   dlg.SetData(master_, {rec.cStair, int(rec.nRoomNo), rec.cRoomName, rec.nPartCount, rec.dCeilingHeight,
                         rec.dWoodsHeight},
-              elev_ ? 1 : 0, elev_ ? 1 : 0, systemMode);
+              elev_ ? 1 : 0, elev_ ? 1 : 0, systemMode, rec.nRoomType);
   ui::port().dialog(dlg);
   if (!dlg.GetData(room_, choice_)) return true;
   const bool renamed = rec.cRoomName != room_.name;
@@ -237,7 +237,7 @@ bool clsCmdGatherMsr::askTakeoff(cmd::ViewWindowModel& form) {
       document::GatherRecord g;
       g.cPotionCode = choice_.partCode;
       g.cFinishCode = choice_.finishCode;
-      const std::string group = Gather_RefAreaPlan(view, roomGroup_, g);
+      const std::string group = Gather_RefAreaPlan(view, roomGroup_, master_.partClass(choice_.partCode), g);
       if (group.empty()) {
         ui::MsgBox("部屋の外形を読み取れないため、参照計測できません。範囲計測をお使いください。", ui::Buttons::Ok,
                    "仕上拾い", ui::Icon::Exclamation);
@@ -276,6 +276,7 @@ bool clsCmdGatherMsr::confirm(cmd::ViewWindowModel& form, ValueKind kind, const 
               area::decimalsOf(doc).areaCalc);
   const std::vector<FinishRow> rows = master_.finishRows(choice_.partCode, choice_.finishCode);
   if (!rows.empty()) dlg.showFinish(rows.front());
+  dlg.showUnit(master_.unit(choice_.partCode, choice_.finishCode));
   dlg.allowContinue(continuable);
   ui::port().dialog(dlg);
   const int ret = dlg.closed() ? dlg.result() : gatherret::Cancel;

@@ -6,6 +6,7 @@
 #include "area/rooms/Rooms.h"
 #include "document/records/RoomRecord.h"
 #include "engine/diag/ErrorLog.h"
+#include "engine/layers/ElementAttr.h"
 #include "engine/layers/GroupNames.h"
 #include "engine/layers/Groups.h"
 #include "engine/layers/LayerTable.h"
@@ -58,7 +59,34 @@ std::string Gather_StoreItem(cad::CadControl& view, ItemKind kind, const std::st
   return group;
 }
 
-std::string Gather_RefAreaPlan(cad::CadControl& view, const std::string& roomGroup, document::GatherRecord rec) {
+namespace {
+// Hatches the outline `edges` of the item `group` for the part class, as a traced area is hatched.
+void hatchItem(cad::CadControl& view, const std::string& group, int partClass, const std::vector<int32_t>& edges) {
+  cad::Document& doc = view.doc();
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (edges.empty() || !doc.GetLineData(edges.front(), x1, y1, x2, y2)) {
+    double cx, cy, r, s, e;
+    if (edges.empty() || !doc.GetArcData(edges.front(), cx, cy, r, s, e)) return;
+    x1 = cx, y1 = cy;
+  }
+  doc.PushAttr();
+  const std::string previous = doc.currentGroup();
+  doc.SetCurrentGroup(group);
+  int32_t h = 0;
+  if (engine::Com_SetLayer(view, engine::layer::Area) && engine::Com_SetHatchAttr(view, partClass))
+    h = doc.AddHatchElm(x1, y1, edges);
+  doc.SetCurrentGroup(previous);
+  doc.PopAttr();
+  if (!h) {
+    diag::Com_ErrorLog("Gather_RefAreaEventAction AddHatchElm ReturnZero");
+    return;
+  }
+  area::Area_CheckNoHatch(view, h);
+}
+}  // namespace
+
+std::string Gather_RefAreaPlan(cad::CadControl& view, const std::string& roomGroup, int partClass,
+                               document::GatherRecord rec) {
   cad::Document& doc = view.doc();
   document::RoomRecord room;
   std::vector<int32_t> outline;
@@ -76,7 +104,10 @@ std::string Gather_RefAreaPlan(cad::CadControl& view, const std::string& roomGro
   rec.nOutlineFlag = 1;
   rec.dArea = room.dFloorArea;
   rec.cFormulaArea = room.cFormulaArea;
-  return Gather_StoreItem(view, ItemKind::Area, roomGroup, copies, std::move(rec));
+  const std::string group = Gather_StoreItem(view, ItemKind::Area, roomGroup, copies, std::move(rec));
+  // Hatched like a traced area, so that it shows its class and can be picked as one.
+  if (!group.empty()) hatchItem(view, group, partClass, copies);
+  return group;
 }
 
 }  // namespace finish

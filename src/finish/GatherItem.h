@@ -23,8 +23,10 @@ std::string Gather_StoreItem(cad::CadControl& view, ItemKind kind, const std::st
                              const std::vector<int32_t>& elms, document::GatherRecord rec);
 
 // Reference area in the plan: the room's outline edges copied into a new area item ("_A") that
-// takes the room's area value and area formula, outline flag 1. "" when the room or its outline
+// takes the room's area value and area formula, outline flag 1, hatched with the pattern of the
+// part class `partClass`. "" when the room or its outline
 // cannot be read or the item cannot be stored (nothing is left behind).
-std::string Gather_RefAreaPlan(cad::CadControl& view, const std::string& roomGroup, document::GatherRecord rec);
+std::string Gather_RefAreaPlan(cad::CadControl& view, const std::string& roomGroup, int partClass,
+                               document::GatherRecord rec);
 
 }  // namespace finish

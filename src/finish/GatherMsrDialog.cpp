@@ -31,12 +31,14 @@ GatherMsrDialog::GatherMsrDialog() : ui::DialogModel("frmGatherMsr", "仕上拾�
 }
 
 void GatherMsrDialog::SetData(const FinishMaster& master, const GatherRoomFields& room, int drawingMode, int useMode,
-                              int systemMode) {
+                              int systemMode, int roomType) {
   model_.SetData(master, room, drawingMode, useMode, systemMode);
   showRoomFields(*this, model_.room());
+  showRoomType(*this, roomType);
   listParts(*this, model_.partList());
   setValue("cmbGather", "");
-  field("spGather")->items.clear();
+  if (roomType == kRoomTypeMisc) model_.listAllFinishes();
+  field("spGather")->items = finishRowTexts(model_.grid());
   setValue("spGather", "");
   setChecked("optWallHeigh(0)", true);
   setChecked("optWallHeigh(1)", false);
@@ -84,6 +86,9 @@ void GatherMsrDialog::onFieldChanged(ui::DialogField& f, ui::UiPort& ui) {
     } else {
       setEnabled("optRef(0)", model_.methodEnabled());
       setEnabled("optRef(1)", model_.methodEnabled());
+      // Chosen among all finishes, the row's part decides the band and depth controls.
+      setWallBandVisible(model_.wallBandShown());
+      setVisible("imnDepth", model_.depthShown());
     }
   } else if (f.name.rfind("optWallHeigh(", 0) == 0 || f.name == "imnCeiling" || f.name == "imnWood") {
     syncRoom();

@@ -13,8 +13,10 @@ namespace finish {
 class GatherMsrDialog : public ui::DialogModel {
  public:
   GatherMsrDialog();
+  // roomType of the room record: a miscellaneous region chooses among all finishes, without part
+  // or floor; the labels name the kind of area.
   void SetData(const FinishMaster& master, const GatherRoomFields& room, int drawingMode, int useMode,
-               int systemMode);
+               int systemMode, int roomType = kRoomTypeRoom);
   // After OK: the room fields as edited and the choice; false after cancel.
   bool GetData(GatherRoomFields& room, GatherChoice& choice) const;
   const GatherMsrModel& model() const { return model_; }

@@ -15,6 +15,7 @@ void GatherMsrModel::SetData(const FinishMaster& master, const GatherRoomFields&
   systemMode_ = systemMode;
   parts_ = master.parts(useMode == 1);
   partCode_.clear();
+  allFinishes_ = false;
   grid_.clear();
   selFirst_ = selLast_ = -1;
   method_ = kMethodReference;
@@ -28,16 +29,22 @@ void GatherMsrModel::selectPart(int index) {
   selFirst_ = selLast_ = -1;
   if (!master_ || index < 0 || index >= int(parts_.size())) return;
   partCode_ = parts_[size_t(index)].code;
+  allFinishes_ = false;
   grid_ = master_->rowsOf(partCode_);
-  const int cls = master_->partClass(partCode_);
+  showClassControls(partCode_);
+}
+
+void GatherMsrModel::showClassControls(const std::string& partCode) {
+  const int cls = master_->partClass(partCode);
   wallBandShown_ = cls == partclass::Wall && systemMode_ == 0;
   depthShown_ = systemMode_ == 1 &&
-                (cls == partclass::Depth3 || cls == partclass::Depth6 || !master_->hasClass(partCode_));
+                (cls == partclass::Depth3 || cls == partclass::Depth6 || !master_->hasClass(partCode));
 }
 
 void GatherMsrModel::listAllFinishes() {
   selFirst_ = selLast_ = -1;
   partCode_.clear();
+  allFinishes_ = true;
   grid_ = master_ ? master_->allRows() : std::vector<FinishRow>{};
   wallBandShown_ = depthShown_ = false;
 }
@@ -58,6 +65,10 @@ bool GatherMsrModel::clickRow(int row, std::string& message) {
   selFirst_ = a;
   selLast_ = b;
   methodEnabled_ = kind != ValueKind::Count;
+  if (allFinishes_) {  // chosen among all finishes: the row's part is the part
+    partCode_ = r.partCode;
+    showClassControls(partCode_);
+  }
   return true;
 }
 

@@ -50,7 +50,7 @@ class GatherMsrModel {
   // Fills the grid with the part's rows and shows the wall-band or depth controls of its class.
   void selectPart(int index);
   // Fills the grid with every finish of the master, of all parts (a miscellaneous region chooses
-  // its finish without a part).
+  // its finish without a part; a clicked row's part becomes the part).
   void listAllFinishes();
   const std::vector<FinishRow>& grid() const { return grid_; }
   bool wallBandShown() const { return wallBandShown_; }
@@ -79,11 +79,14 @@ class GatherMsrModel {
   const GatherChoice& choice() const { return choice_; }
 
  private:
+  void showClassControls(const std::string& partCode);
+
   const FinishMaster* master_ = nullptr;
   GatherRoomFields room_;
   int drawingMode_ = 0, useMode_ = 0, systemMode_ = 0;
   std::vector<FinishPart> parts_;
   std::string partCode_;
+  bool allFinishes_ = false;
   std::vector<FinishRow> grid_;
   int selFirst_ = -1, selLast_ = -1;
   bool wallBandShown_ = false, depthShown_ = false, methodEnabled_ = true;

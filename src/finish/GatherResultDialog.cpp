@@ -12,6 +12,7 @@ GatherResultDialog::GatherResultDialog() : ui::DialogModel("frmCmdGather_3", "�
   addField({"lblFinish", "仕上", ui::FieldKind::Label});
   addField({"grdFinish", "仕上表", ui::FieldKind::Label});
   addField({"txtCulValue", "計測結果", ui::FieldKind::Label});
+  addField({"lblUnit", "単位", ui::FieldKind::Label});
   addField({"txtCulFormula", "計算式", ui::FieldKind::Text});
   addButton({"cmdRet(1)", "次の仕上", gatherret::Next, true});
   addButton({"cmdRet(2)", "連続拾い", gatherret::Continue});

@@ -20,6 +20,8 @@ class GatherResultDialog : public ui::DialogModel {
                const std::string& roomName, ValueKind kind, const std::string& formula, int decimals);
   // The finish as the table shows it: list code, place, material, standard, unit (tab-separated).
   void showFinish(const FinishRow& row);
+  // The unit shown beside the value ("㎡", "m", "か所", ...).
+  void showUnit(const std::string& unit) { setValue("lblUnit", unit); }
   // "連続拾い" is offered only where an item can take further pieces.
   void allowContinue(bool on) { setEnabled("cmdRet(2)", on); }
   const GatherResultModel& outcome() const { return model_; }

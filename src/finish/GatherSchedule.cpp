@@ -139,6 +139,8 @@ bool Gather_SetSpreadView(const cad::Document& doc, engine::GridModel& grid, con
       last = row++;
     }
     if (row == item.firstRow) row++;
+    // The value's unit beside it, the default one where the table gives none.
+    grid.setText(Unit, item.firstRow, q(master.unit(r.cPotionCode, r.cFinishCode)));
     grid.setBottomBorder(Part, last, Value, last, true);
   }
   items.resize(listed);
@@ -314,7 +316,8 @@ bool GatherSchedule::commit() {
   if (i >= 0 && items_[size_t(i)].firstRow == row && cmd::hasShell()) {
     ScheduleItem& item = items_[size_t(i)];
     stored = store(item, text);
-    if (!stored) ui::port().beep();  // a formula that does not evaluate, or a text that cannot be stored
+    if (stored) cmd::shell().manager.syncUndoMenu();  // the edit is an undo step: Ctrl+Z and the menu agree
+    else ui::port().beep();  // a formula that does not evaluate, or a text that cannot be stored
     showStored(item);
   }
   editCol_ = editRow_ = 0;

@@ -68,9 +68,13 @@ void GatherResultModel::SetData(ValueKind kind, const std::string& formula, int 
 void GatherResultModel::setFormula(const std::string& formula) {
   formula_ = formula;
   double v = 0;
-  valid_ = evaluate(formula, v) && (kind_ != ValueKind::Count || v < 32767);
+  // The value is kept as shown: rounded to the places the text has (a count to a whole number).
+  const int places = kind_ == ValueKind::Count ? 0 : decimals_;
+  valid_ = evaluate(formula, v);
+  if (valid_) v = area::roundedValue(v, places);
+  valid_ = valid_ && (kind_ != ValueKind::Count || (v >= 0 && v < 32767));
   value_ = valid_ ? v : 0;
-  valueText_ = valid_ ? area::numberText(v, kind_ == ValueKind::Count ? 0 : decimals_) : "err";
+  valueText_ = valid_ ? area::numberText(v, places) : "err";
   if (valid_ && kind_ == ValueKind::Count && !valueText_.empty() && valueText_.back() == '.') valueText_.pop_back();
 }
 

@@ -80,8 +80,11 @@ bool clsCmdGatherView::showList(cmd::ViewWindowModel& form) {
       const ui::Answer a = ui::MsgBox(kDeleteItemQuestion, ui::Buttons::OkCancel, "確認メッセージ", ui::Icon::Question);
       engine::Com_GroupHighLightReset(form);
       if (a == ui::Answer::Ok) {
-        bool ok = engine::Com_DeleteGroup(form.CBView, group);
-        if (form.CB.doc().GroupElement(group)) ok = engine::Com_DeleteGroup(form.CB, group) && ok;
+        // The item's fittings, openings and depths ("_F", "_D" groups continuing its name) go
+        // with it, so that no later item of the same name inherits them; one undo step.
+        bool ok = engine::Com_GroupDelete(form.CBView, group);
+        if (!engine::relatedGroupNames(form.CB.doc(), group).empty())
+          ok = engine::Com_GroupDelete(form.CB, group) && ok;
         if (!ok) diag::Com_ErrorLog("clsCmdGatherView ComGroupDelete FuncFail");
         form.BeginCmd();
         refreshSchedule(form, room_);
@@ -214,7 +217,7 @@ bool clsCmdGatherView::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, 
     return showList(form);
   }
   if (nEvtID == cmd::kEvtText && !cValue.empty() && cValue[0] == '_') {
-    if (!form.CBView.doc().GroupElement(cValue)) {
+    if (!engine::groupOnLayer(form.CBView.doc(), cValue, engine::layer::Room)) {
       engine::Com_Beep();
       return false;
     }

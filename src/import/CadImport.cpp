@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "area/outline/Outline.h"
+#include "area/outline/PathOf.h"
 #include "area/overlap/Overlap.h"
 #include "area/rooms/Rooms.h"
 #include "cad/CadControl.h"
@@ -364,6 +365,8 @@ bool addRoomFromOutline(cmd::ViewWindowModel& form, const std::vector<cad::Point
   }
   const int n = int(xs.size());
   std::vector<int16_t> flags(size_t(n), 0);
+  // An outline that crosses itself has no inside: refused, as the tracing refuses it.
+  if (area::pathCrossesItself(area::pathOfPoints(xs, ys, flags, n))) return abandon("pathCrossesItself");
   area::NewRoom room;
   room.group = group;
   if (batch) {

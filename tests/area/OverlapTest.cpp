@@ -213,3 +213,111 @@ TEST_F(Overlap, RoomsCrossingFourTimesBecomeTheirUnion) {
   EXPECT_DOUBLE_EQ(record("_R1").dFloorArea, 8);
   EXPECT_DOUBLE_EQ(record("_R1").dRoomLength, 18);
 }
+
+#include <boost/geometry/algorithms/area.hpp>
+#include <boost/geometry/algorithms/correct.hpp>
+#include <boost/geometry/algorithms/intersection.hpp>
+#include <boost/geometry/algorithms/union.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPolygon = bg::model::polygon<bg::model::d2::point_xy<double>>;
+using BMulti = bg::model::multi_polygon<BPolygon>;
+
+BPolygon polygonOf(const std::vector<cad::Point2>& pts) {
+  BPolygon p;
+  for (const cad::Point2& q : pts) p.outer().push_back({q.x, q.y});
+  if (!pts.empty()) p.outer().push_back({pts.front().x, pts.front().y});
+  bg::correct(p);
+  return p;
+}
+
+struct Rect {
+  double x0, y0, x1, y1;
+};
+
+// Groups of rooms that overlap one another in a chain or all at once: the command settles them into
+// rooms that no longer overlap, whose areas add up to the area of the union of the rooms drawn
+// (computed here by the polygon library), and whose outlines have no corner where they go straight
+// on.
+TEST_F(Overlap, EveryGroupOfOverlappingRoomsBecomesItsUnion) {
+  struct Case {
+    const char* name;
+    std::vector<Rect> rooms;
+  } cases[] = {
+      {"three in a row sharing their top and bottom lines",
+       {{0, 0, 4000, 2500}, {3000, 0, 7000, 2500}, {6000, 0, 10000, 2500}}},
+      {"three that all overlap", {{0, 0, 3000, 3000}, {2000, 0, 5000, 3000}, {1000, 2000, 4000, 5000}}},
+      {"three with a common line, the middle one sticking out",
+       {{0, 0, 3000, 3000}, {2000, 0, 4000, 4000}, {3000, 0, 6000, 3000}}},
+      {"a chain of four, each overlapping the next",
+       {{0, 0, 3000, 2000}, {2000, 1000, 5000, 3000}, {4000, 2000, 7000, 4000}, {6000, 3000, 9000, 5000}}},
+      {"a chain of four on one line", {{0, 0, 3000, 2000}, {2000, 0, 5000, 2000}, {4000, 0, 7000, 2000}, {6000, 0, 9000, 2000}}},
+      {"a ring of four round a shared middle",
+       {{0, 0, 3000, 3000}, {2000, 0, 5000, 3000}, {2000, 2000, 5000, 5000}, {0, 2000, 3000, 5000}}},
+      {"a ring of four, each overlapping two",
+       {{0, 0, 3000, 2000}, {2000, 0, 4000, 3000}, {1000, 2000, 4000, 4000}, {0, 1000, 2000, 4000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> drawn;
+    BMulti expected;
+    for (size_t k = 0; k < c.rooms.size(); ++k) {
+      const Rect& r = c.rooms[k];
+      const int no = int(k) + 1;
+      room(no, r.x0, r.y0, r.x1, r.y1);
+      drawn.push_back("_R" + std::to_string(no));
+      BMulti next;
+      bg::union_(expected, polygonOf({{r.x0, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}, {r.x1, r.y0}}), next);
+      expected = next;
+    }
+    EXPECT_GT(area::Area_ResolveAllOverlaps(view()), 0);
+    std::vector<BPolygon> left;
+    for (const std::string& g : drawn) {
+      if (!exists(g)) continue;
+      const std::vector<cad::Point2> pts = corners(g);
+      const size_t n = pts.size();
+      for (size_t k = 0; k < n; ++k) {  // no corner goes straight on, none repeats
+        const cad::Point2 a = pts[(k + n - 1) % n], b = pts[k], d = pts[(k + 1) % n];
+        EXPECT_FALSE(samePoint(a, b)) << g;
+        EXPECT_GT(std::abs((b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x)), 1) << g << " corner " << k;
+      }
+      left.push_back(polygonOf(pts));
+    }
+    double sum = 0;
+    for (size_t i = 0; i < left.size(); ++i) {
+      sum += bg::area(left[i]);
+      for (size_t j = i + 1; j < left.size(); ++j) {
+        BMulti both;
+        bg::intersection(left[i], left[j], both);
+        EXPECT_NEAR(bg::area(both), 0, 1e-3) << i << " and " << j << " still overlap";
+      }
+    }
+    EXPECT_NEAR(sum, bg::area(expected), 1e-3);
+    EXPECT_EQ(left.size(), expected.size());
+    EXPECT_EQ(area::Area_ResolveAllOverlaps(view()), 0);  // settled
+    for (const std::string& g : drawn)
+      if (exists(g)) engine::Com_DeleteGroup(view(), g);
+  }
+}
+
+// A room whose outline crosses itself (a figure eight, as an import could bring it) has no inside:
+// it is neither joined with a room it overlaps nor taken as inside one.
+TEST_F(Overlap, AFigureEightRoomIsLeftAlone) {
+  room(1, 0, 0, 3000, 3000);
+  testroom::addRoom(view(), "_R2", {{2000, 1000}, {5000, 2000}, {5000, 1000}, {2000, 2000}},
+                    testroom::record(2, "1F", "室2", 0));
+  const size_t elements = plan().elementCount();
+  EXPECT_FALSE(area::Area_ResolveOverlap(view(), "_R1", "_R2"));
+  EXPECT_FALSE(area::Area_ResolveOverlap(view(), "_R2", "_R1"));
+  EXPECT_EQ(area::Area_ResolveAllOverlaps(view()), 0);
+  EXPECT_TRUE(exists("_R1"));
+  EXPECT_TRUE(exists("_R2"));
+  EXPECT_EQ(plan().elementCount(), elements);
+}
+
+}  // namespace

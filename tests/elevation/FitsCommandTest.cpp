@@ -98,22 +98,26 @@ TEST_F(FitsCommand, WallFormulaWithoutRoomForTheDeductionKeepsNoFitting) {
   EXPECT_EQ(item(plan()).cFormulaArea, wall.cFormulaArea);
 }
 
-TEST_F(FitsCommand, CancelRemovesTheRunsFittingsAndStepBackKeepsThem) {
+// Backspace back to the wall pick charges the run placed so far to its wall; Esc then takes back
+// only the run still being placed.
+TEST_F(FitsCommand, StepBackChargesTheRunAndCancelRemovesTheOpenOne) {
   shell->manager.CmdStart(29);
   answerOpening("800", "2000");
   click(1800, 2700);
   click(1000, 2700);
   shell->manager.CmdEvent(cmd::kEvtStepBack, "", 0, 0, 0, 0, 0);
   EXPECT_TRUE(plan().GroupElement("_R1_A1_F1"));
+  EXPECT_EQ(item(plan()).cFormulaArea, "3.60*2.40-0.80*2.00");
+  EXPECT_EQ(fits(plan(), "_R1_A1_F1").cFormula, "0.80*2.00");
   EXPECT_EQ(prompt(), elevation::kPromptPickWallPlan);
-  answerOpening("800", "2000");
+  answerOpening("700", "2000");
   click(1800, 2700);
   click(2500, 2700);
   ASSERT_TRUE(plan().GroupElement("_R1_A1_F2"));
   shell->manager.CmdEvent(cmd::kEvtCancel, "", 0, 0, 0, 0, 0);
-  EXPECT_FALSE(plan().GroupElement("_R1_A1_F1"));
+  EXPECT_TRUE(plan().GroupElement("_R1_A1_F1"));
   EXPECT_FALSE(plan().GroupElement("_R1_A1_F2"));
-  EXPECT_EQ(item(plan()).cFormulaArea, "3.60*2.40");
+  EXPECT_EQ(item(plan()).cFormulaArea, "3.60*2.40-0.80*2.00");
   EXPECT_FALSE(shell->manager.CmdIsActive());
   EXPECT_EQ(prompt(), cmd::kIdleMessage);
 }
@@ -185,8 +189,8 @@ TEST_F(FitsCommand, FloorStandingDoorAlsoShortensTheSkirtingUnderIt) {
 
   shell->manager.CmdStart(29);
   ui.queueDialog({"frmCmdAddFits", "OK", {{"vaSpread", "SD1"}}});
-  click(1800, 2700);  // the wall and the skirting under it: the nearest comes first
-  enter();
+  click(1800, 2700);  // the skirting under the wall is no wall: the wall alone is offered
+  EXPECT_EQ(prompt(), elevation::kPromptPlace);
   click(1000, 2700);
   enter();
   EXPECT_EQ(item(plan()).cFormulaArea, "3.60*2.40-SD1");
@@ -235,6 +239,24 @@ TEST_F(FitsCommand, CopyAndMoveCarryTheRecord) {
   double x1, y1, x2, y2;
   ASSERT_TRUE(plan().GetArea(plan().GroupElements("_R1_A1_F2")->front(), x1, y1, x2, y2));
   EXPECT_NEAR((x1 + x2) / 2, 2000, 1);
+  // The development place follows along the wall: placed at 1000 (600..1400), copied to 2500,
+  // moved to 2000.
+  EXPECT_EQ(fits(plan(), "_R1_A1_F1").pts.front(), (cad::Point2{600, 200}));
+  const std::vector<cad::Point2> moved = fits(plan(), "_R1_A1_F2").pts;
+  ASSERT_FALSE(moved.empty());
+  EXPECT_NEAR(moved.front().x, 1600, 1e-6);
+  EXPECT_NEAR(moved.front().y, 200, 1e-6);
+  // The next development draws it there.
+  develop(0, 1000);
+  ASSERT_TRUE(elev().GroupElement("_R1_A1_F2"));
+  bool outline = false;
+  for (int32_t m : testelev::members(elev(), "_R1_A1_F2")) {
+    const cad::Element* e = elev().DrawElement(m);
+    if (e->type != cad::ElmType::Poly && e->type != cad::ElmType::Paint) continue;
+    outline = true;
+    EXPECT_NEAR(e->pts.front().x, 1600, 1e-6);
+  }
+  EXPECT_TRUE(outline);
 }
 
 TEST_F(FitsCommand, EditReplacesTheFittingAndTakesTheNewLabelOff) {

@@ -45,7 +45,7 @@ std::string makeDrawing(testutil::TempDir& dir, const std::vector<Wall>& walls, 
     view.doc().SetCurrentGroup("");
   }
   EXPECT_TRUE(view.doc().SaveFile(drawing));
-  EXPECT_TRUE(document::writeTextLines(dir.file("TAVMst.Dat"), {"A\t0300\t壁"}));
+  EXPECT_TRUE(document::writeTextLines(dir.file("TAVMst.Dat"), {"A\t0300\t壁", "E\t0300"}));
   return drawing;
 }
 
@@ -153,6 +153,85 @@ TEST(ElevationReplay, FittingsArePlacedCopiedMovedEditedAndDeletedInThePlan) {
   EXPECT_FALSE(saved.GroupElement("_R1_A1_F2"));
   EXPECT_TRUE(saved.GroupElement("_R1_A1_F3"));
   EXPECT_TRUE(saved.GroupElement("_R1_A1_R2_A1_F4"));
+}
+
+double areaValue(const cad::Document& d, const std::string& item) {
+  document::GatherRecord g;
+  EXPECT_TRUE(document::IO_GetGatherData(d, d.GroupElement(item), g)) << item;
+  return g.dArea;
+}
+
+// An opening placed on one wall, Backspace back to the wall pick, another size on the other wall,
+// Enter: each wall is charged its own opening at its own size. By hand: 0.90 x 2.00 = 1.80 off the
+// first wall (8.64 - 1.80 = 6.84), 1.30 x 3.50 = 4.55 off the second (8.64 - 4.55 = 4.09).
+TEST(ElevationReplay, StepBackToAnotherWallKeepsEachWallsFittings) {
+  testutil::TempDir dir;
+  const std::string drawing =
+      makeDrawing(dir, {{"_R1", "_R1_A1", 1, 0, 2700, 2700}, {"_R2", "_R2_A1", 2, 2900, 2000, 2900}});
+  auto run = replay(dir, "open " + drawing + "\n"
+                         "start 29\n"
+                         "answer dialog frmCmdAddFits button=OK optSel(1)=1 imnSize(0)=900 imnSize(1)=2000\n"
+                         "click 1800 2700\n"
+                         "click 1000 2700\n"
+                         "backspace\n"
+                         "answer dialog frmCmdAddFits button=OK optSel(1)=1 imnSize(0)=1300 imnSize(1)=3500\n"
+                         "click 1800 2900\n"
+                         "click 2000 2900\n"
+                         "enter\n"
+                         "esc\n"
+                         "save " + drawing + "\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  cad::Document saved;
+  ASSERT_TRUE(saved.LoadFile(drawing));
+  EXPECT_EQ(areaFormula(saved, "_R1_A1"), "3.60*2.40-0.90*2.00");
+  EXPECT_EQ(areaValue(saved, "_R1_A1"), 6.84);
+  EXPECT_EQ(areaFormula(saved, "_R2_A1"), "3.60*2.40-1.30*3.50");
+  EXPECT_EQ(areaValue(saved, "_R2_A1"), 4.09);
+  document::FitsRecord first;
+  ASSERT_TRUE(document::IO_GetFitsData(saved, saved.GroupElement("_R1_A1_F1"), first));
+  EXPECT_EQ(first.cFormula, "0.90*2.00");
+  EXPECT_DOUBLE_EQ(first.dArea, 1.8);
+}
+
+// Two floor-standing doors on one skirting: it is shortened once per door. By hand: 3.60 - 0.90 -
+// 0.90 = 1.80.
+TEST(ElevationReplay, SkirtingIsShortenedOncePerDoor) {
+  testutil::TempDir dir;
+  const std::string drawing = makeDrawing(dir, {{"_R1", "_R1_A1", 1, 0, 2700, 2700}});
+  {
+    cad::CadControl view;
+    ASSERT_TRUE(view.doc().LoadFile(drawing));
+    document::GatherRecord skirting;
+    skirting.cPotionCode = "0400";
+    skirting.cFinishCode = "0001";
+    skirting.cFormulaLength = "3.60";
+    skirting.dLength = 3.6;
+    testroom::addItem(view, engine::layer::Leng, "_R1_L1", skirting);
+    view.doc().SetCurrentGroup("_R1_L1");
+    engine::Com_SetLayer(view, engine::layer::Leng);
+    view.doc().AddLine(0, 2690, 3600, 2690);
+    view.doc().SetCurrentGroup("");
+    ASSERT_TRUE(view.doc().SaveFile(drawing));
+  }
+  ASSERT_TRUE(document::writeTextLines(dir.file("TAVMst.Dat"), {"A\t0300\t壁", "A\t0400\t巾木", "E\t0300", "G\t0400",
+                                                                 "F\tSD1\t片開戸\t900\t2000\t0\t1\t0\t0\t0"}));
+  auto run = replay(dir, "open " + drawing + "\n"
+                         "start 29\n"
+                         "answer dialog frmCmdAddFits button=OK vaSpread=SD1\n"
+                         "click 1800 2700\n"  // the wall; the skirting under it is not offered
+                         "click 1000 2700\n"
+                         "click 2500 2700\n"
+                         "enter\n"
+                         "esc\n"
+                         "save " + drawing + "\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  cad::Document saved;
+  ASSERT_TRUE(saved.LoadFile(drawing));
+  EXPECT_EQ(areaFormula(saved, "_R1_A1"), "3.60*2.40-SD1-SD1");
+  document::GatherRecord s;
+  ASSERT_TRUE(document::IO_GetGatherData(saved, saved.GroupElement("_R1_L1"), s));
+  EXPECT_EQ(s.cFormulaLength, "3.60-SD1-SD1");
+  EXPECT_EQ(s.dLength, 1.8);
 }
 
 TEST(ElevationReplay, ElevationDrawingTakesOutlinesOnItsAreaItems) {

@@ -218,7 +218,7 @@ TEST_F(WallTakeoff, TracedRunsAreCutToTheWalls) {
   const document::GatherRecord g = record(plan(), item);
   EXPECT_EQ(g.cFormulaLength, "1.50+0.71+1.00+0.50");
   EXPECT_EQ(g.cFormulaArea, "(1.50+0.71+1.00+0.50)*2.30");
-  EXPECT_DOUBLE_EQ(g.dArea, 8.533);  // the result dialog's value: 3.71 * 2.3
+  EXPECT_EQ(g.dArea, 8.53);  // the result dialog's value as it shows it: 3.71 * 2.3 to two places
   EXPECT_EQ(g.pts, (std::vector<cad::Point2>{{0, 2400}, {0, 100}, {1500, 100}, {1500, 2400}, {0, 2400},
                                              {1500, 2400}, {1500, 100}, {2000, 100}, {2000, 2400}, {1500, 2400},
                                              {13000, 2400}, {13000, 100}, {14000, 100}, {14000, 2400}, {13000, 2400},

@@ -65,15 +65,23 @@ TEST(FinishMaster, BadLinesAreNamedInOneMessage) {
       "B\t10\t02\tp\tm\ts\t㎡\tニ",       // 6: measuring code not a number
       "E",                                // 7: no part code
       "B\t10\t03\tp\tm\ts\t㎡\t2",
+      // Codes the takeoff record's 4-byte fields cannot hold, or with no Shift_JIS form:
+      "A\t01000\t床",                   // 9: five bytes
+      "A\t床床床\t床",                  // 10: six bytes in Shift_JIS
+      "B\t10\t0001x\tp\tm\ts\t㎡\t2",  // 11: finish code of five bytes
+      "B\t10\t0\xF0\x9F\x98\x80\tp\tm\ts\t㎡\t2",  // 12: a character with no Shift_JIS form
+      "E\t\xE2\x82\xAC",              // 13: the euro sign
+      "A\t床床\t床2",                    // 14: four bytes in Shift_JIS fit
   });
   std::vector<int> lineNos;
   for (const auto& b : m.badLines()) lineNos.push_back(b.lineNo);
-  EXPECT_EQ(lineNos, (std::vector<int>{2, 3, 4, 5, 6, 7}));
-  EXPECT_EQ(m.parts().size(), 1u);
+  EXPECT_EQ(lineNos, (std::vector<int>{2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13}));
+  EXPECT_EQ(m.parts().size(), 2u);
   ASSERT_EQ(m.rowsOf("10").size(), 1u);
   EXPECT_EQ(m.rowsOf("10")[0].finishCode, "03");
   const std::string msg = m.badLinesMessage();
-  for (const char* want : {"2行目", "3行目", "4行目", "5行目", "6行目", "7行目", "ニ"})
+  for (const char* want : {"2行目", "3行目", "4行目", "5行目", "6行目", "7行目", "ニ", "9行目", "01000", "10行目",
+                           "11行目", "0001x", "バイトを超えます", "シフトJISで表せない"})
     EXPECT_NE(msg.find(want), std::string::npos) << want << "\n" << msg;
 }
 

@@ -77,6 +77,10 @@ struct GatherCommand : testutil::ShellFixture {
 };
 
 TEST_F(GatherCommand, FloorByReferenceThenCountedOutlets) {
+  std::vector<std::string> units;  // the unit beside each result
+  ui.onDialog = [&](const ui::DialogModel& d) {
+    if (d.name() == "frmCmdGather_3") units.push_back(d.value("lblUnit"));
+  };
   start();
   EXPECT_EQ(prompt(), finish::kPromptPickRoom);
   ui.queueDialog({"frmGatherMsr", "OK", {{"cmbGather", "床"}, {"spGather", kFloorRow}}});
@@ -98,6 +102,7 @@ TEST_F(GatherCommand, FloorByReferenceThenCountedOutlets) {
   EXPECT_EQ(outlets.nCount, 5);
   EXPECT_EQ(outlets.nElmNum, 2);
   EXPECT_TRUE(ui.unusedAnswers().empty());
+  EXPECT_EQ(units, (std::vector<std::string>{"㎡", "か所"}));  // the outlets' row has no unit
 
   const std::vector<std::string> lines = finish::takeoffLines(view(), document::masterLines());
   ASSERT_EQ(lines.size(), 3u);

@@ -90,7 +90,7 @@ TEST_F(GatherItemTest, ReferenceAreaCopiesTheRoomOutline) {
   room.cFormulaArea = "3.60*2.70";
   ASSERT_TRUE(document::IO_SetRoomData(doc, roomElm, room));
 
-  const std::string name = finish::Gather_RefAreaPlan(view, "_R1", rec("10", "01", "", "", 0));
+  const std::string name = finish::Gather_RefAreaPlan(view, "_R1", 1, rec("10", "01", "", "", 0));
   ASSERT_EQ(name, "_R1_A1");
   document::GatherRecord back;
   ASSERT_TRUE(document::IO_GetGatherData(doc, doc.GroupElement(name), back));
@@ -110,8 +110,17 @@ TEST_F(GatherItemTest, ReferenceAreaCopiesTheRoomOutline) {
   ASSERT_TRUE(doc.GetAttr(itemEdges[0], a));
   EXPECT_EQ(a.layer, doc.layerByName(engine::layer::Area));
   EXPECT_NE(itemEdges[0], roomEdges[0]);
+  // Hatched on "Area" like a traced item, so that the openings command can pick it.
+  int hatches = 0;
+  for (int32_t e : doc.GroupElements(name).value_or(std::vector<int32_t>{}))
+    if (const cad::Element* el = doc.DrawElement(e); el && el->type == cad::ElmType::Hatch) {
+      ++hatches;
+      ASSERT_TRUE(doc.GetAttr(e, a));
+      EXPECT_EQ(a.layer, doc.layerByName(engine::layer::Area));
+    }
+  EXPECT_EQ(hatches, 1);
 
-  EXPECT_EQ(finish::Gather_RefAreaPlan(view, "_R9", rec("10", "01", "", "", 0)), "");  // no such room
+  EXPECT_EQ(finish::Gather_RefAreaPlan(view, "_R9", 1, rec("10", "01", "", "", 0)), "");  // no such room
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(GatherMsrDialog, WallFinishThroughTheFields) {
   ASSERT_TRUE(dlg.edit("imtRoom", longName, ui));
   ui.queueMessage(ui::Answer::Ok);
   EXPECT_FALSE(dlg.press("OK", ui));
-  EXPECT_NE(ui.shownTexts().back().find("部屋名"), std::string::npos);
+  EXPECT_NE(ui.shownTexts().back().find("面積名称"), std::string::npos);
   ASSERT_TRUE(dlg.edit("imtRoom", longName.substr(0, 3 * 56), ui));
   ASSERT_TRUE(dlg.press("OK", ui));
 
@@ -58,6 +58,42 @@ TEST(GatherMsrDialog, WallFinishThroughTheFields) {
   EXPECT_EQ(c.bandHeight, 1800);
   EXPECT_EQ(c.bandStart, 600);
   EXPECT_EQ(Gather_GetGatherMode(c.method, c.mode), 3);
+}
+
+// The room type decides the labels; a miscellaneous region has no floor or part list and
+// chooses among all finishes, the chosen row giving the part.
+TEST(GatherMsrDialog, RoomTypeDecidesLabelsAndList) {
+  struct Case {
+    int type;
+    const char* nameLabel;
+    const char* numberLabel;
+    bool partsShown;
+  } cases[] = {
+      {kRoomTypeRoom, "面積名称", "面積№", true},
+      {kRoomTypeExternal, "外部名称", "№", true},
+      {kRoomTypeMisc, "雑領域名称", "№", false},
+  };
+  for (const Case& c : cases) {
+    GatherMsrDialog dlg;
+    dlg.SetData(master(), {"1F", 3, "事務室", 0, 2400, 100}, 0, 0, 0, c.type);
+    EXPECT_EQ(dlg.field("imtRoom")->caption, c.nameLabel);
+    EXPECT_EQ(dlg.field("imnRoomNo")->caption, c.numberLabel);
+    EXPECT_EQ(dlg.field("cmbGather")->visible, c.partsShown);
+    EXPECT_EQ(dlg.field("imtStair")->visible, c.partsShown);
+    EXPECT_EQ(dlg.field("spGather")->items.size(), c.partsShown ? 0u : 3u) << c.nameLabel;
+  }
+  ui::ScriptedUi ui;
+  GatherMsrDialog dlg;
+  dlg.SetData(master(), {"1F", 3, "倉庫脇", 0, 2400, 100}, 0, 0, 0, kRoomTypeMisc);
+  ASSERT_TRUE(dlg.edit("仕上表", "2001", ui));
+  EXPECT_TRUE(dlg.field("imnWallHeigh")->visible);  // a wall finish shows the band
+  ASSERT_TRUE(dlg.press("OK", ui));
+  GatherRoomFields room;
+  GatherChoice c;
+  ASSERT_TRUE(dlg.GetData(room, c));
+  EXPECT_EQ(c.partCode, "20");
+  EXPECT_EQ(c.finishCode, "01");
+  EXPECT_EQ(c.bandHeight, 2300);
 }
 
 TEST(GatherMsrDialog, ElevationRefusesALengthFinish) {

@@ -98,15 +98,58 @@ TEST(GatherReplay, EveryMeasuringMethod) {
   for (const auto& [n, rec] : items) names += n + " ";
   ASSERT_EQ(items.size(), 5u) << names;
   EXPECT_EQ(text("_R1_A1", "cFormulaArea"), "3.60*1.00+3.60*1.70");  // ceiling, two pieces
-  EXPECT_DOUBLE_EQ(items["_R1_A1"]["dArea"].toDouble(), 9.72);
+  EXPECT_EQ(items["_R1_A1"]["dArea"].toDouble(), 9.72);
   EXPECT_EQ(text("_R1_L1", "cFormulaArea"), "(3.00+4.00)*2.30");  // wall
-  EXPECT_DOUBLE_EQ(items["_R1_L1"]["dArea"].toDouble(), 16.1);
+  EXPECT_EQ(items["_R1_L1"]["dArea"].toDouble(), 16.1);  // stored as shown, not 16.099999999999998
   EXPECT_EQ(text("_R1_L2", "cFormulaLength"), "3.60+3.60");  // skirting
-  EXPECT_DOUBLE_EQ(items["_R1_L2"]["dLength"].toDouble(), 7.2);
+  EXPECT_EQ(items["_R1_L2"]["dLength"].toDouble(), 7.2);
   EXPECT_EQ(items["_R1_P1"]["nCount"].toInt(), 2);
   EXPECT_EQ(text("_R2_A2", "cPotionCode"), "0100");  // floor of room 2, a triangle of 3 x 2.7 (item numbers run on across rooms)
   EXPECT_EQ(text("_R2_A2", "cFinishCode"), "0002");
-  EXPECT_DOUBLE_EQ(items["_R2_A2"]["dArea"].toDouble(), 4.05);
+  EXPECT_EQ(items["_R2_A2"]["dArea"].toDouble(), 4.05);
+}
+
+// A floor measured by reference, as a new user measures it, is hatched like a traced one: the
+// openings command picks it and deducts the opening from it. A typed formula is stored rounded as
+// the result dialog shows it.
+TEST(GatherReplay, ReferenceFloorTakesAnOpening) {
+  testutil::TempDir dir;
+  const std::string drawing = testroom::newPlan(dir);
+  ASSERT_FALSE(drawing.empty());
+  const std::string script =
+      "open " + drawing + "\n"
+      "toolbar 面積－矩形\n"
+      "click 0 0\nclick 3600 2700\n"
+      "esc\n"
+      "start 21\n"
+      "answer dialog frmGatherMsr button=OK cmbGather=床 spGather=01000001\n"
+      "answer dialog frmCmdGather_3 button=次の仕上\n"
+      "answer dialog frmGatherMsr button=OK cmbGather=天井 spGather=04000001 optRef(1)=1\n"
+      "answer dialog frmCmdGather_3 button=終了 txtCulFormula=3.14159\n"
+      "click 0 1000\n"
+      "click 3000 2300\nclick 3500 2600\n"  // a piece of ceiling away from the opening
+      "start 58\n"
+      "answer dialog frmCmdAddAperture button=OK\n"
+      "click 2000 1000\n"
+      "click 500 500\nclick 2300 1400\n"
+      "esc\n"
+      "save " + drawing + "\n";
+  auto r = testroom::replayScript(dir, script);
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  cad::Document saved;
+  ASSERT_TRUE(saved.LoadFile(drawing));
+  auto item = [&](const std::string& g) {
+    document::GatherRecord rec;
+    EXPECT_TRUE(document::IO_GetGatherData(saved, saved.GroupElement(g), rec)) << g << r.out;
+    return rec;
+  };
+  // 3.60 x 2.70 less the opening 1.80 x 0.90: 9.72 - 1.62 = 8.10.
+  EXPECT_EQ(item("_R1_A1").cFormulaArea, "3.60*2.70-1.80*0.90") << r.out;
+  EXPECT_EQ(item("_R1_A1").dArea, 8.1);
+  EXPECT_EQ(item("_R1_A2").cFormulaArea, "3.14159");
+  EXPECT_EQ(item("_R1_A2").dArea, 3.14);
+  document::FitsRecord fit;
+  EXPECT_TRUE(document::IO_GetFitsData(saved, saved.GroupElement("_R1_A1_F1"), fit));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct GatherSchedule : testroom::FinishFixture {
         {"A\t0100\t床", "A\t0200\t幅木", "A\t0400\t天井", "A\t0600\t建具",
          "B\t0100\t0001\t床\tフローリング\tt=12\t㎡\t2", "B\t0200\t0001\t幅木\tソフト幅木\tH=60\tm\t1",
          "B\t0400\t0001\t天井\t岩綿吸音板\tt=9\t㎡\t2", "B\t0400\t0001\t下地\t石膏ボード\tt=9.5\t㎡\t2",
-         "B\t0600\t0001\t建具\tシーリング\t\tか所\t4", "G\t0200"});
+         "B\t0600\t0001\t建具\tシーリング\t\tか所\t4", "B\t0600\t0002\t建具\t扉\t\t\t4", "G\t0200"});
     if (HasFatalFailure()) return;
     testroom::addRoom(view(), "_R1", testroom::rect(0, 0, 3600, 2700), testroom::record(1, "1F", "事務室", 9.72));
     // Drawn out of key order; the item of room R12 is not R1's.
@@ -72,6 +72,18 @@ TEST_F(GatherSchedule, ListsTheRoomsItemsInKeyOrderOneBlockPerItem) {
   EXPECT_FALSE(finish::Gather_SetSpreadViewCore(plan(), "", none));
 }
 
+// Every item shows the unit of its value: a finish row without one counts "か所", and so does an
+// item whose finish the table does not hold.
+TEST_F(GatherSchedule, EveryItemShowsItsUnit) {
+  testroom::addItem(view(), engine::layer::Part, "_R1_P2", item("0600", "0002", "", 0, 2, ""));
+  testroom::addItem(view(), engine::layer::Part, "_R1_P3", item("0900", "0001", "", 0, 4, ""));
+  ASSERT_TRUE(schedule.SetSpreadData(shell->frmVertView, "_R1"));
+  const std::vector<std::string> lines = finish::scheduleLines(schedule.grid());
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[5], "建具|0002|建具|扉||か所||2|2");
+  EXPECT_EQ(lines[6], "0900|||||か所||4|4");
+}
+
 TEST_F(GatherSchedule, FormulaShowsItsValueWhileTypingAndIsStoredOnEnter) {
   ASSERT_TRUE(schedule.click(finish::schedcol::Formula, 1));
   EXPECT_FALSE(schedule.inputMethodOn());
@@ -90,7 +102,11 @@ TEST_F(GatherSchedule, FormulaShowsItsValueWhileTypingAndIsStoredOnEnter) {
 
   ASSERT_TRUE(schedule.click(8, 1));
   schedule.change("3.6*2.7+1.005");
+  const cmd::MenuItem* undo = shell->frmMain.menuItem(cmd::kUndoMenu);
+  ASSERT_TRUE(undo);
+  shell->frmMain.setMenuEnabled(cmd::kUndoMenu, false);  // nothing to take back before the edit
   EXPECT_TRUE(schedule.commit());
+  EXPECT_TRUE(undo->enabled);  // the edit can be taken back from the menu as by Ctrl+Z
   EXPECT_EQ(record("_R1_A2").cFormulaArea, "3.6*2.7+1.005");
   EXPECT_DOUBLE_EQ(record("_R1_A2").dArea, 10.73);
   EXPECT_EQ(shell->manager.CmdGetMessage(), "コマンドを選択してください。");

@@ -90,6 +90,37 @@ TEST(GatherResultModel, FormulaEditedInPlace) {
   EXPECT_TRUE(count.press(0, msg));
 }
 
+// What is stored is the value as the dialog shows it, for every value kind.
+TEST(GatherResultModel, ValueIsKeptAsShown) {
+  struct Case {
+    ValueKind kind;
+    const char* formula;
+    int decimals;
+    const char* shown;
+    double stored;
+  } cases[] = {
+      {ValueKind::Area, "(3.00+4.00)*2.30", 2, "16.10", 16.1},
+      {ValueKind::Area, "2.1*3.4", 2, "7.14", 7.14},
+      {ValueKind::Length, "3.14159", 2, "3.14", 3.14},
+      {ValueKind::Length, "3.14159", 3, "3.142", 3.142},
+      {ValueKind::Area, "2.675", 2, "2.68", 2.68},
+      {ValueKind::Count, "2.6", 2, "3", 3},
+      {ValueKind::Count, "2.4", 2, "2", 2},
+      {ValueKind::Count, "32766.4", 2, "32766", 32766},
+  };
+  for (const Case& c : cases) {
+    GatherResultModel m;
+    m.SetData(c.kind, c.formula, c.decimals);
+    EXPECT_EQ(m.valueText(), c.shown) << c.formula;
+    EXPECT_EQ(m.value(), c.stored) << c.formula;  // exactly the shown number, not near it
+  }
+  GatherResultModel m;
+  for (const char* refused : {"32766.5", "-1"}) {
+    m.SetData(ValueKind::Count, refused, 2);
+    EXPECT_EQ(m.valueText(), "err") << refused;
+  }
+}
+
 }  // namespace
 
 #include "engine/ui/ScriptedUi.h"

@@ -51,6 +51,10 @@ struct GatherView : testroom::FinishFixture {
 };
 
 TEST_F(GatherView, DeleteAsksAndIsOneUndoStep) {
+  // The ceiling's opening and depth go with it; another item's do not.
+  for (const char* g : {"_R1_A1_F1", "_R1_A1_D1", "_R1_A2_F2"})
+    testroom::addItem(view(), engine::layer::Fits, g, item("", "", "", 0));
+  plan().BeginCmd();
   start();
   EXPECT_EQ(shell->manager.CmdGetMessage(), finish::kPromptPickListRoom);
   ui.queueDialog({"frmGatherView", "削　　除", {{"spView", "2"}}});  // the ceiling (key 4000001) is listed second
@@ -63,11 +67,16 @@ TEST_F(GatherView, DeleteAsksAndIsOneUndoStep) {
   EXPECT_EQ(ui.shownTexts(), (std::vector<std::string>{finish::kDeleteItemQuestion, finish::kDeleteItemQuestion}));
   EXPECT_EQ(lists, (std::vector<size_t>{2, 2, 1}));
   EXPECT_FALSE(plan().GroupElement("_R1_A1"));
+  EXPECT_FALSE(plan().GroupElement("_R1_A1_F1"));
+  EXPECT_FALSE(plan().GroupElement("_R1_A1_D1"));
   EXPECT_TRUE(plan().GroupElement("_R1_A2"));
+  EXPECT_TRUE(plan().GroupElement("_R1_A2_F2"));
   // The list restarts for the next room.
   EXPECT_EQ(shell->manager.CmdGetMessage(), finish::kPromptPickListRoom);
   ASSERT_TRUE(plan().Undo());
   EXPECT_TRUE(plan().GroupElement("_R1_A1"));
+  EXPECT_TRUE(plan().GroupElement("_R1_A1_F1"));
+  EXPECT_TRUE(plan().GroupElement("_R1_A1_D1"));
   EXPECT_EQ(record("_R1_A1").cFormulaArea, "3.60*2.70");
 }
 

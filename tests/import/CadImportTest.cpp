@@ -407,6 +407,16 @@ TEST_F(CadImportPlan, ABatchOfRoomsEqualsRoomsAddedOneByOne) {
   EXPECT_GT(batch.size(), 4u * 8);
 }
 
+// An outline that crosses itself (a figure eight) becomes no room; a plain one next to it does.
+TEST_F(CadImportPlan, AFigureEightOutlineIsRefused) {
+  ASSERT_TRUE(document::IO_InitFileLoad(form));
+  const size_t before = rooms().size();
+  EXPECT_FALSE(import::addRoomFromOutline(form, {{0, 0}, {3000, 2000}, {3000, 0}, {0, 2000}, {0, 0}}, "Room_#1", "1F"));
+  EXPECT_EQ(rooms().size(), before);
+  EXPECT_TRUE(import::addRoomFromOutline(form, {{0, 0}, {0, 2000}, {3000, 2000}, {3000, 0}, {0, 0}}, "Room_#2", "1F"));
+  EXPECT_EQ(rooms().size(), before + 1);
+}
+
 // A door opening in a wall (the wall drawn as two collinear lines, each meeting a cross wall at its
 // far end) is closed; a line across the opening, or a second line that is not on the wall's line,
 // keeps it open.

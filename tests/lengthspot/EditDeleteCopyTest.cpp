@@ -24,6 +24,15 @@ struct EditDeleteCopy : LengthSpotFixture {
     enter();
     esc();
   }
+  // Three marks along y = 0 with the count typed as 5.
+  void spotSetOfThreeCountedFive() {
+    start(60);
+    clicks({{0, 0}, {1000, 0}, {2000, 0}});
+    ui.queueMessage(ui::Answer::Ok);
+    answer("OK", {{"txtCount", "5"}});
+    enter();
+    esc();
+  }
   void spotSet(std::initializer_list<std::pair<double, double>> pts) {
     start(60);
     clicks(pts);
@@ -103,12 +112,7 @@ TEST_F(EditDeleteCopy, RemovalInTheEditCanBeCancelledOrDeleteTheLength) {
 }
 
 TEST_F(EditDeleteCopy, SpotEditShowsTheNumberOfMarksAndAddsMarks) {
-  start(60);
-  clicks({{0, 0}, {1000, 0}, {2000, 0}});
-  ui.queueMessage(ui::Answer::Ok);
-  answer("OK", {{"txtCount", "5"}});
-  enter();
-  esc();
+  spotSetOfThreeCountedFive();
   EXPECT_EQ(spotRecord("_SP1").nCount, 5);
 
   std::string shownCount;
@@ -126,6 +130,58 @@ TEST_F(EditDeleteCopy, SpotEditShowsTheNumberOfMarksAndAddsMarks) {
   EXPECT_EQ(r.nCount, 4);
   EXPECT_EQ(r.nTypeIndex, 9);
   for (int32_t m : members("_SP1", ElmType::Part)) EXPECT_EQ(plan().DrawElement(m)->name, "DIAMOND");
+}
+
+// OK without a change keeps a typed count: the set is left as it was read.
+TEST_F(EditDeleteCopy, SpotEditKeepsATypedCountWhenNothingChanges) {
+  spotSetOfThreeCountedFive();
+  const document::SpotRecord before = spotRecord("_SP1");
+  ASSERT_EQ(before.nCount, 5);
+  start(ls::kCmdSpotEdit);
+  answer("OK");
+  click(1000, 0);
+  EXPECT_EQ(spotRecord("_SP1"), before);
+  esc();
+  // A change of the name alone keeps the count too.
+  start(ls::kCmdSpotEdit);
+  answer("OK", {{"txtName", "照明"}});
+  click(1000, 0);
+  EXPECT_EQ(spotRecord("_SP1").nCount, 5);
+  EXPECT_EQ(spotRecord("_SP1").cName, "照明");
+}
+
+// A group name handed over as text must name a group of the command's kind: a room or a length
+// given to the spot edit, or a room to the length edit, is refused and left as it was.
+TEST_F(EditDeleteCopy, EditRefusesAGroupOfAnotherKind) {
+  length(0);
+  spotSet({{0, 5000}});
+  plan().PushAttr();
+  engine::Com_SetLayer(view(), L::Room);
+  plan().SetCurrentGroup("_R1");
+  plan().AddLine(0, 0, 1000, 0);
+  plan().SetCurrentGroup("");
+  plan().PopAttr();
+  plan().SetUserAreaStr(plan().GroupElement("_R1"), 0, "room record bytes");
+  plan().BeginCmd();
+  const std::vector<uint8_t> room = *plan().userData(plan().GroupElement("_R1"));
+  const std::vector<uint8_t> len = *plan().userData(plan().GroupElement("_M1"));
+  const struct {
+    int16_t cmd;
+    const char* group;
+  } cases[] = {{ls::kCmdPartitionEdit, "_R1"}, {ls::kCmdPartitionEdit, "_SP1"}, {ls::kCmdSpotEdit, "_M1"},
+               {ls::kCmdSpotEdit, "_R1"}, {ls::kCmdPartitionEdit, "_M9"}};
+  const size_t dialogs = ui.shownDialogs().size();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    const int beeps = ui.beeps();
+    start(c.cmd);
+    text(c.group);
+    EXPECT_EQ(ui.beeps(), beeps + 1);
+    EXPECT_EQ(manager().CmdDepth(), 0);
+  }
+  EXPECT_EQ(ui.shownDialogs().size(), dialogs);  // no dialog over the wrong record
+  EXPECT_EQ(*plan().userData(plan().GroupElement("_R1")), room);
+  EXPECT_EQ(*plan().userData(plan().GroupElement("_M1")), len);
 }
 
 TEST_F(EditDeleteCopy, EditOpenedFromTheListHidesAddAndRemove) {

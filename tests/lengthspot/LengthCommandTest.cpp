@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "LengthSpotFixture.h"
+#include "area/rooms/RoomTypeFrame.h"
 #include "engine/layers/Beep.h"
 #include "lengthspot/length/Lengths.h"
 #include "lengthspot/length/PartitionCommand.h"
@@ -55,6 +56,56 @@ TEST_F(LengthCommand, StraightRunAndHalfCircleMakeALabelledNumberedLength) {
   EXPECT_EQ(prompt(), ls::kPromptPartitionStart);
   EXPECT_TRUE(plan().Undo());
   EXPECT_EQ(onLayer(L::Partition) + onLayer(L::PartitionDim) + onLayer(L::PartitionNumber), 0u);
+}
+
+// Lengths are traced as point lists whatever the panel was left on: the command starts in "点列"
+// with "矩形" disabled, so that its prompt and its capture agree; the area tools get the saved
+// choice back afterwards.
+TEST_F(LengthCommand, StartsInPointListWhenThePanelWasLeftOnRectangle) {
+  area::showRoomTypeFrame(main());
+  main().selectRoomTypeOption(0);
+  area::hideRoomTypeFrame(main());
+  start(59);
+  EXPECT_EQ(main().roomType().optRect, 1);
+  EXPECT_FALSE(main().roomType().rectEnabled);
+  EXPECT_FALSE(shell->setCheck("矩形", true));  // as a click on the disabled option
+  EXPECT_EQ(prompt(), ls::kPromptPartitionStart);
+  clicks({{0, 0}, {3000, 0}});  // two points of a straight line: a length, not a thin rectangle
+  EXPECT_EQ(prompt(), ls::kPromptPartitionNext);
+  answer("OK");
+  enter();
+  EXPECT_TRUE(ui.shownTexts().empty());
+  EXPECT_EQ(lengthRecord("_M1").cFormula, "3");
+  esc();
+  EXPECT_EQ(manager().CmdDepth(), 0);
+  EXPECT_TRUE(main().roomType().rectEnabled);
+  area::showRoomTypeFrame(main());
+  EXPECT_EQ(main().roomType().optRect, 0);
+  area::hideRoomTypeFrame(main());
+}
+
+// A length begun and cancelled leaves the undo history as it was: undo then takes back the length
+// made before it, and "元に戻す" stays as it was.
+TEST_F(LengthCommand, ACancelledLengthLeavesTheUndoHistoryAsItWas) {
+  for (int limit : {-1, 1}) {
+    SCOPED_TRACE(limit);
+    plan().SetUndoCount(limit);
+    startPoints();
+    clicks({{0, 0}, {1000, 0}});
+    answer("OK");
+    enter();
+    ASSERT_TRUE(plan().GroupElement("_M1"));
+    clicks({{0, 2000}, {1000, 2000}, {1000, 3000}});  // the next length, cancelled
+    esc();
+    esc();
+    ASSERT_EQ(manager().CmdDepth(), 0);
+    EXPECT_TRUE(main().menuItem(cmd::kUndoMenu)->enabled);
+    ASSERT_TRUE(plan().Undo());
+    EXPECT_FALSE(plan().GroupElement("_M1"));
+    EXPECT_EQ(onLayer(L::Partition), 0u);
+    plan().SetUndoCount(0);  // a fresh history for the next round
+    engine::groupCounters().reset();
+  }
 }
 
 TEST_F(LengthCommand, FormulaTermsAndTotalsFollowTheDecimalSettings) {
@@ -117,8 +168,11 @@ TEST_F(LengthCommand, BadInputIsRefusedAndLeavesNothingBehind) {
   esc();
   EXPECT_EQ(manager().CmdDepth(), 0) << "Esc with nothing under way ends the command";
 
-  // 201 points are taken, the 202nd is refused.
+  // 201 points are taken, the 202nd is refused. (The arc box ticked above was kept with the panel.)
   startPoints();
+  EXPECT_EQ(prompt(), ls::kPromptArcStart);
+  shell->clickRoomTypeArc();
+  EXPECT_EQ(prompt(), ls::kPromptPartitionStart);
   for (int i = 0; i < 201; ++i) click(i * 10.0, (i % 2) * 10.0);
   const size_t shown = ui.shownTexts().size();
   ui.queueMessage(ui::Answer::Ok);

@@ -54,10 +54,9 @@ TEST_F(LengthSpotReplay, LengthsAndSpotSetsSurviveSaveAndReopen) {
       "click 4600 3400\nclick 5600 2400\n"
       "answer dialog frmCmdPartitionEdit button=OK txtName=巾木 txtFlr=1F\n"
       "enter\n"
-      // A rectangle, then removed again by undo.
-      "panel 矩形\n"
+      // A second length, then removed again by undo.
       "answer dialog 長さ情報編集 button=OK\n"
-      "click 0 5000\nclick 1000 6000\n"
+      "click 0 5000\nclick 1000 6000\nenter\n"
       "esc\n"
       "start 40\n"
       // Spot set of three marks as solid triangles.

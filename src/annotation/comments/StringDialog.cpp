@@ -80,6 +80,21 @@ void StringDialog::SetData(bool bSet, const std::string& sStr) {
   if (!bSet) setValue("txtStr", sStr);
 }
 
+void StringDialog::setSwatches(std::vector<uint32_t> rgb) {
+  swatches_ = std::move(rgb);
+  if (swatches_.empty()) return;
+  auto channel = [](uint32_t c, int shift) { return int((c >> shift) & 0xFF); };
+  auto contrast = [&](uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16}) d += std::abs(channel(a, shift) - channel(b, shift));
+    return d;
+  };
+  size_t best = 0;
+  for (size_t i = 1; i < swatches_.size() && i < 16; ++i)
+    if (contrast(swatches_[i], swatches_[0]) >= contrast(swatches_[best], swatches_[0])) best = i;
+  setValue("imcColor", std::to_string(best + 1));
+}
+
 void StringDialog::SetFont(const std::string& cFontName) {
   if (value("cmbFont").empty()) setValue("cmbFont", cFontName);
 }

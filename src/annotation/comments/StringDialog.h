@@ -27,7 +27,10 @@ class StringDialog : public ui::DialogModel {
   bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
 
   // The colours the entries of "文字色" stand for (palette numbers 0 .. 15), shown as swatches.
-  void setSwatches(std::vector<uint32_t> rgb) { swatches_ = std::move(rgb); }
+  // Colour 0 is the background: the first choice becomes the entry that stands out most from it
+  // (black on the default white), so that a comment placed without choosing shows on screen and
+  // in prints.
+  void setSwatches(std::vector<uint32_t> rgb);
   const std::vector<uint32_t>& swatches() const { return swatches_; }
 
  private:

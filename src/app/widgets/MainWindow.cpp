@@ -242,6 +242,7 @@ void MainWindow::syncRoomType() {
   frmRoomType_->setVisible(r.visible);
   optRect_[r.optRect == 1 ? 1 : 0]->setChecked(true);
   for (auto* o : optRect_) o->setEnabled(r.optEnabled);
+  optRect_[0]->setEnabled(r.optEnabled && r.rectEnabled);
   chkArc_->setChecked(r.chkArc);
   chkArc_->setEnabled(r.chkArcEnabled);
   chkAutoColor_->setChecked(r.chkAutoColor);

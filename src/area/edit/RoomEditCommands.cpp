@@ -213,6 +213,13 @@ bool clsCmdRoomDataEdit::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID
     return edit(form, nEvtID);
   }
   if (nEvtID == cmd::kEvtText && !cValue.empty() && cValue[0] == '_') {
+    if (!engine::groupOnLayer(plan.doc(), cValue, engine::layer::Room)) {  // no room of that name
+      engine::Com_Beep();
+      diag::Com_ErrorLog("clsCmdRoomDataEdit " + cValue + " TypeFail");
+      cmd::CmdSetPointerInput(0);
+      nEvtID = cmd::kEvtCancel;
+      return true;
+    }
     group_ = cValue;
     return edit(form, nEvtID);
   }
@@ -364,6 +371,13 @@ bool clsCmdRoomDelete::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, 
       return false;
     }
     if (marked_.empty()) return false;
+    // The developed room cannot go while its development shows: the view would be left without it.
+    const std::string developed = form.viewMode() == 1 ? lower(form.GetRoomGroup()) : std::string();
+    if (!developed.empty() &&
+        std::any_of(marked_.begin(), marked_.end(), [&](const std::string& g) { return lower(g) == developed; })) {
+      ui::MsgBox(kDeleteDeveloped, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
+      return false;
+    }
     if (ui::MsgBox(kDeleteQuestion, ui::Buttons::OkCancel, {}, ui::Icon::Question) == ui::Answer::Ok) {
       for (const std::string& g : marked_) engine::Com_GroupDelete(form, g);
       plan.ReDraw();

@@ -23,6 +23,8 @@ inline constexpr const char* kPromptEditDialog = "情報を再定義してくだ
 inline constexpr const char* kPromptDeletePick = "削除する面積を選択してください。";
 inline constexpr const char* kPromptDeleteWindow = "選択領域の終点を指定してください";
 inline constexpr const char* kDeleteQuestion = "指定の面積形状を削除します。宜しいですか？";
+inline constexpr const char* kDeleteDeveloped =
+    "展開図を表示している面積形状は削除できません。展開図を終了してから削除してください。";
 inline constexpr const char* kPromptCopyPick = "コピーする面積を選択してください。";
 inline constexpr const char* kPromptCopyPlace = "コピー配置する場所を入力してください。";
 

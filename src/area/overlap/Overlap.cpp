@@ -183,6 +183,58 @@ struct Outline {
   }
 };
 
+// The end of a straight piece that is not `p` (the piece's ends given as a and b).
+Point2 otherEnd(const Element& e, Point2 p) { return same(e.pts[0], p) ? e.pts[1] : e.pts[0]; }
+
+// The point two straight pieces share, if they share one.
+std::optional<Point2> sharedEnd(const Element& a, const Element& b) {
+  for (const Point2& p : a.pts)
+    for (const Point2& q : b.pts)
+      if (same(p, q)) return p;
+  return std::nullopt;
+}
+
+// The joined outline without repeated and collinear vertices: a straight piece shorter than the
+// point tolerance is left out (its neighbours meet in its place), and two straight pieces that go
+// on in one line become one. Rooms whose edges meet in a straight line would have corners no
+// intersection finds, and the next join could not read them. Repeats until nothing changes.
+void tidy(Outline& o) {
+  std::vector<Element>& p = o.pieces;
+  auto isLine = [](const Element& e) { return e.type == ElmType::Line && e.pts.size() >= 2; };
+  bool changed = true;
+  while (changed && p.size() > 3) {
+    changed = false;
+    for (size_t k = 0; k < p.size() && p.size() > 3; ++k) {
+      const size_t prev = (k + p.size() - 1) % p.size(), next = (k + 1) % p.size();
+      Element& a = p[k];
+      Element& b = p[next];
+      if (isLine(a) && manhattan(a.pts[0], a.pts[1]) < kSameTol && isLine(p[prev]) && isLine(b)) {
+        // A repeated vertex: the previous piece runs on to where the next one starts.
+        const auto pa = sharedEnd(p[prev], a), ab = sharedEnd(a, b);
+        if (pa && ab) {
+          Element& before = p[prev];
+          before.pts[same(before.pts[0], *pa) ? 0 : 1] = *ab;
+          p.erase(p.begin() + long(k));
+          changed = true;
+          break;
+        }
+      }
+      if (!isLine(a) || !isLine(b)) continue;
+      const auto s = sharedEnd(a, b);
+      if (!s) continue;
+      const Point2 a0 = otherEnd(a, *s), b1 = otherEnd(b, *s);
+      const double ux = s->x - a0.x, uy = s->y - a0.y, vx = b1.x - s->x, vy = b1.y - s->y;
+      const double cross = ux * vy - uy * vx, dot = ux * vx + uy * vy;
+      // Straight on (not back): within a hundredth of a millimetre over the length of the pieces.
+      if (dot <= 0 || std::abs(cross) > 0.01 * std::hypot(ux + vx, uy + vy)) continue;
+      a = straight(a0, b1);
+      p.erase(p.begin() + long(next));
+      changed = true;
+      break;
+    }
+  }
+}
+
 double overlapArea(const BPolygon& a, const BPolygon& b) {
   BMulti out;
   bg::intersection(a, b, out);
@@ -449,6 +501,15 @@ OverlapOutcome resolve(cad::CadControl& view, const std::string& nameA, const st
       return none;
     }
     join = Joined{outlineOf(joined[0]), true};
+  }
+  tidy(join->outline);
+  // A joined outline that crosses itself has no inside: the rooms stay as they are.
+  {
+    auto flat = flattened(join->outline.ptrs());
+    if (!flat || !bg::is_valid(polygonOf(*flat))) {
+      diag::Com_ErrorLog("Area_ResolveOverlap joined outline TypeFail");
+      return none;
+    }
   }
   const Room& K = join->keepA ? A : B;
   const Room& D = join->keepA ? B : A;

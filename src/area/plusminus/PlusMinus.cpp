@@ -116,7 +116,7 @@ bool applyRegion(cmd::ViewWindowModel& form, PlusMinusState& st, const std::vect
   cad::Path outline, before;
   const OutlineOpStatus status = PM_NewOutline(view, st.mode, st.group, x, y, flags, outline, before);
   if (status != OutlineOpStatus::Ok) {
-    say(PM_RefusalText(status));
+    say(PM_RefusalText(status, st.mode));
     return false;
   }
   const cad::Path region = pathOfPoints(x, y, flags, int(x.size()));
@@ -171,12 +171,13 @@ PlusMinusState& pmState() {
   return st;
 }
 
-const char* PM_RefusalText(OutlineOpStatus s) {
+const char* PM_RefusalText(OutlineOpStatus s, int16_t mode) {
+  const bool subtract = mode < 0;
   switch (s) {
     case OutlineOpStatus::Ok: return "";
-    case OutlineOpStatus::Split: return kPmSplit;
-    case OutlineOpStatus::Empty: return kPmEmpty;
-    case OutlineOpStatus::Hole: return kPmHole;
+    case OutlineOpStatus::Split: return subtract ? kPmSplit : kPmSplitAdd;
+    case OutlineOpStatus::Empty: return subtract ? kPmEmpty : kPmEmptyAdd;
+    case OutlineOpStatus::Hole: return subtract ? kPmHoleSubtract : kPmHole;
     case OutlineOpStatus::Failed: break;
   }
   return kPmBadRegion;

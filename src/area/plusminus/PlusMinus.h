@@ -20,10 +20,14 @@ inline constexpr const char* kPmStartNotOnLine = "面積を増減する場合の
 inline constexpr const char* kPmEndNotOnLine = "面積を増減する場合の終点は、面積の線上を選択してください。";
 inline constexpr const char* kPmInsideOnAdd = "増分時、面積の領域内に点を打つことは出来ません。";
 inline constexpr const char* kPmOutsideOnSubtract = "減分時、面積の領域外に点を打つことは出来ません。";
-// Regions the outline cannot take: the room stays as it was.
+// Regions the outline cannot take: the room stays as it was. The text names the operation that
+// was refused ("減算" on subtraction, "加算" on addition).
 inline constexpr const char* kPmSplit = "面積が分割されるため、この領域は減算できません。";
+inline constexpr const char* kPmSplitAdd = "面積が分割されるため、この領域は加算できません。";
 inline constexpr const char* kPmEmpty = "面積がなくなるため、この領域は減算できません。";
+inline constexpr const char* kPmEmptyAdd = "面積がなくなるため、この領域は加算できません。";
 inline constexpr const char* kPmHole = "面積の内側に穴ができるため、この領域は加算できません。";
+inline constexpr const char* kPmHoleSubtract = "面積の内側に穴ができるため、この領域は減算できません。";
 inline constexpr const char* kPmBadRegion = "指定された領域では面積を増減できません。";
 inline constexpr const char* kPmFormulaFull = "計算式が長すぎるため、これ以上面積を増減できません。";
 
@@ -69,7 +73,8 @@ bool PM_CreatePolyArea(cad::CadControl& view, const std::string& cGroup, const d
 std::string PM_RegionTerm(const std::string& regionFormula, double regionArea, double regionPerimeter,
                           double actualChange, int decimals);
 
-// Messages of the outline results that refuse the region ("" for Ok).
-const char* PM_RefusalText(OutlineOpStatus s);
+// Messages of the outline results that refuse the region ("" for Ok), for the mode (1 addition,
+// -1 subtraction).
+const char* PM_RefusalText(OutlineOpStatus s, int16_t mode);
 
 }  // namespace area

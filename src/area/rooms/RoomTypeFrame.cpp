@@ -31,11 +31,24 @@ void showRoomTypeFrame(cmd::MainWindowModel& main) {
   main.setRoomTypeVisible(true);
 }
 
+void showPointListFrame(cmd::MainWindowModel& main) {
+  showRoomTypeFrame(main);
+  if (main.roomType().optRect != 1) main.selectRoomTypeOption(1);
+  main.setRoomTypeRectEnabled(false);
+}
+
 void hideRoomTypeFrame(cmd::MainWindowModel& main) {
   if (!main.roomType().visible) return;
   document::FormState st = frameState();
   const auto& r = main.roomType();
-  st.options = {r.optRect == 1 ? "1" : "0", r.chkArc ? "1" : "0", r.chkAutoColor ? "1" : "0"};
+  // Forced to "点列", the frame keeps the choice saved before.
+  std::string option = r.optRect == 1 ? "1" : "0";
+  if (!r.rectEnabled) {
+    document::FormState saved = frameState();
+    document::IO_FormData(true, saved, kAreaCommand);
+    option = saved.options.empty() ? "0" : saved.options[0];
+  }
+  st.options = {option, r.chkArc ? "1" : "0", r.chkAutoColor ? "1" : "0"};
   document::IO_FormData(false, st, kAreaCommand);
   main.setRoomTypeVisible(false);
 }

@@ -12,5 +12,7 @@ namespace area {
 void showRoomTypeFrame(cmd::MainWindowModel& main);
 // Saves the frame's choices and hides it (nothing when it is hidden already).
 void hideRoomTypeFrame(cmd::MainWindowModel& main);
+// The frame for tracing point lists only (lengths): shown with "点列" chosen and "矩形" disabled.
+void showPointListFrame(cmd::MainWindowModel& main);
 
 }  // namespace area

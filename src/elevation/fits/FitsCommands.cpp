@@ -33,15 +33,39 @@ constexpr double kPi = 3.14159265358979323846;
 bool isLeft(int16_t id, int16_t button) { return id == cmd::kEvtButtonDown && button == 1; }
 bool isEnter(int16_t id, const std::string& v) { return id == cmd::kEvtText && v == "\r"; }
 
-// Whether a takeoff item is a wall band measured along a room's wall in the development ("_L"
-// items of the wall class), which takes no fittings.
-bool isWallBandItem(const cad::Document& d, const std::string& group) {
+// Whether a takeoff item is a wall that takes fittings: an area item ("_A") of the wall class. A
+// wall band measured along lines ("_L"), a skirting or any other item is none.
+bool isWallItem(const cad::Document& d, const std::string& group) {
   const size_t u = group.rfind('_');
-  if (u == std::string::npos || group.compare(u, 2, "_L") != 0) return false;
+  if (u == std::string::npos || u + 1 >= group.size() || (group[u + 1] != 'A' && group[u + 1] != 'a')) return false;
   document::GatherRecord rec;
   const int32_t ge = d.GroupElement(group);
   if (!ge || !document::IO_GetGatherData(d, ge, rec)) return false;
   return finish::FinishMaster::parse(document::masterLines()).partClass(rec.cPotionCode) == finish::partclass::Wall;
+}
+
+// Distance along the outline of `room` (from the start of edge 1) to the foot of p on it: the
+// horizontal place of p in that room's development.
+bool alongRoom(const cmd::ViewWindowModel& form, const std::string& room, cad::Point2 p, double& dist) {
+  double fx = 0, fy = 0;
+  int edge = 0;
+  return area::Area_GetRoomPlanPoint(form.CBView, room, p.x, p.y, fx, fy, edge, dist) == 1;
+}
+
+// A fitting copied or moved in the plan by (dx, dy): each side's outline in the development moves
+// along its wall by as much as the bar's centre moves along the room's outline.
+void followInDevelopment(const cmd::ViewWindowModel& form, const std::string& group, cad::Point2 barCentre,
+                         double dx, double dy, document::FitsRecord& r) {
+  const std::vector<std::string> parts = splitGroupName(group);
+  const bool twoSided = document::isTwoSidedFitting(group);
+  const size_t sides = twoSided ? 2 : 1, n = r.pts.size() / sides;
+  for (size_t side = 0; side < sides && n > 0; ++side) {
+    const std::string room = "_" + groupPart(parts, 1 + 2 * side);
+    double before = 0, after = 0;
+    if (!alongRoom(form, room, barCentre, before) || !alongRoom(form, room, {barCentre.x + dx, barCentre.y + dy}, after))
+      continue;
+    for (size_t i = side * n; i < side * n + n; ++i) r.pts[i].x += after - before;
+  }
 }
 
 double distToSegment(cad::Point2 p, cad::Point2 a, cad::Point2 b) {
@@ -157,9 +181,9 @@ std::vector<int32_t> clsCmdFitsAdd::wallCandidates(cmd::ViewWindowModel& form, d
       view_ == 0 && !drawing_ ? hitsAt(v, x, y, {cad::ElmType::Line, cad::ElmType::Arc}, engine::layer::Leng)
                               : hitsAt(v, x, y, {cad::ElmType::Hatch}, engine::layer::Area);
   return onePerGroup(v.doc(), hits, [&](const std::string& g) {
-    if (isWallBandItem(form.CBView.doc(), g)) return false;
     // On an elevation drawing the walls are its area items.
-    return !drawing_ || (g.size() >= 2 && g.compare(g.rfind('_'), 2, "_A") == 0);
+    if (drawing_) return g.size() >= 2 && g.compare(g.rfind('_'), 2, "_A") == 0;
+    return isWallItem(form.CBView.doc(), g);
   });
 }
 
@@ -346,7 +370,10 @@ bool clsCmdFitsAdd::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std
     return false;
   }
   if (nEvtID == cmd::kEvtStepBack) {
-    stopPlacing(form);
+    // Back to the wall pick: what was placed on this wall is charged to it, at its own size,
+    // before another wall is chosen.
+    completeRun(form);
+    form.BeginCmd();
     state_ = 0;
     pick_.clear();
     first_.clear();
@@ -355,16 +382,21 @@ bool clsCmdFitsAdd::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std
     return false;
   }
   if (isEnter(nEvtID, cValue)) {
-    stopPlacing(form);
-    if (!placed_.empty()) completeFits(form, wall_, sel_, placed_, baseItems_, view_, wall2_);
-    placed_.clear();
-    form.CBView.ReDraw();
-    form.CB.ReDraw();
-    refreshSchedule(form);
+    completeRun(form);
     cmd::CmdSetMessage(pickPrompt());
     return true;
   }
   return false;
+}
+
+void clsCmdFitsAdd::completeRun(cmd::ViewWindowModel& form) {
+  stopPlacing(form);
+  if (!placed_.empty()) completeFits(form, wall_, sel_, placed_, baseItems_, view_, wall2_);
+  placed_.clear();
+  baseItems_.clear();
+  form.CBView.ReDraw();
+  form.CB.ReDraw();
+  refreshSchedule(form);
 }
 
 // ---- copy, move, delete (32, 33, 35) --------------------------------------------------------------------
@@ -429,6 +461,14 @@ bool clsCmdFitsPick::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, st
   document::FitsRecord r;
   const int32_t ge = d.GroupElement(group_);
   const bool hasRecord = ge && document::IO_GetFitsData(d, ge, r);
+  cad::Point2 barCentre{from_};
+  for (int32_t m : elms)
+    if (const cad::Element* e = d.DrawElement(m); e && e->type == cad::ElmType::Poly && !e->pts.empty()) {
+      cad::Box b;
+      for (const cad::Point2& q : e->pts) b.add(q);
+      barCentre = {(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2};
+      break;
+    }
   std::string target = group_;
   if (kind_ == Copy) {
     // A new fitting of the same wall item.
@@ -437,19 +477,32 @@ bool clsCmdFitsPick::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, st
     if (!d.EditCopy(elms, dx, dy)) return true;
     const std::vector<int32_t> copies = d.GetUpdatedElmNo();
     d.SetGroup(copies, target);
+    // The copy's group element sits on "Fits" as the original's does, where the next development
+    // looks for fittings.
+    cad::Attr a;
+    if (const int32_t te = d.GroupElement(target); te && ge && d.GetAttr(ge, a)) d.SetAttr(te, a);
   } else {
     d.EditMove(elms, 0, 0, 0, 1, false, dx, dy);
   }
   if (hasRecord) {
-    // Positions in the development follow a copy or move made there.
+    // Positions in the development follow a copy or move made in either view.
     if (view_ == 1)
       for (cad::Point2& p : r.pts) p = {p.x + dx, p.y + dy};
+    else
+      followInDevelopment(form, group_, barCentre, dx, dy, r);
     if (const int32_t te = d.GroupElement(target)) document::IO_SetFitsData(d, te, r);
     if (view_ == 1) {
       if (kind_ == Move) engine::Com_DeleteGroup(form.CBView, group_);
       Din_PutFitsOnPlane(form, {target});
-    } else if (form.viewMode() == 1 && kind_ == Copy) {
-      Din_DrawElevFits(form, target, 0);
+    } else if (form.viewMode() == 1) {
+      // Shown in the development of one of its rooms: drawn there at its new place.
+      if (kind_ == Move && form.CB.doc().GroupElement(group_)) engine::Com_DeleteGroup(form.CB, group_);
+      const std::vector<std::string> parts = splitGroupName(target);
+      const std::string developed = form.GetRoomGroup();
+      for (int side = 0; side < (document::isTwoSidedFitting(target) ? 2 : 1); ++side)
+        if (sameTextNoCase("_" + groupPart(parts, size_t(1 + 2 * side)), developed))
+          Din_DrawElevFits(form, target, side);
+      form.CB.ReDraw();
     }
   }
   v.ReDraw();

@@ -61,6 +61,8 @@ class clsCmdFitsAdd : public cmd::Command {
   bool chooseWall(cmd::ViewWindowModel& form, int32_t elm, double x, double y);
   void place(cmd::ViewWindowModel& form, cad::Point2 p);
   void stopPlacing(cmd::ViewWindowModel& form);
+  // Charges the fittings placed since the wall was chosen to that wall and empties the run.
+  void completeRun(cmd::ViewWindowModel& form);
   bool planToDevelopment(cmd::ViewWindowModel& form, const std::string& item, cad::Point2 p, cad::Point2& dev) const;
   const char* pickPrompt() const;
   std::vector<int32_t> wallCandidates(cmd::ViewWindowModel& form, double x, double y);

@@ -225,10 +225,7 @@ bool Din_FindFitsBaseItem(cmd::ViewWindowModel& form, int view, const std::vecto
 bool Din_DeductFitsWidth(cmd::ViewWindowModel& form, const std::vector<std::string>& names, const std::string& cLabel) {
   cad::Document& pd = form.CBView.doc();
   const int dec = area::decimalsOf(pd).leng;
-  std::vector<std::string> done;
-  for (const std::string& n : names) {
-    if (std::find(done.begin(), done.end(), n) != done.end()) continue;
-    done.push_back(n);
+  for (const std::string& n : names) {  // one name per fitting standing on the item
     document::GatherRecord rec;
     const int32_t ge = pd.GroupElement(n);
     if (!ge || !document::IO_GetGatherData(pd, ge, rec)) continue;

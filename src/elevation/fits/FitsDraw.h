@@ -32,8 +32,9 @@ std::string placeOutlineGroup(cmd::ViewWindowModel& form, int view, const std::s
 // development); false when none.
 bool Din_FindFitsBaseItem(cmd::ViewWindowModel& form, int view, const std::vector<cad::Point2>& pts,
                           std::string& cFound);
-// "-" + label appended to the length formula of each kind-"G" item named, its length recomputed
-// with fittings valued by their width.
+// "-" + label appended to the length formula of each kind-"G" item named, once for every time it
+// is named (once per fitting standing on it), its length recomputed with fittings valued by their
+// width.
 bool Din_DeductFitsWidth(cmd::ViewWindowModel& form, const std::vector<std::string>& names, const std::string& cLabel);
 
 // Plan point and wall direction of development position X (wall number from the wall table).

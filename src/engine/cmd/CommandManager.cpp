@@ -43,10 +43,15 @@ void Manager::setIdle() {
 // undo, a new drawing or a load). Every command passes through here when it starts, takes an event
 // or is ended, so an editing command needs nothing of its own to enable it.
 void Manager::syncUndo() {
-  main_.setMenuEnabled(kUndoMenu, !view_.lastEditViews().empty());
+  // What a command drew and took away again (a cancelled length or comment) is no undo step.
+  view_.CBView.doc().DropUnchangedStep();
+  view_.CB.doc().DropUnchangedStep();
+  syncUndoMenu();
   sayNumbersUsedUp();
   runSettledHooks(view_);
 }
+
+void Manager::syncUndoMenu() { main_.setMenuEnabled(kUndoMenu, !view_.lastEditViews().empty()); }
 
 // A drawing that has given out every element number refuses each addition, and the command that
 // asked fails as it does for any refused figure; the user learns why once per command step.

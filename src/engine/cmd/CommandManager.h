@@ -73,6 +73,9 @@ class Manager {
   void CmdIdlePick(double x, double y);
   void CmdSnapPoint(ViewWindowModel& form, double x, double y, double& outX, double& outY);
 
+  // "元に戻す(&U)" follows an edit made outside any command (a cell of the finish schedule).
+  void syncUndoMenu();
+
   MainWindowModel& main() { return main_; }
   ViewWindowModel& view() { return view_; }
 

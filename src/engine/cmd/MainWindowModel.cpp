@@ -340,6 +340,12 @@ void MainWindowModel::setRoomTypeAutoColor(bool on) {
 
 void MainWindowModel::setRoomTypeVisible(bool on) {
   roomType_.visible = on;
+  if (!on) roomType_.rectEnabled = true;
+  roomTypeChanged();
+}
+
+void MainWindowModel::setRoomTypeRectEnabled(bool on) {
+  roomType_.rectEnabled = on;
   roomTypeChanged();
 }
 

@@ -103,6 +103,7 @@ class MainWindowModel {
     bool visible = false;  // the frame is hidden in this version of the window
     int optRect = 0;       // selected option: 0 "矩形", 1 "点列"
     bool optEnabled = true;
+    bool rectEnabled = true;     // off alone where only point lists are traced (lengths)
     bool chkArc = false;
     bool chkArcEnabled = false;  // enabled only while "点列" is selected
     bool chkAutoColor = false;
@@ -114,6 +115,8 @@ class MainWindowModel {
   void setRoomTypeAutoColor(bool on);
   void setRoomTypeVisible(bool on);      // shows or hides the frame
   void setRoomTypeArcEnabled(bool on);
+  // "矩形" alone; hiding the frame gives it back.
+  void setRoomTypeRectEnabled(bool on);
   void SetDisable();  // both option buttons off
   void SetEnable();   // both option buttons on
   Signal<> roomTypeChanged;

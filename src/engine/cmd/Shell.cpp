@@ -157,7 +157,7 @@ bool Shell::setCheck(std::string_view name, bool on, std::string* why) {
     if (!r.visible) return fail("the frame 入力の方法 is hidden");
     if (option >= 0) {
       if (!on) return fail("an option button is cleared by choosing another one");
-      if (!r.optEnabled) return fail(n + " is disabled");
+      if (!r.optEnabled || (option == 0 && !r.rectEnabled)) return fail(n + " is disabled");
       clickRoomTypeOption(option);
     } else if (arc) {
       if (!r.chkArcEnabled) return fail(n + " is disabled");

@@ -17,10 +17,15 @@ struct Pair {
   int pick(bool elevation) const { return elevation && elev >= 0 ? elev : plan; }
 };
 
+// The hatch angle of every kind is the one "角度" of the settings sets (key "22" of System.Ini,
+// offset 90). The int16 that follows each kind's density code (keys 31, 45, 54, 68: offsets 140,
+// 202, 252, 314) is no angle: the shipped settings hold 1 there, which would tilt the hatches.
+constexpr int kHatchAngle = 90;
+
 struct HatchKeys {
   int name = -1;   // text key of the pattern name (-1: no hatch)
   int scale = -1;  // int16 key of the density code (-1: code 0)
-  int angle = -1;  // int16 key of the angle
+  int angle = kHatchAngle;
 };
 
 struct KindAttr {
@@ -31,14 +36,14 @@ struct KindAttr {
 // Kinds 1..9 (finish-takeoff classes).
 const KindAttr kTakeoff[10] = {
     {},
-    {{48, 52}, {92, -1}, {56, 88, 90}},
+    {{48, 52}, {92, -1}, {56, 88}},
     {{36, 40}, {38, 42}, {}},
-    {{98, 102}, {138, 104}, {106, -1, 140}},
-    {{148, 152}, {150, 2786}, {2750, 2782, 2784}},
-    {{160, 164}, {162, 204}, {168, 200, 202}},
-    {{210, 214}, {254, 216}, {218, 250, 252}},
+    {{98, 102}, {138, 104}, {106, -1}},
+    {{148, 152}, {150, 2786}, {2750, 2782}},
+    {{160, 164}, {162, 204}, {168, 200}},
+    {{210, 214}, {254, 216}, {218, 250}},
     {{260, 264}, {262, 266}, {}},
-    {{272, 276}, {316, -1}, {280, 312, 314}},
+    {{272, 276}, {316, -1}, {280, 312}},
     {{322, 326}, {324, 328}, {}},
 };
 
@@ -49,12 +54,12 @@ struct HatchPen {
   HatchKeys hatch;
 };
 const HatchPen kHatchPens[] = {
-    {1, {48, 52}, {50, 54}, {56, 88, 90}},
-    {3, {98, 102}, {100, 104}, {106, 138, 140}},
-    {4, {148, 152}, {150, 154}, {2750, 2782, 2784}},
-    {5, {160, 164}, {162, 166}, {168, 200, 202}},
-    {6, {210, 214}, {212, 216}, {218, 250, 252}},
-    {8, {272, 276}, {274, 278}, {280, 312, 314}},
+    {1, {48, 52}, {50, 54}, {56, 88}},
+    {3, {98, 102}, {100, 104}, {106, 138}},
+    {4, {148, 152}, {150, 154}, {2750, 2782}},
+    {5, {160, 164}, {162, 166}, {168, 200}},
+    {6, {210, 214}, {212, 216}, {218, 250}},
+    {8, {272, 276}, {274, 278}, {280, 312}},
 };
 
 bool isElevation(const cad::Document& plan) { return plan.GetUserAreaInt(ua::FDR_SYSTEM_MODE) != 0; }

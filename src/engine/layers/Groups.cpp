@@ -98,6 +98,12 @@ std::vector<std::string> relatedGroupNames(const cad::Document& doc, const std::
   return out;
 }
 
+bool groupOnLayer(const cad::Document& doc, const std::string& cGroup, const char* layerName) {
+  const int32_t g = cGroup.empty() ? 0 : doc.GroupElement(cGroup);
+  cad::Attr a;
+  return g && doc.GetAttr(g, a) && a.layer == doc.layerByName(layerName);
+}
+
 bool Com_GroupDelete(cad::CadControl& view, const std::string& cGroup) {
   if (cGroup.empty()) return false;
   bool lock = view.DrawLock();

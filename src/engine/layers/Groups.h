@@ -13,6 +13,10 @@ namespace engine {
 bool Com_GetGroupElm(cad::CadControl& view, const std::string& cGroup, int32_t& nElm);
 // Deletes the group element and all its members.
 bool Com_DeleteGroup(cad::CadControl& view, const std::string& cGroup);
+// Whether the group exists with its group element on the layer: a group name handed to a command
+// as text must name a group of the command's kind (a room, a length, a spot set), so that no
+// record is read from or written over a group of another kind.
+bool groupOnLayer(const cad::Document& doc, const std::string& cGroup, const char* layerName);
 // Names of cGroup and of every group of the document whose name continues it after a further "_"
 // (compared without regard to letter case), in element order.
 std::vector<std::string> relatedGroupNames(const cad::Document& doc, const std::string& cGroup);

@@ -120,6 +120,11 @@ bool MeasureEditCommand::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID
     return openDialog(form, nEvtID, group);
   }
   if (nEvtID == cmd::kEvtText && !cValue.empty() && cValue[0] == '_') {
+    if (!engine::groupOnLayer(view.doc(), cValue, layer_)) {  // no length (spot set) of that name
+      engine::Com_Beep();
+      diag::Com_ErrorLog("MeasureEditCommand " + cValue + " TypeFail");
+      return end(form);
+    }
     group_ = cValue;
     fromList_ = true;
     return openDialog(form, nEvtID, group_);

@@ -52,7 +52,8 @@ class MeasureEditCommand : public cmd::Command {
   template <class Dialog, class Record>
   int runRecordDialog(cad::Document& doc, int32_t g, Dialog& dlg, const Record& shown, const Record& stored,
                       Record& out, const MeasureGroupKind& kind,
-                      bool (*write)(cad::Document&, int32_t, const Record&)) {
+                      bool (*write)(cad::Document&, int32_t, const Record&),
+                      void (*unchanged)(const Record& shown, const Record& stored, Record& out) = nullptr) {
     cmd::CmdSetMessage(kPromptEditDialog);
     if (fromList_) dlg.hideAddRemove();
     const char* layer = kind.layer;
@@ -60,6 +61,8 @@ class MeasureEditCommand : public cmd::Command {
     ui::port().dialog(dlg);
     out = shown;
     if (!dlg.GetData(out)) return 0;
+    // What the dialog showed other than stored, and the user left, stays as stored.
+    if (unchanged) unchanged(shown, stored, out);
     if (out == stored || write(doc, g, out)) return 1;
     ui::MsgBox(kind.failMessage, ui::Buttons::Ok, {}, ui::Icon::Exclamation);
     diag::Com_ErrorLog(std::string("MeasureEditCommand ") + kind.proc + " FuncFail");

@@ -61,7 +61,7 @@ bool clsCmdPartitionEdit::openDialog(cmd::ViewWindowModel& form, int16_t&, const
       rectState_ = 0;
       cmd::CmdSetMessage(kPromptAdd);
       area::Area_InitPoint();
-      area::showRoomTypeFrame(cmd::frmMain());
+      area::showPointListFrame(cmd::frmMain());
       cmd::frmMain().SetEnable();
       return false;
     case kRetRemove:

@@ -48,7 +48,12 @@ bool clsCmdSpotEdit::openDialog(cmd::ViewWindowModel& form, int16_t&, const std:
   SpotEditDialog dlg(doc);
   dlg.lockCount();
   document::SpotRecord out;
-  const int done = runRecordDialog(doc, g, dlg, rec, stored, out, kSpotGroup, &document::IO_SetSpotData);
+  // A count typed when the set was made (5 for 3 marks) is kept unless the marks change.
+  auto keepCount = [](const document::SpotRecord& shown, const document::SpotRecord& was, document::SpotRecord& o) {
+    if (o.nCount == shown.nCount) o.nCount = was.nCount;
+  };
+  const int done =
+      runRecordDialog(doc, g, dlg, rec, stored, out, kSpotGroup, &document::IO_SetSpotData, +keepCount);
   if (done == 0) return dialogCancelled(form);
   if (done < 0) return end(form);
   rec_ = out;

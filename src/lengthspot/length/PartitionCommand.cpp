@@ -60,7 +60,7 @@ bool clsCmdPartition::Execute(cmd::ViewWindowModel& form) {
   main_ = &cmd::frmMain();
   cmd::MainWindowModel& m = *main_;
   cmd::CmdSetPointerInput(1);
-  area::showRoomTypeFrame(m);
+  area::showPointListFrame(m);  // lengths trace point lists: "矩形" is off
   m.SetEnable();
   defColor_ = int16_t(form.CBView.doc().GetUserAreaLong(engine::ua::kPartitionColor));
   area::Area_InitPoint();

@@ -123,6 +123,28 @@ TEST_F(Comments, TextsWithoutAShiftJisFormAreRefused) {
   EXPECT_FALSE(ui.hasPendingAnswers());
 }
 
+// Without a colour chosen a comment takes the colour that stands out most from the background
+// (colour 0): black on the default white, not white on white.
+TEST_F(Comments, TheDefaultColourShowsOnTheBackground) {
+  ui.queueDialog({"frmString", "OK", {{"txtStr", "メモ"}}});
+  ui.queueDialog({"frmString", "キャンセル", {}});
+  manager().CmdStart(37);
+  pick(1000, 500);
+  const cad::Element* t = only("String");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->ts.textColor, 13);
+  EXPECT_NE(plan().ColorPallet(t->ts.textColor), plan().ColorPallet(0));
+  EXPECT_EQ(plan().ColorPallet(t->ts.textColor), plan().ColorPallet(2));  // black, as the cursor
+  // On a black background the default is the white entry.
+  annotation::StringDialog d({"A"});
+  std::vector<uint32_t> swatches;
+  for (int i = 0; i < 16; ++i) swatches.push_back(plan().ColorPallet(i));
+  swatches[0] = plan().ColorPallet(2);
+  swatches[5] = plan().ColorPallet(0);
+  d.setSwatches(swatches);
+  EXPECT_EQ(d.value("imcColor"), "6");
+}
+
 TEST_F(Comments, EscWhilePlacingDropsTheComment) {
   ui.queueDialog({"frmString", "OK", {{"txtStr", "メモ"}}});
   manager().CmdStart(37);

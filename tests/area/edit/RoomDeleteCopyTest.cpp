@@ -56,6 +56,30 @@ TEST_F(RoomDeleteCopy, ClickMarksAndUnmarksEnterAsksAndDeletesWithItsItemsUndoBr
   EXPECT_EQ(record("_R1").nRoomNo, 1);
 }
 
+// While a room's development shows, that room is not deleted (the view would be left showing a
+// room that is gone); the marks stay, so that it can be unmarked and the others deleted.
+TEST_F(RoomDeleteCopy, TheDevelopedRoomIsRefusedWhileItsDevelopmentShows) {
+  cmd::WallData w;
+  w.cGroup = "_R1";
+  shell->frmVertView.SetWallData(w);
+  shell->frmVertView.setViewMode(1);
+  manager().CmdStart(area::kCmdRoomDelete);
+  click(1800, 1000);
+  click(6000, 1000);
+  ui.queueMessage(ui::Answer::Ok);
+  enter();
+  EXPECT_EQ(ui.shownMessages().back().text, area::kDeleteDeveloped);
+  EXPECT_TRUE(has("_R1"));
+  EXPECT_TRUE(has("_R2"));
+  click(1800, 1000);  // unmarked: the other room may go
+  ui.queueMessage(ui::Answer::Ok);
+  enter();
+  EXPECT_EQ(ui.shownMessages().back().text, area::kDeleteQuestion);
+  EXPECT_TRUE(has("_R1"));
+  EXPECT_FALSE(has("_R2"));
+  EXPECT_EQ(shell->frmVertView.viewMode(), 1);
+}
+
 TEST_F(RoomDeleteCopy, AWindowMarksEveryRoomItTouches) {
   manager().CmdStart(area::kCmdRoomDelete);
   click(-1000, -1000);  // nothing here: a window starts

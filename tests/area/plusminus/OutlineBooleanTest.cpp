@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "area/plusminus/OutlineBoolean.h"
+#include "area/plusminus/PlusMinus.h"
 
 namespace {
 
@@ -102,6 +103,25 @@ TEST(OutlineBoolean, RegionsThatSplitEmptyOrPierceTheRoomAreRefused) {
     Path out;
     EXPECT_EQ(area::combineOutlines(rect(0, 0, 3600, 2400), c.region, c.op, out), c.status);
   }
+}
+
+// The refusal names the operation the user asked for: an addition apart from the room is no
+// "減算".
+TEST(OutlineBoolean, RefusalTextFollowsTheMode) {
+  const struct {
+    OutlineOpStatus status;
+    int16_t mode;
+    const char* text;
+  } cases[] = {
+      {OutlineOpStatus::Split, 1, "面積が分割されるため、この領域は加算できません。"},
+      {OutlineOpStatus::Split, -1, "面積が分割されるため、この領域は減算できません。"},
+      {OutlineOpStatus::Empty, -1, "面積がなくなるため、この領域は減算できません。"},
+      {OutlineOpStatus::Hole, 1, "面積の内側に穴ができるため、この領域は加算できません。"},
+      {OutlineOpStatus::Hole, -1, "面積の内側に穴ができるため、この領域は減算できません。"},
+      {OutlineOpStatus::Failed, 1, "指定された領域では面積を増減できません。"},
+      {OutlineOpStatus::Ok, -1, ""},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(area::PM_RefusalText(c.status, c.mode), c.text) << c.text;
 }
 
 TEST(OutlineBoolean, ReversedPathBoundsTheSameRegion) {

@@ -226,6 +226,29 @@ TEST(ElementAttr, HatchPenOnlyForHatchedKinds) {
   EXPECT_EQ(d.cur().attr.lineWidth, 3);
 }
 
+// Every hatched kind takes the one hatch angle of the settings (offset 90); the shipped settings'
+// 1 in the int16 after each kind's density code does not tilt them.
+TEST(ElementAttr, EveryHatchTakesTheSettingsAngle) {
+  cad::CadControl v;
+  cad::Document& d = v.doc();
+  d.SetUserAreaDouble(ua::FDR_SYSTEM_SCALE, 0.01);
+  for (int off : {140, 202, 252, 314, 2784}) d.SetUserAreaInt(off, 1);
+  for (int off : {56, 106, 168, 218, 280, 2750}) d.SetUserAreaStr(off, "横線");
+  for (int16_t angle : {0, 30}) {
+    d.SetUserAreaInt(90, angle);
+    for (int kind : {1, 3, 4, 5, 6, 8}) {
+      double a = -1;
+      ASSERT_TRUE(Com_SetHatchAttr(v, kind));
+      EXPECT_EQ(d.GetHatchInfo("", &a, nullptr), "横線") << kind;
+      EXPECT_EQ(a, angle) << kind;
+      ASSERT_TRUE(Com_SetElmAttr(v, kind));
+      a = -1;
+      d.GetHatchInfo("", &a, nullptr);
+      EXPECT_EQ(a, angle) << "Com_SetElmAttr " << kind;
+    }
+  }
+}
+
 TEST(ElementAttr, HatchScaleWithoutDrawingScale) {
   diag::Capture cap;
   cad::Document d;
