@@ -27,6 +27,21 @@ double valueOf(const std::string& formula, int places) {
   return area::roundedValue(v, places);
 }
 
+// The value of the item's kind is the formula's value as the result dialog confirms it, unrounded.
+void confirmValue(document::GatherRecord& rec) {
+  const FinishMaster master = FinishMaster::parse(document::masterLines());
+  double v = 0;
+  switch (master.valueKind(rec.cPotionCode, rec.cFinishCode)) {
+    case ValueKind::Area:
+      if (engine::Calc_GetCalcValue(rec.cFormulaArea, engine::CalcModeArea, v)) rec.dArea = v;
+      break;
+    case ValueKind::Length:
+      if (engine::Calc_GetCalcValue(rec.cFormulaLength, engine::CalcModeArea, v)) rec.dLength = v;
+      break;
+    case ValueKind::Count: break;
+  }
+}
+
 bool fits(const std::string& formula) { return cad::sjisLength(formula) <= area::kFormulaFieldBytes; }
 
 bool readRecord(const cad::Document& doc, const std::string& group, document::GatherRecord& rec) {
@@ -148,6 +163,7 @@ class AreaItemCorners : public area::CornerKind {
     rec.cFormulaLength = lengFormula;
     rec.dArea = valueOf(areaFormula, dec.area);
     rec.dLength = valueOf(lengFormula, dec.leng);
+    confirmValue(rec);
     if (!Gather_WriteItem(plan, group, outline, rec)) return area::kCornerUnreadable;
     plan.ReDraw();
     return {};
@@ -210,6 +226,7 @@ class LineItemCorners : public area::CornerKind {
       rec.cFormulaArea = areaFormula;
       rec.dArea = valueOf(areaFormula, dec.area);
     }
+    confirmValue(rec);
     if (!Gather_WriteItem(plan, group, lines, rec)) return area::kCornerUnreadable;
     plan.ReDraw();
     return {};

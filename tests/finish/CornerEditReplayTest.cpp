@@ -62,9 +62,13 @@ TEST(CornerEditReplay, EditedItemsAreStoredAsIfTracedThatWay) {
                     "click 0 -1000\nclick 2000 -1000\nclick 2000 -2000\n") +
       "start 81\n"
       "click 1800 2700\nclick 1800 3300\n"  // a corner added on the room's top edge
-      "click 2500 2000\nclick 3000 2200\n"  // a corner of the floor
+      "click 2500 2000\nclick 3000 2200\n"  // a corner of the floor moved,
+      "click 1500 500\nclick 1500 300\n"    // one added on its bottom edge,
+      "click 500 500\nkey Delete\n"         // and one deleted
       "click 3000 2000\nclick 3300 2500\n"  // the end of the wall
-      "click 2000 -1000\nclick 2500 -500\n"  // the bend of the length
+      "click 2000 -1000\nclick 2500 -500\n"  // the bend of the length moved,
+      "click 2250 -1250\nclick 2600 -1500\n"  // one added,
+      "click 0 -1000\nkey Delete\n"          // and its first end deleted
       "esc\n"
       "save " + a + "\n";
   auto r = testroom::replayScript(edited, editScript);
@@ -72,9 +76,9 @@ TEST(CornerEditReplay, EditedItemsAreStoredAsIfTracedThatWay) {
   // The same shapes traced as point lists.
   const std::string freshScript =
       drawingScript(b, "toolbar 面積－点列\nclick 0 2700\nclick 1800 3300\nclick 3600 2700\nclick 3600 0\nclick 0 0\nenter\n",
-                    "panel 点列\nclick 500 2000\nclick 3000 2200\nclick 2500 500\nclick 500 500\nenter\n",
+                    "panel 点列\nclick 500 2000\nclick 3000 2200\nclick 2500 500\nclick 1500 300\nenter\n",
                     "click 0 0\nclick 3000 0\nclick 3300 2500\nenter\n",
-                    "click 0 -1000\nclick 2500 -500\nclick 2000 -2000\n") +
+                    "click 2500 -500\nclick 2600 -1500\nclick 2000 -2000\n") +
       "save " + b + "\n";
   r = testroom::replayScript(fresh, freshScript);
   ASSERT_EQ(r.status, 0) << r.err << r.out;
@@ -82,8 +86,10 @@ TEST(CornerEditReplay, EditedItemsAreStoredAsIfTracedThatWay) {
   const std::string file = readAll(edited.file("TAVDataplan.dat"));
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(file, readAll(fresh.file("TAVDataplan.dat")));
-  // The room is the pentagon (9.72 + 1.08 m²); the floor lost its rectangle formula.
-  EXPECT_NE(file.find("\t10.80\t"), std::string::npos) << file;
+  // The room is no rectangle of 3600 x 2700 any more but the pentagon of 10.80 m²; the floor lost
+  // its rectangle formula.
+  EXPECT_EQ(file.find("\t3600\t2700\t"), std::string::npos) << file;
+  EXPECT_NE(file.find("\t10800\t"), std::string::npos) << file;
   EXPECT_EQ(file.find("2.00*1.50"), std::string::npos) << file;
   const auto editedRecords = records(a), freshRecords = records(b);
   ASSERT_EQ(editedRecords.size(), 4u);
@@ -102,6 +108,7 @@ TEST(CornerEditReplay, RefusalsStaleReferencesAndUndo) {
       "toolbar 長さ定義\npanel 点列\nclick 0 -1000\nclick 2000 -1000\nclick 2000 -2000\n"
       "answer dialog frmCmdPartitionEdit button=OK\nenter\nesc\n"
       "save " + drawing + "\n" +
+      "autosave\n"  // nothing to save: the drawing was just saved
       "start 81\n"
       // Crossing edges are refused. The room and its reference floor share every corner: the
       // first candidate (the room) is taken with Enter.
@@ -111,8 +118,10 @@ TEST(CornerEditReplay, RefusalsStaleReferencesAndUndo) {
       // The room changes; the reference floor still holds the old outline.
       "answer message ok\n"
       "click 3600 2700\nenter\nclick 4000 3000\n"
+      // No autosave while a corner is picked; between changes it writes the drawing.
+      "click 0 -1000\nautosave\n"
       // The end of the length goes; the last segment keeps its two corners.
-      "click 0 -1000\nkey Delete\n"
+      "key Delete\nautosave\n"
       "answer message ok\n"
       "click 2000 -1000\nkey Delete\n"
       "esc\n"
@@ -124,6 +133,11 @@ TEST(CornerEditReplay, RefusalsStaleReferencesAndUndo) {
   EXPECT_NE(r.out.find("message: 辺が交差するため、この位置には移動できません。"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("message: 変更前の面積形状を参照している拾いが1件あります。"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("message: この頂点は削除できません。"), std::string::npos) << r.out;
+  const size_t waiting = r.out.find("autosave: nothing to save", r.out.find("prompt: 頂点の移動先")),
+               written = r.out.find("autosave: /");
+  EXPECT_NE(waiting, std::string::npos) << r.out;
+  EXPECT_NE(written, std::string::npos) << r.out;
+  EXPECT_LT(waiting, written);
 
   const auto before = records(drawing), after = records(dir.file("edited.FDR"));
   ASSERT_TRUE(before.count("_R1") && before.count("_R1_A1") && before.count("_M1")) << before.size();

@@ -322,7 +322,7 @@ void clsCmdCornerEdit::markCorner(cad::CadControl& view, const CornerHit& hit, s
     }
   }
   // A square round a corner, a diamond where a corner would be added.
-  const double h = 5 * view.worldPerPixel();
+  const double h = 6 * view.worldPerPixel();
   const cad::Point2 c = hit.at;
   const std::vector<cad::Point2> shape =
       hit.onEdge ? std::vector<cad::Point2>{{c.x - h, c.y}, {c.x, c.y + h}, {c.x + h, c.y}, {c.x, c.y - h}}

@@ -51,6 +51,8 @@ class clsCmdCornerEdit : public cmd::Command {
   bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
                    int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
   void PointerMoved(cmd::ViewWindowModel& form, double dX, double dY) override;
+  // Between changes nothing is half made: an autosave may write the drawing.
+  bool AtRest() const override { return !moving_ && choice_.empty(); }
 
   // For tests: what the command holds.
   bool moving() const { return moving_; }

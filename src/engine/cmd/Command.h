@@ -32,6 +32,8 @@ class Command {
   // The pointer moved over the plan (world coordinates); a command that shows what lies under the
   // pointer follows it here.
   virtual void PointerMoved(ViewWindowModel& form, double dX, double dY) {}
+  // True while the command holds no half-made input between its steps (an autosave may run).
+  virtual bool AtRest() const { return false; }
 
   bool bInterrupt = false;  // may run on top of a running command
   bool bDeleteKey = false;  // the Delete key reaches the command as kEvtDeleteKey
