@@ -90,8 +90,8 @@ TEST_F(CornerEditView, PointerCornerAndRebuiltRoomAreShown) {
   shot(w, "corner-under-pointer");
   // Picked, the corner pulls its edges after the pointer.
   click(6900, 1200);
-  shell.events.mouseMove(0, 7400, 2000);
-  plan.setCursor(7400, 2000);
+  shell.events.mouseMove(0, 7600, 2400);
+  plan.setCursor(7600, 2400);
   EXPECT_TRUE(c->moving());
   EXPECT_EQ(plan.rubber(), 9);
   shot(w, "corner-moving");
