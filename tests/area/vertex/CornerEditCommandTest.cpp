@@ -231,6 +231,20 @@ TEST_F(CornerEdit, RoomWithIncreaseHistoryTakesTheChangeAsATerm) {
   EXPECT_NEAR(outlineArea("_R1"), 10.39e6, 1e-3);
 }
 
+TEST_F(CornerEdit, HistoryTheChangeCannotBeAddedToIsRefused) {
+  document::RoomRecord rec = record("_R1");
+  rec.cFormulaArea = "3.60*2.40+(1.00";  // no longer a formula: no term can follow it
+  ASSERT_TRUE(document::IO_SetRoomData(plan(), plan().GroupElement("_R1"), rec));
+  const auto before = snapshot("_R1");
+  start();
+  ui.queueMessage(ui::Answer::Ok);
+  pick(3600, 0);
+  pick(4000, -500);
+  ASSERT_EQ(ui.shownTexts().size(), 1u);
+  EXPECT_EQ(ui.shownTexts()[0], area::kCornerHistory);
+  EXPECT_EQ(snapshot("_R1"), before);
+}
+
 TEST_F(CornerEdit, SharedCornersAreChosenByCyclingAndThePointerCornerIsMarked) {
   // _R2 shares the right side of _R1.
   ASSERT_TRUE(shell->clickToolButton("面積－矩形"));
