@@ -161,6 +161,7 @@ class AreaItemCorners : public area::CornerKind {
     if (!fits(areaFormula) || !fits(lengFormula)) return kItemFormulaFull;
     rec.cFormulaArea = areaFormula;
     rec.cFormulaLength = lengFormula;
+    rec.nOutlineFlag = 0;  // a copy of a room's outline that was edited is traced now
     rec.dArea = valueOf(areaFormula, dec.area);
     rec.dLength = valueOf(lengFormula, dec.leng);
     confirmValue(rec);
