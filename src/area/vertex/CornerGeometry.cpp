@@ -56,6 +56,11 @@ bool touches(const CornerSeg& s, cad::Point2 p) { return sameCorner(s.a, p) || s
 
 bool sameCorner(cad::Point2 p, cad::Point2 q) { return dist(p, q) <= kCornerTol; }
 
+bool sameSeg(const CornerSeg& s, const CornerSeg& t) {
+  return (sameCorner(s.a, t.a) && sameCorner(s.b, t.b) && std::abs(s.bulge - t.bulge) < 1e-9) ||
+         (sameCorner(s.a, t.b) && sameCorner(s.b, t.a) && std::abs(s.bulge + t.bulge) < 1e-9);
+}
+
 std::optional<CornerSeg> segOfElement(const cad::Element& e) {
   if (e.type == cad::ElmType::Line && e.pts.size() >= 2) return CornerSeg{e.pts[0], e.pts[1], 0};
   if (e.type == cad::ElmType::Arc && !e.pts.empty() && e.r > 0) {

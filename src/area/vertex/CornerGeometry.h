@@ -24,6 +24,8 @@ struct CornerSeg {
 using CornerSegs = std::vector<CornerSeg>;
 
 bool sameCorner(cad::Point2 p, cad::Point2 q);
+// The same edge, run either way.
+bool sameSeg(const CornerSeg& s, const CornerSeg& t);
 // The segment of a line or arc element (nullopt for other elements).
 std::optional<CornerSeg> segOfElement(const cad::Element& e);
 // The point halfway along the arc (the chord's midpoint for a straight segment).

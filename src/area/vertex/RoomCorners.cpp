@@ -1,5 +1,6 @@
 #include "area/vertex/RoomCorners.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "area/edit/RoomEditCommands.h"
@@ -15,11 +16,6 @@
 namespace area {
 
 namespace {
-
-bool sameSeg(const CornerSeg& s, const CornerSeg& t) {
-  return (sameCorner(s.a, t.a) && sameCorner(s.b, t.b) && std::abs(s.bulge - t.bulge) < 1e-9) ||
-         (sameCorner(s.a, t.b) && sameCorner(s.b, t.a) && std::abs(s.bulge + t.bulge) < 1e-9);
-}
 
 // Mean of the entries of the point list (the name label of a traced room sits there).
 cad::Point2 labelPoint(const CornerSegs& piece) {
@@ -153,6 +149,24 @@ int itemsOnOldEdges(const cad::Document& doc, const std::string& roomGroup, cons
     count += stale ? 1 : 0;
   }
   return count;
+}
+
+bool sameEdges(const cad::Document& doc, const std::string& groupA, const std::string& groupB) {
+  auto edges = [&](const std::string& g) {
+    CornerSegs out;
+    for (int32_t m : doc.GroupElements(g).value_or(std::vector<int32_t>{})) {
+      const cad::Element* e = doc.DrawElement(m);
+      if (const auto s = e ? segOfElement(*e) : std::nullopt) out.push_back(*s);
+    }
+    return out;
+  };
+  const CornerSegs a = edges(groupA), b = edges(groupB);
+  auto within = [](const CornerSegs& x, const CornerSegs& y) {
+    return std::all_of(x.begin(), x.end(), [&](const CornerSeg& s) {
+      return std::any_of(y.begin(), y.end(), [&](const CornerSeg& t) { return sameSeg(s, t); });
+    });
+  };
+  return a.size() == b.size() && within(a, b) && within(b, a);
 }
 
 void registerRoomCorners() { registerCornerKind(std::make_shared<RoomCorners>()); }

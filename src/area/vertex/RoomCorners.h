@@ -25,6 +25,10 @@ std::string staleItemsMessage(int count);
 int itemsOnOldEdges(const cad::Document& doc, const std::string& roomGroup, const CornerSegs& before,
                     const CornerSegs& after);
 
+// Whether the lines and arcs of two groups are the same edges, in any order and direction (a
+// floor measured by reference to a room still has the room's outline).
+bool sameEdges(const cad::Document& doc, const std::string& groupA, const std::string& groupB);
+
 void registerRoomCorners();
 
 }  // namespace area
