@@ -8,6 +8,7 @@
 #include "finish/GatherCommand.h"
 #include "finish/GatherSchedule.h"
 #include "finish/GatherViewCommand.h"
+#include "finish/ItemCorners.h"
 #include "finish/TakeoffFile.h"
 
 namespace finish {
@@ -15,6 +16,7 @@ namespace finish {
 void registerFinishCommands(cmd::CommandTable& table) {
   table.add<clsCmdGatherMsr>(kCmdGatherMsr);
   table.add<clsCmdGatherView>(kCmdGatherView);
+  registerItemCorners();
   document::setTakeoffWriter([](cmd::ViewWindowModel& form) { return Gather_CalcFileOut(form, form.CBView); });
   document::setTakeoffDataWriter([](const cad::CadControl& view, const std::string& path, std::string& error) {
     return writeTakeoffData(view, document::masterLines(), path, error);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "area/outline/NumberText.h"
+#include "area/vertex/RoomCorners.h"
 #include "cad/TextCodec.h"
 #include "document/settings/MasterFile.h"
 #include "engine/calc/Calc.h"
@@ -42,6 +43,16 @@ ItemText itemText(const FinishMaster& master, const document::GatherRecord& r, c
 
 void prompt(const char* text) {
   if (cmd::hasShell()) cmd::CmdSetMessage(text);
+}
+
+const QColor kStaleBack(0xFF, 0xD0, 0xC0);  // pale red
+
+// A floor measured by reference to the room whose copy of the outline no longer matches the room
+// (the room's corners were edited since): its rows are shown in pale red.
+bool staleCopy(const cad::Document& doc, const std::string& roomGroup, const ScheduleItem& item) {
+  const cad::Element* g = doc.DrawElement(item.elm);
+  return item.rec.nOutlineFlag == 1 && item.rec.pts.empty() && g &&
+         g->attr.layer == doc.layerByName(engine::layer::Area) && !area::sameEdges(doc, roomGroup, item.group);
 }
 
 }  // namespace
@@ -142,6 +153,7 @@ bool Gather_SetSpreadView(const cad::Document& doc, engine::GridModel& grid, con
     // The value's unit beside it, the default one where the table gives none.
     grid.setText(Unit, item.firstRow, q(master.unit(r.cPotionCode, r.cFinishCode)));
     grid.setBottomBorder(Part, last, Value, last, true);
+    if (staleCopy(doc, roomGroup, item)) grid.setBackColor(Part, item.firstRow, Value, last, kStaleBack);
   }
   items.resize(listed);
   grid.setMaxRows(std::min(row - 1, kScheduleRows));

@@ -47,7 +47,8 @@ bool Gather_InitSpreadView(engine::GridModel& grid, bool elevationShown);
 // codes left out, ordered by part code followed by finish code. False for an empty room group.
 bool Gather_SetSpreadViewCore(const cad::Document& doc, const std::string& roomGroup, std::vector<ScheduleItem>& items);
 // Lists the room's items into a grid laid out by Gather_InitSpreadView; the items come back with
-// their first rows. False (and a diagnostic) when the items cannot be collected.
+// their first rows. A floor measured by reference whose copy of the outline the room no longer has
+// shows its rows in pale red. False (and a diagnostic) when the items cannot be collected.
 bool Gather_SetSpreadView(const cad::Document& doc, engine::GridModel& grid, const FinishMaster& master,
                           const std::string& roomGroup, std::vector<ScheduleItem>& items);
 // The index of the item a grid row belongs to (the item with the greatest first row not above

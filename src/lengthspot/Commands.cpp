@@ -4,6 +4,7 @@
 
 #include "lengthspot/edit/DeleteCopy.h"
 #include "lengthspot/edit/MeasureEdit.h"
+#include "lengthspot/length/LengthCorners.h"
 #include "lengthspot/length/PartitionCommand.h"
 #include "lengthspot/spot/SpotCommand.h"
 
@@ -17,6 +18,7 @@ void registerLengthSpotCommands(cmd::CommandTable& table) {
   table.add(kCmdPartitionDelete, [] { return std::make_unique<clsCmdMeasureDelete>(kLengthDelete); });
   table.add(kCmdSpotDelete, [] { return std::make_unique<clsCmdMeasureDelete>(kSpotDelete); });
   table.add<clsCmdPartitionCopy>(kCmdPartitionCopy);
+  registerLengthCorners();
 }
 
 }  // namespace lengthspot

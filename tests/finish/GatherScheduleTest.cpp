@@ -84,6 +84,42 @@ TEST_F(GatherSchedule, EveryItemShowsItsUnit) {
   EXPECT_EQ(lines[6], "0900|||||か所||4|4");
 }
 
+TEST_F(GatherSchedule, CopiesOfAnOutlineTheRoomNoLongerHasAreMarked) {
+  // A floor measured by reference: the room's four edges copied.
+  cad::Document& doc = plan();
+  engine::Com_SetLayer(view(), engine::layer::Area);
+  doc.SetCurrentGroup("_R1_A9");
+  for (int32_t e : doc.GroupElements("_R1").value_or(std::vector<int32_t>{})) {
+    double x1, y1, x2, y2;
+    if (doc.DrawElement(e)->type == cad::ElmType::Line && doc.GetLineData(e, x1, y1, x2, y2)) doc.AddLine(x2, y2, x1, y1);
+  }
+  doc.SetCurrentGroup("");
+  document::GatherRecord copy = item("0100", "0002", "3.60*2.70", 9.72, 1, "");
+  copy.nOutlineFlag = 1;
+  ASSERT_TRUE(document::IO_SetGatherData(doc, doc.GroupElement("_R1_A9"), copy));
+  auto marked = [&] {
+    engine::GridModel grid;
+    std::vector<finish::ScheduleItem> items;
+    EXPECT_TRUE(finish::Gather_InitSpreadView(grid, false));
+    EXPECT_TRUE(finish::Gather_SetSpreadView(doc, grid, finish::Gather_ReadMaster(document::masterLines()), "_R1", items));
+    std::vector<std::string> out;
+    for (const auto& it : items)
+      if (grid.cell(finish::schedcol::Note, it.firstRow)->back.isValid()) out.push_back(it.group);
+    return out;
+  };
+  EXPECT_TRUE(marked().empty());
+  // The room's right side moves out; the copy keeps the old one.
+  for (int32_t e : doc.GroupElements("_R1").value_or(std::vector<int32_t>{})) {
+    const cad::Element* el = doc.DrawElement(e);
+    if (el->type != cad::ElmType::Line) continue;
+    doc.edit(e, [](cad::Element& l) {
+      for (auto& p : l.pts)
+        if (p.x == 3600) p.x = 4000;
+    });
+  }
+  EXPECT_EQ(marked(), std::vector<std::string>{"_R1_A9"});
+}
+
 TEST_F(GatherSchedule, FormulaShowsItsValueWhileTypingAndIsStoredOnEnter) {
   ASSERT_TRUE(schedule.click(finish::schedcol::Formula, 1));
   EXPECT_FALSE(schedule.inputMethodOn());

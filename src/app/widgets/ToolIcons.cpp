@@ -130,6 +130,9 @@ const std::map<QString, QString>& icons() {
       {"area-plusminus", svg(areaRect() + badgePlusMinus())},
       {"area-delete", svg(areaRect() + badgeDelete())},
       {"area-copy", svg(areaRect() + badgeCopy())},
+      {"vertex-edit", svg(QString("<path d='M3 19 L5 5 L19 7 L13 12 L20 19 Z' fill='%1' stroke='%2' stroke-width='1.6'/>"
+                                  "<rect x='11' y='10' width='4' height='4' fill='white' stroke='%3' stroke-width='1.4'/>")
+                              .arg(kAreaFill, kArea, kRed))},
       {"length", svg(lengthLine())},
       {"length-info", svg(lengthLine() + badgeInfo())},
       {"length-delete", svg(lengthLine() + badgeDelete())},

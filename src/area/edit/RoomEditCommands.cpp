@@ -118,13 +118,18 @@ bool roomNumberInUse(const cad::Document& doc, int32_t n, int32_t self) {
   return false;
 }
 
-bool roomHasTakeoff(const cad::Document& doc, const std::string& roomGroup) {
+std::vector<std::string> roomTakeoffGroups(const cad::Document& doc, const std::string& roomGroup) {
   const std::string key = secondField(roomGroup);
+  std::vector<std::string> out;
   for (const auto& [no, e] : doc.elements()) {
     if (e.type != cad::ElmType::Group || lower(e.name) == lower(roomGroup)) continue;
-    if (secondField(e.name) == key) return true;
+    if (secondField(e.name) == key) out.push_back(e.name);
   }
-  return false;
+  return out;
+}
+
+bool roomHasTakeoff(const cad::Document& doc, const std::string& roomGroup) {
+  return !roomTakeoffGroups(doc, roomGroup).empty();
 }
 
 bool recolorRoom(cad::CadControl& plan, const std::string& group, const document::RoomRecord& rec) {

@@ -109,6 +109,8 @@ void registerAreaEditCommands(cmd::CommandTable& table);
 bool roomNumberInUse(const cad::Document& doc, int32_t n, int32_t self);
 // Whether groups other than the room continue its name (takeoff items of the room).
 bool roomHasTakeoff(const cad::Document& doc, const std::string& roomGroup);
+// The names of those groups.
+std::vector<std::string> roomTakeoffGroups(const cad::Document& doc, const std::string& roomGroup);
 // Gives the room's outline the colour, re-creates its hatch over the outline with the record's
 // hatch settings and recolours its texts (brought to the front).
 bool recolorRoom(cad::CadControl& plan, const std::string& group, const document::RoomRecord& rec);

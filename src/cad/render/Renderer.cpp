@@ -766,6 +766,12 @@ void Painter::paintFeedback() {
     case 7:
       if (auto a = f(1)) stroke({*a, {cur.x, a->y}, cur, {a->x, cur.y}}, rub, true);
       break;
+    case 9:  // a corner between two neighbours: both edges follow the cursor
+      if (auto a = f(1)) {
+        if (auto b = f(2)) stroke({*a, cur, *b}, rub, false);
+        else stroke({*a, cur}, rub, false);
+      }
+      break;
     case 8: {
       std::vector<Point2> pts;
       for (const auto& [i, pt] : fx) pts.push_back(pt);

@@ -15,6 +15,7 @@ enum : int16_t {
   kEvtButtonUp = 2,
   kEvtText = 3,        // cValue "\r" for Enter (and the right button when MOUSE_R is 0), "_arc_ck_", "d", "a", a group name
   kEvtStepBack = 6,    // Backspace, toolbar "BS"
+  kEvtDeleteKey = 7,   // the Delete key, to a command that takes it (bDeleteKey)
   kEvtCancel = 999,    // Esc, CmdEndAll, start of a non-interrupting command
 };
 
@@ -28,7 +29,14 @@ class Command {
   virtual bool EventAction(ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
                            int32_t& nValue, int16_t& nButton, double& dX, double& dY) = 0;
 
+  // The pointer moved over the plan (world coordinates); a command that shows what lies under the
+  // pointer follows it here.
+  virtual void PointerMoved(ViewWindowModel& form, double dX, double dY) {}
+  // True while the command holds no half-made input between its steps (an autosave may run).
+  virtual bool AtRest() const { return false; }
+
   bool bInterrupt = false;  // may run on top of a running command
+  bool bDeleteKey = false;  // the Delete key reaches the command as kEvtDeleteKey
   bool bContinue = false;   // started again after finishing on any event but 999
 };
 

@@ -220,6 +220,9 @@ int Manager::CmdKeyDown(cad::CadControl& view, int nKeyCode, int) {
       view_.CB.ResetRubber();
       view_.CBView.ReDraw();
       break;
+    case 46:
+      if (depth_ > 0 && cmds_[size_t(depth_ - 1)]->bDeleteKey) CmdEvent(kEvtDeleteKey, "", 0, 0, 0, 0, 0);
+      break;
     case 33: zoom(true); break;
     case 34: zoom(false); break;
     case 37: view.SetViewArea(x1 - dx, y1, x2 - dx, y2), view.ReDraw(); break;

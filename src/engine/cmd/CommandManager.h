@@ -48,8 +48,11 @@ class Manager {
   std::string CmdGetMessage() const;
   bool CmdIsActive() const { return depth_ != 0; }
   // No command, or one command that waits for its first event (a continuous command started
-  // again): the drawing holds no half-made input and no command is inside its work.
-  bool CmdAtRest() const { return depth_ == 0 || (depth_ == 1 && atRest_); }
+  // again) or says it is between its steps: the drawing holds no half-made input and no command
+  // is inside its work.
+  bool CmdAtRest() const {
+    return depth_ == 0 || (depth_ == 1 && (atRest_ || (cmds_[0] && cmds_[0]->AtRest())));
+  }
   int16_t CmdDepth() const { return depth_; }
   int16_t CmdLastNo() const { return lastNo_; }
   void CmdClearStack() { depth_ = 0; }

@@ -62,6 +62,7 @@ void MainWindowModel::buildToolbar() {
   add("cmdButton(8)", "面積増減", "area-plusminus", start(16));
   add("cmdButton(20)", "面積削除", "area-delete", start(17));
   add("cmdButton(9)", "面積コピー", "area-copy", start(63));
+  add("cmdVertex", "頂点編集", "vertex-edit", start(81));
   add("cmdButton(6)", "部屋増減", "area-plusminus", none(), false);
   add("cmdButton(7)", "部屋削除", "area-delete", start(17), false);
   add("cmdButton(3)", "長さ定義", "length", start(59));
@@ -173,6 +174,7 @@ void MainWindowModel::buildMenus() {
   item("コメント削除(&D)", start(39));
   item("図形削除(&D)", start(53), false);
   item("文字サイズ変更(&C)", start(70));
+  item("頂点編集(&V)", start(81));
 
   parent = "";
   item("表示(&V)", sub());

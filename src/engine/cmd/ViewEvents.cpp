@@ -84,6 +84,7 @@ void ViewEvents::mouseMove(int view, double x, double y) {
   if (view == 0) {
     w.DispDist(x, y);
     w.DispRect(x, y);
+    if (Command* c = s_.manager.top()) c->PointerMoved(s_.frmVertView, x, y);
   }
 }
 
