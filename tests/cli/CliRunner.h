@@ -2,6 +2,7 @@
 // Runs build/bin/norv-cli with arguments and captures its output and exit status.
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,11 @@ struct CliResult {
   std::string out, err;
 };
 
-inline CliResult runCli(const std::vector<std::string>& args, const std::string& stdinText = {}) {
+// `inChild` runs in the child before norv-cli starts (limits of the child only).
+inline CliResult runCli(const std::vector<std::string>& args, const std::string& stdinText = {},
+                        const std::function<void()>& inChild = {}) {
   QProcess p;
+  if (inChild) p.setChildProcessModifier(inChild);
   QStringList a;
   for (const auto& s : args) a << QString::fromStdString(s);
   const char* bin = std::getenv("NORV_BIN_DIR");

@@ -81,8 +81,13 @@ TEST(ElevationReplay, OpeningPlacedInTheDevelopmentIsDeductedAndSaved) {
   auto run = replay(dir, script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("立面表示する面積/領域を指定してください。"), std::string::npos) << run.out;
-  // No recovery file is written while the development changes the plan's look.
-  EXPECT_NE(run.out.find("autosave: nothing to save"), std::string::npos) << run.out;
+  // The autosave while the development shows writes the plan as a save would: without the wall
+  // numbers and with every room shown.
+  const size_t at = run.out.find("autosave: ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::string recovery = run.out.substr(at + 10, run.out.find('\n', at) - at - 10);
+  cad::Document autosaved;
+  ASSERT_TRUE(autosaved.LoadFile(recovery)) << recovery << "\n" << run.out;
   // The finish schedule lists the developed room's one wall item.
   EXPECT_NE(run.out.find("window: spGather spGather 1 rows\n  壁|"), std::string::npos) << run.out;
 
@@ -95,10 +100,12 @@ TEST(ElevationReplay, OpeningPlacedInTheDevelopmentIsDeductedAndSaved) {
   document::FitsRecord fit;
   ASSERT_TRUE(document::IO_GetFitsData(saved, saved.GroupElement("_R1_A1_F1"), fit));
   EXPECT_EQ(fit.cFormula, "0.80*2.00");
-  for (const auto& [no, e] : saved.elements()) {
-    EXPECT_TRUE(e.visible || e.type == cad::ElmType::Group) << no;
-    EXPECT_NE(saved.GetUserAreaStr(no, 2), "&WALLNUM&") << no;
-  }
+  for (const cad::Document* d : {&saved, &autosaved})
+    for (const auto& [no, e] : d->elements()) {
+      EXPECT_TRUE(e.visible || e.type == cad::ElmType::Group) << no;
+      EXPECT_NE(d->GetUserAreaStr(no, 2), "&WALLNUM&") << no;
+    }
+  EXPECT_NE(autosaved.GroupElement("_R1_A1_F1"), 0) << "the opening placed in the development";
 }
 
 TEST(ElevationReplay, FittingsArePlacedCopiedMovedEditedAndDeletedInThePlan) {
