@@ -4,7 +4,8 @@
 
 namespace cmd {
 
-ViewWindowModel::ViewWindowModel() : caption_(kViewCaption) {}
+// The empty plan as the window starts counts as unchanged.
+ViewWindowModel::ViewWindowModel() : caption_(kViewCaption) { UpdateElmInfo(); }
 
 void ViewWindowModel::setCaption(const std::string& c) {
   if (c == caption_) return;

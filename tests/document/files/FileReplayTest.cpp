@@ -104,7 +104,7 @@ TEST_F(FileReplay, EveryChangeAsksBeforeAnotherDrawingIsOpened) {
     bool asks;
   } cases[] = {
       {"nothing since the save", "", false},
-      {"settings", "answer dialog frmEnvironment button=確定 周長=12\nstart 44\n", true},
+      {"settings", "answer dialog frmEnvironment button=確定 周長=3 optRMouse(1)=1\nstart 44\n", true},
       {"memo", "answer dialog frmFileData button=OK txtMemo=変更\nstart 11\n", true},
       {"calibration", "answer dialog dlgScale button=OK imnValue(1)=2000\nstart 9\nclick 0 0\nclick 20 0\nenter\n", true},
   };
