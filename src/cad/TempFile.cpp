@@ -105,9 +105,11 @@ void StagedWrite::drop() {
 
 bool StagedWrite::open(const std::string& target, std::string& error) {
   drop();
+  failure_ = 0;
   target_ = target;
   const std::string name = fs::path(target).filename().string();
   if (name.size() > kNameMax) {
+    failure_ = ENAMETOOLONG;
     error = writeFailure(ENAMETOOLONG, target);
     return false;
   }
@@ -117,6 +119,7 @@ bool StagedWrite::open(const std::string& target, std::string& error) {
   buf.push_back('\0');
   fd_ = ::mkstemp(buf.data());
   if (fd_ < 0) {
+    failure_ = errno;
     error = writeFailure(errno, target);
     return false;
   }
@@ -140,6 +143,7 @@ bool StagedWrite::write(const char* data, size_t size, std::string& error) {
     const ssize_t w = ::write(fd_, data + off, size - off);
     if (w < 0) {
       if (errno == EINTR) continue;
+      failure_ = errno;
       error = writeFailure(errno, target_);
       drop();
       return false;
@@ -160,7 +164,8 @@ std::string StagedWrite::release(std::string& error) {
   const int syncErr = errno;
   const bool closed = ::close(fd) == 0;
   if (!synced || !closed) {
-    error = writeFailure(synced ? errno : syncErr, target_);
+    failure_ = synced ? errno : syncErr;
+    error = writeFailure(failure_, target_);
     ::unlink(temp_.c_str());
     temp_.clear();
     return {};
@@ -174,6 +179,7 @@ bool StagedWrite::commit(std::string& error) {
   const std::string tmp = release(error);
   if (tmp.empty()) return false;
   if (::rename(tmp.c_str(), target_.c_str()) != 0) {
+    failure_ = errno;
     error = "cannot replace " + target_ + " (" + std::strerror(errno) + ")";
     ::unlink(tmp.c_str());
     return false;

@@ -29,10 +29,13 @@ class StagedWrite {
   // Closes the file and hands its path over: the caller renames or removes it.
   std::string release(std::string& error);
   const std::string& tempPath() const { return temp_; }
+  // The errno of the last failure (0 when none), for callers that word the cause themselves.
+  int failure() const { return failure_; }
 
  private:
   void drop();
   int fd_ = -1;
+  int failure_ = 0;
   std::string target_, temp_;
 };
 

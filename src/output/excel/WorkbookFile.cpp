@@ -48,7 +48,9 @@ bool writeReplacing(const std::string& path, std::string& error,
   std::string tmp;
   if (staged.open(path, why)) tmp = staged.release(why);
   if (tmp.empty()) {
-    error = "ファイルを保存できません: " + why;
+    const std::string where = folder.empty() ? std::string(".") : folder;
+    error = staged.failure() == ENAMETOOLONG ? "ファイル名が長すぎるため保存できません: " + path
+                                             : "フォルダーに書き込めません: " + where + " (" + why + ")";
     return false;
   }
   if (!write(tmp, error)) {
