@@ -404,7 +404,7 @@ int runReplay(std::istream& script, std::ostream& out, std::ostream& err, const 
     return kReplayStopped;
   }
   r.autosave_ = std::make_unique<document::Autosave>(r.shell_.frmVertView,
-                                                     [&r] { return r.shell_.manager.CmdAtRest() && r.shell_.frmVertView.viewMode() == 0; });
+                                                     [&r] { return r.shell_.manager.CmdAtRest(); });
   if (options.setup) options.setup(r.shell_);
 
   std::string line;

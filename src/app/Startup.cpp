@@ -49,7 +49,6 @@ void initialiseShell(cmd::Shell& shell) {
   if (!planReady) diag::Com_ErrorLog("frmPlanVew Form_Load IO_InitFileLoad FuncFail");
   v.CB.doc().NewDrawing();
   if (!document::Com_InitCB(v.CB, &v.CBView.doc())) diag::Com_ErrorLog("frmPlaneView Form_load Com_InitCB FuncFail");
-  if (planReady) v.UpdateElmInfo();
   // Main window load.
   v.setViewMode(0);
   v.setPanes({});
@@ -57,6 +56,8 @@ void initialiseShell(cmd::Shell& shell) {
   document::IO_LoadMarkParts(v.CBView);
   document::IO_ReadCmdLine(v);
   shell.frmMain.SetMenuVisible(0);
+  // The empty plan with its settings and mark parts is the unchanged state.
+  if (planReady) v.UpdateElmInfo();
 }
 
 bool openFromCommandLine(cmd::Shell& shell, const std::vector<std::string>& args) {

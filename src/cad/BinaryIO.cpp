@@ -1,5 +1,7 @@
 #include "cad/BinaryIO.h"
 
+#include "cad/TempFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,54 +39,8 @@ uint32_t crc32(const void* data, size_t len, uint32_t crc) {
 }
 
 bool atomicWriteFile(const std::string& path, const std::string& bytes, std::string& error) {
-  namespace fs = std::filesystem;
-  fs::path target(path);
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) {
-    error = "cannot create a file in " + dir.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  auto fail = [&](const char* what) {
-    error = std::string(what) + " " + path + ": " + std::strerror(errno);
-    ::close(fd);
-    ::unlink(name.data());
-    return false;
-  };
-  size_t off = 0;
-  while (off < bytes.size()) {
-    ssize_t w = ::write(fd, bytes.data() + off, bytes.size() - off);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return fail("cannot write");
-    }
-    off += size_t(w);
-  }
-  // Keep the permissions of the file being replaced (mkstemp creates 0600).
-  struct stat st{};
-  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  else ::fchmod(fd, 0644 & ~[] { mode_t m = umask(0); umask(m); return m; }());
-  if (::fsync(fd) != 0) return fail("cannot flush");
-  if (::close(fd) != 0) {
-    error = "cannot close " + path + ": " + std::strerror(errno);
-    ::unlink(name.data());
-    return false;
-  }
-  if (::rename(name.data(), path.c_str()) != 0) {
-    error = "cannot replace " + path + ": " + std::strerror(errno);
-    ::unlink(name.data());
-    return false;
-  }
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
+  StagedWrite out;
+  return out.open(path, error) && out.write(bytes, error) && out.commit(error);
 }
 
 bool readWholeFile(const std::string& path, std::string& out, std::string& error, size_t maxBytes) {

@@ -1,9 +1,10 @@
 // norv-cli render FILE.FDR OUT.png [--width W --height H]: the whole sheet, zoomed to fit.
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <cstdlib>
 
+#include "cad/BinaryIO.h"
 #include "cad/CadControl.h"
 #include "cad/render/Renderer.h"
 #include "cli/Verb.h"
@@ -42,17 +43,20 @@ int runRender(const std::vector<std::string>& args) {
   ctl.setViewportSize(w, h);
   ctl.ZoomFit();
   QImage img(w, h, QImage::Format_RGB32);
-  {
-    QPainter p(&img);
-    cad::Renderer r;
-    cad::RenderOptions o;
-    o.feedback = false;
-    o.smoothImages = true;
-    r.paint(p, ctl, img.size(), o);
-  }
-  // Written beside the target and renamed over it, so a failed write leaves no broken file.
-  QSaveFile f(QString::fromStdString(out));
-  if (!f.open(QIODevice::WriteOnly) || !img.save(&f, "PNG") || !f.commit()) return cli::fail("cannot write " + out);
+  QPainter p(&img);
+  cad::Renderer r;
+  cad::RenderOptions o;
+  o.feedback = false;
+  o.smoothImages = true;
+  r.paint(p, ctl, img.size(), o);
+  if (!p.end()) return cli::fail("cannot render " + in);
+  // Encoded in memory, then written beside the target, flushed and renamed over it: any failed
+  // write or flush is reported and the earlier file stays.
+  QByteArray png;
+  QBuffer buffer(&png);
+  std::string error;
+  if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "PNG")) return cli::fail("cannot encode " + out);
+  if (!cad::atomicWriteFile(out, png.toStdString(), error)) return cli::fail(error);
   return 0;
 }
 

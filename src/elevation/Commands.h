@@ -7,6 +7,7 @@
 #include "elevation/fits/FitsCommands.h"
 #include "elevation/mode/Development.h"
 #include "elevation/mode/ModeChange.h"
+#include "document/lifecycle/Autosave.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "engine/cmd/CommandTable.h"
 #include "engine/cmd/Shell.h"
@@ -38,6 +39,8 @@ inline void RegisterCommands(cmd::CommandTable& table) {
   });
   // A drawing is never written with the development's wall numbers or with other rooms hidden.
   document::setBeforeSaveHook("elevation", [](cmd::ViewWindowModel& form) { cleanUpForSave(form); });
+  // An autosave while the development shows writes the plan as that save would.
+  document::setAutosaveCopy(planAsSaved);
 }
 
 }  // namespace elevation

@@ -61,6 +61,9 @@ TEST_F(StartupTest, SaveOnCloseWritesTheDrawingAndAFailedSaveKeepsItOpen) {
   cad::Document back;
   ASSERT_TRUE(back.LoadFile(target)) << back.lastError();
   EXPECT_EQ(back.elementCount(), shell.frmVertView.CBView.doc().elementCount());
+  // Saved: closing now asks nothing; after another change it asks again.
+  EXPECT_TRUE(app::queryUnload(shell));
+  shell.frmVertView.CBView.doc().AddLine(0, 0, 50, 50);
   // A folder that does not exist: the user is told and the window stays.
   port.queueMessage(ui::Answer::Yes);
   port.queueFile(home.file("missing/plan.FDR"));

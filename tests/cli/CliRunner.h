@@ -3,6 +3,7 @@
 #include "common/TestPaths.h"
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,11 @@ struct CliResult {
   std::string out, err;
 };
 
-inline CliResult runCli(const std::vector<std::string>& args, const std::string& stdinText = {}) {
+// `inChild` runs in the child before norv-cli starts (limits of the child only).
+inline CliResult runCli(const std::vector<std::string>& args, const std::string& stdinText = {},
+                        const std::function<void()>& inChild = {}) {
   QProcess p;
+  if (inChild) p.setChildProcessModifier(inChild);
   QStringList a;
   for (const auto& s : args) a << QString::fromStdString(s);
   const char* bin = std::getenv("NORV_BIN_DIR");

@@ -60,29 +60,57 @@ std::string areaFormula(const cad::Document& d, const std::string& item) {
   return g.cFormulaArea;
 }
 
+// The room developed and an opening placed in its wall.
+std::string placeOpening(const std::string& drawing) {
+  return "open " + drawing + "\n"
+         "menu 展開画面表示\n"
+         "click 0 1000\n"
+         "toolbar 建具立面\n"
+         "answer dialog frmCmdAddFits button=OK optSel(1)=1 imnSize(0)=800 imnSize(1)=2000\n"
+         "view elev\n"
+         "click 1800 1200\n"
+         "click 1000 1200\n"
+         "enter\n";
+}
+
+// The drawing written by the statement `autosave` (the end of a replay keeps it).
+bool readAutosaved(const testutil::CliResult& run, cad::Document& doc) {
+  const size_t at = run.out.find("autosave: ");
+  if (at == std::string::npos) return false;
+  return doc.LoadFile(run.out.substr(at + 10, run.out.find('\n', at) - at - 10));
+}
+
+// Every element shown and no wall number: the plan as a save writes it.
+void expectPlanAsSaved(const cad::Document& d) {
+  for (const auto& [no, e] : d.elements()) {
+    EXPECT_TRUE(e.visible || e.type == cad::ElmType::Group) << no;
+    EXPECT_NE(d.GetUserAreaStr(no, 2), "&WALLNUM&") << no;
+  }
+}
+
+// An autosave while the development shows writes the plan as a save would.
+TEST(ElevationReplay, AutosaveInTheDevelopmentWritesThePlanAsSaved) {
+  testutil::TempDir dir;
+  const std::string drawing = makeDrawing(dir, {{"_R1", "_R1_A1", 1, 0, 2700, 2700}, {"_R2", "_R2_A1", 2, 2900, 2000, 2900}});
+  auto run = replay(dir, placeOpening(drawing) + "autosave\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  cad::Document autosaved;
+  ASSERT_TRUE(readAutosaved(run, autosaved)) << run.out;
+  expectPlanAsSaved(autosaved);
+  EXPECT_NE(autosaved.GroupElement("_R1_A1_F1"), 0) << "the opening placed in the development";
+}
+
 TEST(ElevationReplay, OpeningPlacedInTheDevelopmentIsDeductedAndSaved) {
   testutil::TempDir dir;
   const std::string drawing = makeDrawing(dir, {{"_R1", "_R1_A1", 1, 0, 2700, 2700}});
-  const std::string script =
-      "open " + drawing + "\n"
-      "menu 展開画面表示\n"
-      "click 0 1000\n"
-      "toolbar 建具立面\n"
-      "answer dialog frmCmdAddFits button=OK optSel(1)=1 imnSize(0)=800 imnSize(1)=2000\n"
-      "view elev\n"
-      "click 1800 1200\n"
-      "click 1000 1200\n"
-      "enter\n"
-      "window spGather show\n"
-      "autosave\n"
-      "view plan\n"
-      "menu 全体画面表示\n"
-      "save " + drawing + "\n";
+  const std::string script = placeOpening(drawing) +
+                             "window spGather show\n"
+                             "view plan\n"
+                             "menu 全体画面表示\n"
+                             "save " + drawing + "\n";
   auto run = replay(dir, script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("立面表示する面積/領域を指定してください。"), std::string::npos) << run.out;
-  // No recovery file is written while the development changes the plan's look.
-  EXPECT_NE(run.out.find("autosave: nothing to save"), std::string::npos) << run.out;
   // The finish schedule lists the developed room's one wall item.
   EXPECT_NE(run.out.find("window: spGather spGather 1 rows\n  壁|"), std::string::npos) << run.out;
 
@@ -95,10 +123,7 @@ TEST(ElevationReplay, OpeningPlacedInTheDevelopmentIsDeductedAndSaved) {
   document::FitsRecord fit;
   ASSERT_TRUE(document::IO_GetFitsData(saved, saved.GroupElement("_R1_A1_F1"), fit));
   EXPECT_EQ(fit.cFormula, "0.80*2.00");
-  for (const auto& [no, e] : saved.elements()) {
-    EXPECT_TRUE(e.visible || e.type == cad::ElmType::Group) << no;
-    EXPECT_NE(saved.GetUserAreaStr(no, 2), "&WALLNUM&") << no;
-  }
+  expectPlanAsSaved(saved);
 }
 
 TEST(ElevationReplay, FittingsArePlacedCopiedMovedEditedAndDeletedInThePlan) {

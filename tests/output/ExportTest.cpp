@@ -146,7 +146,8 @@ TEST_F(Export, WhatTheFormatChangedIsToldWithTheResult) {
   EXPECT_EQ(lastMessage(), output::kExportDone);
 }
 
-// Where the typed name goes: bare names into the export folder, the extension always appended.
+// Where the typed name goes: bare names into the export folder, the format's extension appended
+// unless it was typed.
 TEST_F(Export, FileNamesFollowTheTypedTextAndTheDialogRemembersTheLastExport) {
   plan().AddLine(0, 0, 1000, 1000);
   const std::string tav5 = output::exportFolder();
@@ -158,7 +159,8 @@ TEST_F(Export, FileNamesFollowTheTypedTextAndTheDialogRemembersTheLastExport) {
   };
   const Case cases[] = {
       {"plan", "optJWC", 1, tav5 + "plan.JWC"},
-      {"plan.dxf", "optDXF", 0, tav5 + "plan.dxf.DXF"},
+      {"plan.dxf", "optDXF", 0, tav5 + "plan.dxf"},  // the format's extension typed in another case
+      {"plan.jwc", "optDXF", 0, tav5 + "plan.jwc.DXF"},
       {out.file("abs"), "optSxf", 2, out.file("abs.SFC")},
   };
   for (const Case& c : cases) {
@@ -222,12 +224,16 @@ TEST_F(Export, RefusalsQuestionsAndFailuresNeverReportSuccessNorLeaveAHalfFile) 
   // and a target that is a folder.
   const size_t shown = ui.shownTexts().size();
   exportAs(out.file("missing/plan"), "optJWC");
+  // (a folder of the name is refused before anything is written, and the dialog shows again)
   fs::create_directory(out.file("blocked.SFC"));
-  exportAs(out.file("blocked"), "optSxf", {ui::Answer::Ok, ui::Answer::Ok});
+  ui.queueDialog({"frmCmdExport", "OK", {{"txtFileName", out.file("blocked")}, {"optSxf", "1"}}});
+  ui.queueMessage(ui::Answer::Ok);
+  ui.queueDialog({"frmCmdExport", "キャンセル", {}});
+  shell->manager.CmdStart(output::kCmdExport);
   const auto texts = ui.shownTexts();
-  ASSERT_EQ(texts.size(), shown + 3);
+  ASSERT_EQ(texts.size(), shown + 2);
   EXPECT_EQ(texts[shown].rfind("ファイルへの出力に失敗しました。", 0), 0u) << texts[shown];
-  EXPECT_EQ(texts[shown + 2].rfind("ファイルへの出力に失敗しました。", 0), 0u) << texts[shown + 2];
+  EXPECT_EQ(texts[shown + 1], out.file("blocked.SFC") + "\nフォルダーと同じ名前では保存できません。");
   for (size_t i = shown; i < texts.size(); ++i) EXPECT_NE(texts[i], output::kExportDone);
   EXPECT_EQ(listing(out.path()), (std::vector<std::string>{"blocked.SFC", "keep.DXF"}));
   EXPECT_TRUE(fs::is_empty(out.file("blocked.SFC")));

@@ -80,10 +80,8 @@ int main(int argc, char** argv) {
   app::initialiseShell(shell);
   w.show();
   w.viewWindow()->layoutPanes();
-  document::Autosave autosave(shell.frmVertView, [&shell] {
-    // The development view changes the plan's visibility and adds wall numbers: no recovery file then.
-    return shell.manager.CmdAtRest() && shell.frmVertView.viewMode() == 0;
-  });
+  // The development view's wall numbers and hidden rooms are left out of the copy it writes.
+  document::Autosave autosave(shell.frmVertView, [&shell] { return shell.manager.CmdAtRest(); });
   std::vector<std::string> args;
   for (const QString& a : QApplication::arguments().mid(1)) args.push_back(a.toStdString());
   // A drawing left by a crash comes first: opening another over it would lose it again.

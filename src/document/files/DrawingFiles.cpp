@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "cad/FileExtension.h"
+#include "cad/TempFile.h"
 #include "cad/TextCodec.h"
+#include "document/lifecycle/OpenDrawing.h"
 #include "document/settings/Folders.h"
 #include "engine/layers/UserAreaKeys.h"
 
@@ -43,9 +45,14 @@ bool writeStaged(const std::vector<StagedFile>& files, std::string& failed, std:
     for (const auto& t : temps) fs::remove(t, ec);
   };
   for (const StagedFile& f : files) {
-    const std::string tmp = f.path + ".norv-part";
-    temps.push_back(tmp);
-    if (!f.write(tmp, error)) {
+    cad::removeLeftoverTemps(f.path);
+    // A short hidden name of our own beside the target: it fits whatever the target's length, and
+    // a copy cut short is cleaned up with the target's other leftovers.
+    cad::StagedWrite staged;
+    std::string tmp;
+    if (staged.open(f.path, error)) tmp = staged.release(error);
+    if (!tmp.empty()) temps.push_back(tmp);
+    if (tmp.empty() || !f.write(tmp, error)) {
       failed = f.path;
       dropTemps();
       return false;
@@ -63,6 +70,12 @@ bool writeStaged(const std::vector<StagedFile>& files, std::string& failed, std:
     }
   }
   return true;
+}
+
+void removeSaveLeftovers(const std::string& drawingPath) {
+  const std::string folder = folderOf(drawingPath);
+  cad::removeLeftoverTemps(drawingPath);
+  cad::removeLeftoverTemps(folder + takeoffDataFileName(drawingBaseName(fileNameOf(drawingPath))));
 }
 
 }  // namespace document

@@ -28,5 +28,8 @@ struct StagedFile {
 // write fails no target is touched and no temporary file is left; `failed` is the target whose
 // write failed and `error` why.
 bool writeStaged(const std::vector<StagedFile>& files, std::string& failed, std::string& error);
+// Removes what killed saves of the drawing left beside it: the hidden temporary files of the
+// drawing file and of its takeoff data file (nothing else, and none a running save holds).
+void removeSaveLeftovers(const std::string& drawingPath);
 
 }  // namespace document

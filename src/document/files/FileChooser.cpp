@@ -1,5 +1,11 @@
 #include "document/files/FileChooser.h"
 
+#include <filesystem>
+
+#include "cad/FileExtension.h"
+#include "document/lifecycle/DrawingFiles.h"
+#include "document/lifecycle/OpenDrawing.h"
+
 namespace document {
 
 namespace {
@@ -14,7 +20,54 @@ Installed& installed() {
   return i;
 }
 
+constexpr size_t kNameMax = 255;  // bytes of one file name
+
 }  // namespace
+
+std::string finalSaveName(const std::string& typed, const std::vector<std::string>& extensions) {
+  std::string path = typed;
+  const std::string ext = cad::fileExtension(fileNameOf(path));
+  bool known = false;
+  for (const std::string& e : extensions)
+    if (cad::fileExtension("x" + e) == ext) known = true;
+  if (!known && !extensions.empty() && !fileNameOf(path).empty()) path += extensions.front();
+  return matchTypedPath(path);
+}
+
+std::string saveNameProblem(const std::string& path) {
+  const std::string name = fileNameOf(path);
+  if (name.empty()) return "ファイル名を入力してください。";
+  if (name.size() > kNameMax)
+    return name + "\nファイル名が長すぎます。拡張子を含めて" + std::to_string(kNameMax) + "バイトまでです。";
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return path + "\nフォルダーと同じ名前では保存できません。";
+  return {};
+}
+
+bool confirmReplace(const std::string& path, ui::UiPort& ui, const std::string& title) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  return ui.message({path + "\n" + kReplaceQuestion, title, ui::Buttons::OkCancel, ui::Icon::Question, 0}) ==
+         ui::Answer::Ok;
+}
+
+std::optional<std::string> chooseSavePath(SaveRequest r) {
+  r.file.save = true;
+  for (;;) {
+    const auto typed = ui::port().file(r.file);
+    if (!typed) return std::nullopt;
+    const std::string path = finalSaveName(*typed, r.extensions);
+    r.file.directory = folderOf(path);
+    r.file.fileName.clear();
+    if (const std::string problem = saveNameProblem(path); !problem.empty()) {
+      ui::MsgBox(problem, ui::Buttons::Ok, r.title, ui::Icon::Exclamation);
+      continue;
+    }
+    if (r.accept && !r.accept(path)) continue;
+    if (!(r.replacesOwn && r.replacesOwn(path)) && !confirmReplace(path, ui::port(), r.title)) continue;
+    return path;
+  }
+}
 
 void setMultiFileChooser(MultiFileChooser chooser, std::function<bool()> usable) {
   installed() = {std::move(chooser), std::move(usable)};

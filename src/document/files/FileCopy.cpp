@@ -6,6 +6,7 @@
 #include "cad/CadControl.h"
 #include "cad/TextCodec.h"
 #include "document/files/DrawingFiles.h"
+#include "document/files/FileChooser.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/records/RoomRecord.h"
@@ -103,27 +104,31 @@ bool IO_FileCopy(cmd::ViewWindowModel& form) {
   }
   form.giveFocus(form.GetActiveCB());
 
-  // 2. Where the copy goes.
-  ui::FileRequest req;
-  req.save = true;
-  req.title = "新しいファイルの保存";
-  req.directory = od.folder;
-  req.fileName = od.fileName;
-  req.filter = "図面ファイル(*.fdr) (*.fdr *.FDR)";
-  req.defaultSuffix = "fdr";
-  auto chosen = ui::port().file(req);
-  if (!chosen || chosen->empty() || fileNameOf(*chosen).empty()) return false;
-  const std::string target = withDrawingExtension(*chosen);
+  // 2. Where the copy goes: the name is final (".fdr" added) before an existing drawing is replaced.
+  SaveRequest where;
+  where.file.title = "新しいファイルの保存";
+  where.file.directory = od.folder;
+  where.file.fileName = od.fileName;
+  where.file.filter = "図面ファイル(*.fdr) (*.fdr *.FDR)";
+  where.file.defaultSuffix = "fdr";
+  where.extensions = {".fdr"};
+  where.accept = [&](const std::string& path) {
+    if (samePath(path, od.path())) {
+      ui::MsgBox("作業中の図面にはコピーできません。別のファイル名を指定してください。", ui::Buttons::Ok, {},
+                 ui::Icon::Exclamation);
+      return false;
+    }
+    const std::string name = drawingBaseName(fileNameOf(path));
+    if (!isDrawingName(name)) {
+      ui::MsgBox("図面名「" + name + "」はファイル名に使えません。", ui::Buttons::Ok, {}, ui::Icon::Exclamation);
+      return false;
+    }
+    return true;
+  };
+  const auto chosen = chooseSavePath(where);
+  if (!chosen) return false;
+  const std::string target = *chosen;
   const std::string name = drawingBaseName(fileNameOf(target));
-  if (samePath(target, od.path())) {
-    ui::MsgBox("作業中の図面にはコピーできません。別のファイル名を指定してください。", ui::Buttons::Ok, {},
-               ui::Icon::Exclamation);
-    return false;
-  }
-  if (!isDrawingName(name)) {
-    ui::MsgBox("図面名「" + name + "」はファイル名に使えません。", ui::Buttons::Ok, {}, ui::Icon::Exclamation);
-    return false;
-  }
 
   // 3. The copy is made in a scratch view, never in the open drawing.
   const cad::Document& plan = form.CBView.doc();
@@ -152,8 +157,20 @@ bool IO_FileCopy(cmd::ViewWindowModel& form) {
                      if (!ok) error = scratch.doc().lastError();
                      return ok;
                    }});
-  if (dlg.withTakeoffFile() && dataWriter())
-    files.push_back({folderOf(target) + takeoffDataFileName(name), [&](const std::string& tmp, std::string& error) {
+  // A drawing copied over keeps no data file of the drawing it replaces: the user chooses between
+  // the copy's data file and none.
+  const std::string dataPath = folderOf(target) + takeoffDataFileName(name);
+  std::error_code ec;
+  bool withData = dlg.withTakeoffFile(), dropOldData = false;
+  if (!withData && fs::is_regular_file(dataPath, ec)) {
+    const ui::Answer a = ui::MsgBox(dataPath + "\n" + kOldDataQuestion, ui::Buttons::YesNoCancel, kCopySaveTitle,
+                                    ui::Icon::Question);
+    if (a == ui::Answer::Cancel) return false;
+    withData = a == ui::Answer::Yes;
+    dropOldData = !withData || !dataWriter();
+  }
+  if (withData && dataWriter())
+    files.push_back({dataPath, [&](const std::string& tmp, std::string& error) {
                        return dataWriter()(scratch, tmp, error);
                      }});
   std::string failed, error;
@@ -161,6 +178,11 @@ bool IO_FileCopy(cmd::ViewWindowModel& form) {
     diag::Com_ErrorLog("IO_FileCopy SaveFile MethodFail");
     ui::MsgBox("図面のコピーに失敗しました。\n" + failed + (error.empty() ? "" : "\n" + error), ui::Buttons::Ok, {},
                ui::Icon::Critical);
+    return false;
+  }
+  if (dropOldData && !fs::remove(dataPath, ec)) {
+    ui::MsgBox("前の図面の計算ファイルを削除できませんでした。\n" + dataPath + (ec ? "\n" + ec.message() : ""),
+               ui::Buttons::Ok, {}, ui::Icon::Exclamation);
     return false;
   }
   return true;

@@ -19,6 +19,11 @@ namespace document {
 inline constexpr int16_t kCmdFileCopy = 55;
 inline constexpr const char* kCopySaveQuestion = "作業中の図面を保存しますか？";
 inline constexpr const char* kCopySaveTitle = "保存確認";
+// Asked when the copy replaces a drawing whose takeoff data file lies beside it and the copy's
+// own data file was not chosen: yes writes the copy's, no removes the old one, cancel stops.
+inline constexpr const char* kOldDataQuestion =
+    "コピー先の図面の計算ファイルが残っています。コピーした図面の計算ファイルに書き換えますか?\n"
+    "(いいえ: 計算ファイルを削除します)";
 
 // Writer of a takeoff data file for any drawing view to a path (the copy's file beside the
 // copy); installed by the finish-takeoff subsystem. Without one the copy has no data file.

@@ -5,7 +5,6 @@
 #include "document/files/DrawingFiles.h"
 #include "document/files/FileChooser.h"
 #include "document/lifecycle/OpenDrawing.h"
-#include "document/settings/Folders.h"
 #include "engine/ui/UiPort.h"
 
 namespace document {
@@ -63,8 +62,9 @@ bool clsCmdFileDelete::Execute(cmd::ViewWindowModel&) {
       failures += names[i] + "\r\n";
       continue;
     }
-    const std::string data = existingFile(folderOf(paths[i]), takeoffDataFileName(stem(names[i])));
-    if (!data.empty() && fs::is_regular_file(data, ec) && (!fs::remove(data, ec) || ec)) failures += fileNameOf(data) + "\r\n";
+    // Exactly the drawing's own data file: "TAVDataplan.dat" belongs to another drawing than "Plan.FDR".
+    const std::string data = folderOf(paths[i]) + takeoffDataFileName(stem(names[i]));
+    if (fs::is_regular_file(data, ec) && (!fs::remove(data, ec) || ec)) failures += fileNameOf(data) + "\r\n";
   }
   if (!failures.empty())
     ui::MsgBox("次のファイルを削除できませんでした。\r\n" + failures, ui::Buttons::Ok, {}, ui::Icon::Exclamation);

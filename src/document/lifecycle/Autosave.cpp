@@ -144,17 +144,24 @@ void cleanRecoveryFolders(int days) {
 
 // ---- Autosave -----------------------------------------------------------------------------------
 
+namespace {
+
+SaveCopy& saveCopy() {
+  static SaveCopy f;
+  return f;
+}
+
+}  // namespace
+
+void setAutosaveCopy(SaveCopy f) { saveCopy() = std::move(f); }
+
 Autosave::Autosave(cmd::ViewWindowModel& form, std::function<bool()> idle) : form_(form), idle_(std::move(idle)) {
-  cleanChange_ = form_.CBView.doc().changeCount();
   unnamedKey_ = "unnamed:" + std::to_string(::getpid()) + ":" +
                 std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
   // A drawing made anew or opened replaces the one whose changes were saved or thrown away (the
-  // save question has been answered): its recovery file goes, and what is loaded counts as saved
-  // once the loading command is over.
-  setInitFileLoadHook(kHookName, [this] {
-    discard();
-    reloading_ = true;
-  });
+  // save question has been answered): its recovery file goes. The new drawing counts as saved
+  // from the moment it is loaded (the view's snapshot), so edits made at once are autosaved too.
+  setInitFileLoadHook(kHookName, [this] { discard(); });
   setSavedHook(kHookName, [this] { discard(); });
 }
 
@@ -164,7 +171,7 @@ Autosave::~Autosave() {
   wait();
 }
 
-bool Autosave::hasUnsavedChanges() const { return form_.CBView.doc().changeCount() != cleanChange_; }
+bool Autosave::hasUnsavedChanges() const { return form_.IsUpdated() && form_.editCount() != autosaved_; }
 
 std::string Autosave::currentFile() const {
   const OpenDrawing& od = openDrawing();
@@ -175,19 +182,9 @@ std::string Autosave::currentFile() const {
   return recoveryFolder() + fileNamePart(name) + "-" + hash.toHex().left(16).toStdString() + ".FDR";
 }
 
-void Autosave::settle() {
-  // After a new drawing was made or one was opened, the first idle moment takes it as saved.
-  if (reloading_ && idle_()) {
-    reloading_ = false;
-    cleanChange_ = form_.CBView.doc().changeCount();
-    dirtyKnown_ = false;
-  }
-}
-
 void Autosave::tick() {
   if (running_.valid() && running_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
     collect(running_.get());
-  settle();
   const int minutes = autosaveMinutes();
   if (minutes <= 0 || !hasUnsavedChanges()) {
     dirtyKnown_ = false;
@@ -202,16 +199,17 @@ void Autosave::tick() {
 }
 
 bool Autosave::start() {
-  settle();
-  if (running_.valid() || reloading_ || !idle_() || !hasUnsavedChanges()) return false;
+  if (running_.valid() || !idle_() || !hasUnsavedChanges()) return false;
   const cad::Document& doc = form_.CBView.doc();
   const OpenDrawing& od = openDrawing();
   const std::string file = currentFile();
   const std::string info = describe(od.fileName.empty() ? std::string() : od.path(),
                                     od.fileName.empty() ? std::string("無題") : od.drawingName(doc), nowText());
-  // The only work on the window's thread: a copy of the document (pictures are shared, not copied).
-  auto copy = std::make_shared<cad::DocContents>(doc.contents());
-  runningChange_ = doc.changeCount();
+  // The only work on the window's thread: a copy of the document (pictures are shared, not copied),
+  // as a save would write it while a view shows more than the drawing holds.
+  std::optional<cad::DocContents> asSaved = saveCopy() ? saveCopy()(form_) : std::nullopt;
+  auto copy = std::make_shared<cad::DocContents>(asSaved ? std::move(*asSaved) : doc.contents());
+  runningEdits_ = form_.editCount();
   if (!written_.empty() && written_ != file) {
     // The drawing was saved under another name since the last autosave.
     std::error_code ec;
@@ -236,8 +234,10 @@ bool Autosave::start() {
 
 void Autosave::collect(Result r) {
   if (r.ok) {
-    cleanChange_ = runningChange_;
+    autosaved_ = runningEdits_;
     failureShown_ = false;
+    // The restored drawing is held by its own recovery file now.
+    releaseRestored();
     return;
   }
   diag::Com_ErrorLog("Autosave " + written_ + " MethodFail");
@@ -271,19 +271,28 @@ void Autosave::discard() {
     fs::remove(infoPath(f), ec);
   }
   written_.clear();
-  cleanChange_ = form_.CBView.doc().changeCount();
+  autosaved_ = kNothingWritten;
   dirtyKnown_ = false;
+  releaseRestored();
+}
+
+void Autosave::releaseRestored() {
+  if (restored_.path.empty()) return;
+  std::string error;
+  if (!keepRecoveryFile(restored_, &error)) diag::Com_ErrorLog("Autosave restore " + error + " MethodFail");
+  restored_ = {};
 }
 
 bool Autosave::restore(const RecoveryFile& f, std::string* why) {
   wait();
   if (!openRecoveredDrawing(form_, f.path, f.original, why)) return false;
-  // What was recovered is saved nowhere yet: it stays a change until the user saves it.
-  reloading_ = false;
-  cleanChange_ = 0;
+  // What was recovered is saved nowhere yet: it stays a change until the user saves it, and its
+  // recovery file stays where it is (offered again after another crash) until the restored
+  // drawing is saved, autosaved or thrown away.
+  form_.clearSnapshot();
+  autosaved_ = kNothingWritten;
   dirtyKnown_ = false;
-  std::string error;
-  if (!keepRecoveryFile(f, &error)) diag::Com_ErrorLog("Autosave restore " + error + " MethodFail");
+  restored_ = f;
   return true;
 }
 

@@ -12,8 +12,11 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "cad/Document.h"
 
 namespace cmd {
 class ViewWindowModel;
@@ -50,6 +53,12 @@ bool keepRecoveryFile(const RecoveryFile& f, std::string* error = nullptr);
 // short left in the recovery folder (only one program runs at a time, so none is in use).
 void cleanRecoveryFolders(int days = kRecoveredKeepDays);
 
+// A copy of the plan as a save would write it, for a view that shows more than the drawing holds
+// (the development view's wall numbers and hidden rooms); nullopt when nothing is shown that way.
+// Installed by that view's subsystem.
+using SaveCopy = std::function<std::optional<cad::DocContents>(cmd::ViewWindowModel& form)>;
+void setAutosaveCopy(SaveCopy f);
+
 class Autosave {
  public:
   // `idle`: true when no command is running (an autosave never copies a drawing mid-trace).
@@ -71,7 +80,8 @@ class Autosave {
   // Removes the current drawing's recovery file and takes the drawing as it is as saved.
   void discard();
   // Opens a recovery file as a changed drawing without a name (the user chooses where to save it;
-  // the drawing's own file is untouched) and moves the file to the recovered folder.
+  // the drawing's own file is untouched). The file stays until the restored drawing is saved or
+  // autosaved, or another drawing replaces it; then it goes to the recovered folder.
   bool restore(const RecoveryFile& f, std::string* why = nullptr);
   // True when the drawing has changes that no save or autosave holds.
   bool hasUnsavedChanges() const;
@@ -84,16 +94,17 @@ class Autosave {
     std::string error;
   };
   void collect(Result r);
-  void settle();
+  void releaseRestored();
 
+  static constexpr uint64_t kNothingWritten = ~uint64_t(0);
   cmd::ViewWindowModel& form_;
   std::function<bool()> idle_;
-  uint64_t cleanChange_ = 0;       // the document's change count that is on disk
-  bool reloading_ = false;         // a drawing is being made or opened
+  uint64_t autosaved_ = kNothingWritten;  // the view's edit count that the recovery file holds
+  RecoveryFile restored_;                  // the recovery file the open drawing was restored from
   bool dirtyKnown_ = false;
   std::chrono::steady_clock::time_point dirtySince_{};
   std::future<Result> running_;
-  uint64_t runningChange_ = 0;
+  uint64_t runningEdits_ = 0;
   std::string written_;            // the recovery file this program wrote last
   std::string unnamedKey_;         // tells unnamed drawings of this program run apart
   bool failureShown_ = false;

@@ -8,6 +8,8 @@
 #include "cad/BinaryIO.h"
 #include "cad/CadControl.h"
 #include "cad/TextCodec.h"
+#include "document/files/DrawingFiles.h"
+#include "document/files/FileChooser.h"
 #include "document/lifecycle/DrawingFiles.h"
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/records/DocumentRecords.h"
@@ -76,7 +78,8 @@ void applyRoomBackground(cmd::ViewWindowModel& form) {
   showRoomBackground(form, form.CBView.doc().GetUserAreaInt(engine::ua::kRoomBackground) != 0);
 }
 void showRoomBackground(cmd::ViewWindowModel& form, bool show) {
-  if (roomBackgroundSwitch()) roomBackgroundSwitch()(form, show);
+  // The fills follow the drawing's switch: showing or hiding them is no edit.
+  if (roomBackgroundSwitch()) form.notAnEdit([&] { roomBackgroundSwitch()(form, show); });
 }
 
 bool IO_InitFileLoad(cmd::ViewWindowModel& form) {
@@ -89,12 +92,13 @@ bool IO_InitFileLoad(cmd::ViewWindowModel& form) {
   engine::groupCounters().set(engine::kGroupPartition, 0);
   engine::groupCounters().set(engine::kGroupSpot, 0);
   runHooks(initHooks());
-  form.UpdateElmInfo();
   if (!IO_ReadIniFile(plan.doc())) {
     diag::Com_ErrorLog("IO_InitFileRead IO_ReadIniFile FuncFail");
   } else if (!Com_InitCB(plan)) {
     diag::Com_ErrorLog("IO_initFileLoad Com_InitCB FuncFail");
   }
+  // The empty drawing with its settings is the unchanged state.
+  form.UpdateElmInfo();
   return true;
 }
 
@@ -351,6 +355,7 @@ bool Din_RepairLayerNames(cad::CadControl& view) {
 bool saveDrawingFile(cmd::ViewWindowModel& form, const std::string& path) {
   for (const auto& [name, hook] : beforeSaveHooks())
     if (hook) hook(form);
+  removeSaveLeftovers(path);
   ui::port().progressShow("データ保存中です。");
   cad::Document& doc = form.CBView.doc();
   bool ok = doc.SaveFile(path, [](int pct) {
@@ -358,42 +363,32 @@ bool saveDrawingFile(cmd::ViewWindowModel& form, const std::string& path) {
     ui::port().processEvents();
   });
   ui::port().progressHide();
-  if (!ok)
+  if (!ok) {
     ui::MsgBox(path + " の保存に失敗しました。\n" + doc.lastError(), ui::Buttons::Ok, {}, ui::Icon::Critical);
-  else
-    runHooks(savedHooks());
-  return ok;
+    return false;
+  }
+  // What was saved is the unchanged state: opening another drawing now asks nothing.
+  form.UpdateElmInfo();
+  runHooks(savedHooks());
+  return true;
 }
 
 std::optional<std::string> chooseDrawingSavePath(ui::FileRequest req) {
-  req.save = true;
-  for (;;) {
-    auto chosen = ui::port().file(req);
-    if (!chosen) return std::nullopt;
-    std::string path = *chosen;
-    std::string name = fileNameOf(path);
-    std::string lower = name;
-    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (lower.find(".fdr") == std::string::npos) path += ".fdr";
-    if (!cad::isSjisRepresentable(fileNameOf(path))) {
-      ui::MsgBox("ファイル名に使用できない文字が含まれています。\n" + fileNameOf(path), ui::Buttons::Ok, {},
-                 ui::Icon::Exclamation);
-      req.directory = folderOf(path);
-      continue;
-    }
-    std::string target = matchTypedPath(path);
-    // The dialog asked only about the name as typed: a file spelled in another case is the one
-    // that will be replaced, so the user is asked about it unless it is the open drawing itself.
+  SaveRequest r;
+  r.file = std::move(req);
+  r.extensions = {".fdr"};
+  r.accept = [](const std::string& path) {
+    if (cad::isSjisRepresentable(fileNameOf(path))) return true;
+    ui::MsgBox("ファイル名に使用できない文字が含まれています。\n" + fileNameOf(path), ui::Buttons::Ok, {},
+               ui::Icon::Exclamation);
+    return false;
+  };
+  // The open drawing saved over its own file is no replacement of another file.
+  r.replacesOwn = [](const std::string& path) {
     const OpenDrawing& od = openDrawing();
-    if (target != path && !(od.fileName.size() && sameFile(target, od.path()))) {
-      if (ui::MsgBox(target + "\n指定したﾌｧｲﾙは存在します。上書きしてもいいですか?", ui::Buttons::OkCancel) !=
-          ui::Answer::Ok) {
-        req.directory = folderOf(path);
-        continue;
-      }
-    }
-    return target;
-  }
+    return !od.fileName.empty() && sameFile(path, od.path());
+  };
+  return chooseSavePath(std::move(r));
 }
 
 std::optional<std::string> drawingSavePath() {

@@ -38,17 +38,17 @@ bool IO_SetFileNameKey(cad::Document& plan, const std::string& path);
 // Restores the standard layer names (one message when any differed); other layers are cleared.
 bool Din_RepairLayerNames(cad::CadControl& plan);
 
-// A save dialog for the drawing: ".fdr" is added to a file name without it; a typed name is matched
-// against the files of its folder (an existing file spelled in another case is the one written,
-// after the overwrite question unless it is the open drawing itself); a name that Shift_JIS cannot
-// hold is refused and the dialog asked again. nullopt when cancelled.
+// A save dialog for the drawing (chooseSavePath): ".fdr" is added to a file name without it; an
+// existing file is replaced after the question unless it is the open drawing itself; a name that
+// Shift_JIS cannot hold is refused and the dialog asked again. nullopt when cancelled.
 std::optional<std::string> chooseDrawingSavePath(ui::FileRequest req);
 // Where the save question's "はい" writes the open drawing: its own path when it has a folder and a
 // file name, else the place the user chooses in a save dialog (nullopt when cancelled).
 std::optional<std::string> drawingSavePath();
 
-// Writes the plan document to `path` with the progress window. On failure the user is told
-// (with the reason) and false is returned; the file on disk is then as it was.
+// Writes the plan document to `path` with the progress window, after removing what killed saves
+// of that drawing left beside it. On success the drawing counts as unchanged; on failure the user
+// is told (with the reason) and false is returned; the file on disk is then as it was.
 bool saveDrawingFile(cmd::ViewWindowModel& form, const std::string& path);
 
 // Writer of the takeoff data file beside the drawing; installed by the finish-takeoff subsystem.

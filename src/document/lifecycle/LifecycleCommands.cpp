@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "cad/CadControl.h"
+#include "document/files/DrawingFiles.h"
 #include "document/lifecycle/DrawingFiles.h"
 #include "document/lifecycle/FileDataDialog.h"
 #include "document/lifecycle/Lifecycle.h"
@@ -132,7 +133,10 @@ bool clsCmdNew::Execute(cmd::ViewWindowModel& form) {
 bool clsCmdNew::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
                             int32_t& nValue, int16_t& nButton, double& dX, double& dY) {
   if (!calibrating_) return true;
-  return Com_ScaleEventAction(form, nEvtID, cValue, dValue, nValue, nButton, dX, dY);
+  const bool done = Com_ScaleEventAction(form, nEvtID, cValue, dValue, nValue, nButton, dX, dY);
+  // The first calibration is part of making the drawing: the new drawing starts unchanged from here.
+  if (done) form.UpdateElmInfo();
+  return done;
 }
 
 // ---- Open (2) ------------------------------------------------------------------------------------------
@@ -179,6 +183,7 @@ void afterLoad(cmd::ViewWindowModel& form, const std::string& path) {
 bool openDrawingFile(cmd::ViewWindowModel& form, const std::string& path, std::string* why) {
   IO_InitFileLoad(form);
   if (!IO_LoadFile(form, path, why)) return false;
+  removeSaveLeftovers(path);
   afterLoad(form, path);
   form.UpdateElmInfo();
   return true;

@@ -107,8 +107,9 @@ void Din_StoreRoomVisible(cad::Document& plan, const std::string& roomGroup) {
 
 void clearRoomVisible() { visibilityStore().clear(); }
 
-bool Din_SetRoomVisible(cmd::ViewWindowModel& form) {
-  cad::Document& plan = form.CBView.doc();
+bool Din_SetRoomVisible(cmd::ViewWindowModel& form) { return restoreRoomVisible(form.CBView.doc()); }
+
+bool restoreRoomVisible(cad::Document& plan) {
   for (const auto& [no, visible] : visibilityStore()) {
     const cad::Element* e = plan.DrawElement(no);
     if (!e || e->type == cad::ElmType::PartDef || e->type == cad::ElmType::Group || e->type == cad::ElmType::Meta)
@@ -250,10 +251,11 @@ bool Din_ConvPlaneToElevRoomLine(cmd::ViewWindowModel& form, const std::vector<i
   return true;
 }
 
-bool Din_DeleteWallNum(cmd::ViewWindowModel& form) {
-  cad::Document& pd = form.CBView.doc();
+bool Din_DeleteWallNum(cmd::ViewWindowModel& form) { return deleteWallNumbers(form.CBView.doc(), form.GetRoomGroup()); }
+
+bool deleteWallNumbers(cad::Document& pd, const std::string& roomGroup) {
   std::vector<int32_t> labels;
-  if (auto members = pd.GroupElements(form.GetRoomGroup()))
+  if (auto members = pd.GroupElements(roomGroup))
     for (int32_t m : *members)
       if (pd.GetUserAreaStr(m, 2) == kWallNumMark) labels.push_back(m);
   if (labels.empty()) {

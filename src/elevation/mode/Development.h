@@ -29,6 +29,7 @@ void Din_StoreRoomVisible(cad::Document& plan, const std::string& roomGroup);
 // Gives every stored element that still exists its stored visibility back (group elements, part
 // definitions and meta elements excepted).
 bool Din_SetRoomVisible(cmd::ViewWindowModel& form);
+bool restoreRoomVisible(cad::Document& plan);
 // Forgets the stored visibility (another drawing replaced the plan).
 void clearRoomVisible();
 
@@ -37,6 +38,7 @@ void clearRoomVisible();
 bool Din_ConvPlaneToElevRoomLine(cmd::ViewWindowModel& form, const std::vector<int32_t>& nElm);
 // Deletes the wall-number labels of the developed room from the plan; false when there were none.
 bool Din_DeleteWallNum(cmd::ViewWindowModel& form);
+bool deleteWallNumbers(cad::Document& plan, const std::string& roomGroup);
 
 // The room's takeoff items that were measured in the development (rectangles with stored points),
 // drawn hatched into CB with their records.

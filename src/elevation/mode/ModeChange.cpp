@@ -70,7 +70,7 @@ void refreshSchedule(cmd::ViewWindowModel& form) {
   if (scheduleRefresh()) scheduleRefresh()(form);
 }
 
-bool enterElevationMode(cmd::ViewWindowModel& form, const std::string& group) {
+static bool enterNow(cmd::ViewWindowModel& form, const std::string& group) {
   cad::CadControl& plan = form.CBView;
   cad::Document& pd = plan.doc();
   const char* const proc = "clsCmdModeChange Eventaction ";
@@ -133,7 +133,7 @@ bool enterElevationMode(cmd::ViewWindowModel& form, const std::string& group) {
   return true;
 }
 
-bool leaveElevationMode(cmd::ViewWindowModel& form) {
+static bool leaveNow(cmd::ViewWindowModel& form) {
   form.CBView.ClearSelect();
   if (!Din_DeleteWallNum(form)) {
     diag::Com_ErrorLog("clsCmdModeChange Execute DeleteWallNum FuncFail");
@@ -155,8 +155,7 @@ void resetToPlan(cmd::ViewWindowModel& form) {
   if (form.viewMode() == 1) showPlanOnly(form);
 }
 
-void cleanUpForSave(cmd::ViewWindowModel& form) {
-  if (form.viewMode() != 1) return;
+static void cleanUpNow(cmd::ViewWindowModel& form) {
   form.CBView.SetDrawLock(true);
   form.CBView.ClearSelect();
   if (!Din_DeleteWallNum(form)) diag::Com_ErrorLog("frmVertView QueryUnload Din_DeleteWallNum FuncFail");
@@ -165,6 +164,33 @@ void cleanUpForSave(cmd::ViewWindowModel& form) {
   showPlanOnly(form);
   forgetUndo(form);
   form.CBView.SetDrawLock(false);
+}
+
+// The wall numbers and hidden rooms of the development view are shown, not drawn: switching
+// the view is no edit of the drawing.
+bool enterElevationMode(cmd::ViewWindowModel& form, const std::string& group) {
+  bool ok = false;
+  form.notAnEdit([&] { ok = enterNow(form, group); });
+  return ok;
+}
+
+bool leaveElevationMode(cmd::ViewWindowModel& form) {
+  bool ok = false;
+  form.notAnEdit([&] { ok = leaveNow(form); });
+  return ok;
+}
+
+void cleanUpForSave(cmd::ViewWindowModel& form) {
+  if (form.viewMode() == 1) form.notAnEdit([&] { cleanUpNow(form); });
+}
+
+std::optional<cad::DocContents> planAsSaved(cmd::ViewWindowModel& form) {
+  if (form.viewMode() != 1) return std::nullopt;
+  cad::Document copy;
+  copy.replaceContents(cad::DocContents(form.CBView.doc().contents()));
+  deleteWallNumbers(copy, form.GetRoomGroup());
+  restoreRoomVisible(copy);
+  return cad::DocContents(copy.contents());
 }
 
 clsCmdModeChange::clsCmdModeChange() {

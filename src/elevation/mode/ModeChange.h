@@ -5,9 +5,11 @@
 // every element its visibility from before.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cad/Document.h"
 #include "engine/cmd/Command.h"
 
 namespace elevation {
@@ -32,6 +34,9 @@ bool leaveElevationMode(cmd::ViewWindowModel& form);
 void resetToPlan(cmd::ViewWindowModel& form);
 // The plan's clean-up before the drawing is written or the window closes in elevation mode.
 void cleanUpForSave(cmd::ViewWindowModel& form);
+// The plan as cleanUpForSave would leave it, taken from a copy while the development view stays
+// (nullopt when it does not show).
+std::optional<cad::DocContents> planAsSaved(cmd::ViewWindowModel& form);
 
 class clsCmdModeChange : public cmd::Command {
  public:

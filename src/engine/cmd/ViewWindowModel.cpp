@@ -4,8 +4,10 @@
 
 namespace cmd {
 
+// The empty plan as the window starts counts as unchanged.
 ViewWindowModel::ViewWindowModel() : caption_(kViewCaption) {
   for (cad::CadControl* c : {&CBView, &CB}) c->doc().SetUndoCount(kUndoLevels);
+  UpdateElmInfo();
 }
 
 void ViewWindowModel::setCaption(const std::string& c) {
@@ -86,15 +88,16 @@ std::vector<int> ViewWindowModel::lastEditViews(bool redo) const {
   return out;
 }
 
-void ViewWindowModel::UpdateElmInfo() {
-  snapCount_ = CBView.doc().elementCount();
-  snapLast_ = CBView.doc().elements().lastNo();
-}
+void ViewWindowModel::UpdateElmInfo() { snapEdits_ = editCount(); }
 
-bool ViewWindowModel::IsUpdated() const {
-  size_t n = CBView.doc().elementCount();
-  int32_t last = CBView.doc().elements().lastNo();
-  return n != snapCount_ || last != snapLast_;
+bool ViewWindowModel::IsUpdated() const { return editCount() != snapEdits_; }
+
+uint64_t ViewWindowModel::editCount() const { return CBView.doc().changeCount() - displayChanges_; }
+
+void ViewWindowModel::notAnEdit(const std::function<void()>& f) {
+  const uint64_t before = CBView.doc().changeCount();
+  f();
+  displayChanges_ += CBView.doc().changeCount() - before;
 }
 
 double ViewWindowModel::clampVerticalSplit(double x, double w) {

@@ -4,6 +4,7 @@
 // visibility and colouring, the change snapshot, the splitters, and the room and wall data kept
 // for the development view. The Qt view window shows it; norv-cli replay drives it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,9 +97,19 @@ class ViewWindowModel {
   std::vector<int> lastEditViews(bool redo = false) const;
 
   // ---- change snapshot ----------------------------------------------------------------------------
+  // Every change of the plan document counts (elements, the user area with the drawing's
+  // settings, calibration and memo, layers, draw area), except what notAnEdit() wraps.
+  // The plan as it is now is the one on disk (after a load or a save).
   void UpdateElmInfo();
+  // Whether the plan changed since UpdateElmInfo.
   bool IsUpdated() const;
-  void clearSnapshot() { snapCount_ = 0, snapLast_ = 0; }
+  // Until the next UpdateElmInfo the plan counts as changed.
+  void clearSnapshot() { snapEdits_ = kNeverSaved; }
+  // The plan's changes so far, less those made for display only.
+  uint64_t editCount() const;
+  // Runs `f`, whose changes of the plan are for display only (the development view's wall
+  // numbers and hidden rooms, the room fills shown or hidden): they are no edit of the drawing.
+  void notAnEdit(const std::function<void()>& f);
 
   // ---- right-drag panning ------------------------------------------------------------------------
   double dragX = 0, dragY = 0;
@@ -126,8 +137,9 @@ class ViewWindowModel {
   int16_t activeView_ = 0;
   bool planHighlighted_ = true;
   Panes panes_;
-  size_t snapCount_ = 0;
-  int32_t snapLast_ = 0;
+  static constexpr uint64_t kNeverSaved = ~uint64_t(0);
+  uint64_t snapEdits_ = 0;
+  uint64_t displayChanges_ = 0;
   RoomData room_;
   WallData wall_;
   uint64_t editMarks_ = 0;

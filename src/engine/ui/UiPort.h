@@ -31,12 +31,14 @@ const char* answerWord(Answer a);
 std::optional<Answer> answerFromWord(const std::string& w);
 
 struct FileRequest {
-  bool save = false;       // save dialog (asks before overwriting) or open dialog (file must exist)
+  // Save dialog or open dialog (file must exist). A save dialog answers the name as typed and asks
+  // nothing about an existing file: the command decides the final name, then asks.
+  bool save = false;
   std::string title;
   std::string filter;      // "図面ファイル (*.FDR);;すべてのファイル (*)"
   std::string directory;   // initial folder
   std::string fileName;    // initial file name
-  std::string defaultSuffix;  // appended by a save dialog when the name has none, e.g. "FDR"
+  std::string defaultSuffix;  // the extension the command adds to a name without one, e.g. "FDR"
 };
 
 class UiPort {

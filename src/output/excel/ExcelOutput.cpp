@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "cad/FileExtension.h"
+#include "document/files/FileChooser.h"
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/settings/Folders.h"
 #include "document/settings/Profile.h"
@@ -103,34 +104,31 @@ std::optional<std::string> Excel_Output(const cad::CadControl& view) {
   const document::OpenDrawing& od = document::openDrawing();
   const std::string converter = findOfficeConverter();
   const ExcelFileTypes types = excelFileTypes(excelXlsFirst(), !converter.empty());
-  ui::FileRequest req;
-  req.save = true;
-  req.title = types.title;
-  req.filter = types.filter;
-  req.directory = od.folder;
-  req.fileName = excelDefaultName(od.fileName);
-  req.defaultSuffix = "xlsx";
-
-  std::string path;
-  bool xls = false;
-  while (true) {
-    const std::optional<std::string> chosen = ui::port().file(req);
-    if (!chosen) return std::nullopt;
-    path = *chosen;
+  document::SaveRequest req;
+  req.file.title = types.title;
+  req.file.filter = types.filter;
+  req.file.directory = od.folder;
+  req.file.fileName = excelDefaultName(od.fileName);
+  req.file.defaultSuffix = "xlsx";
+  // A name typed without either extension gets the workbook's, before an existing file is asked about.
+  req.extensions = {".xlsx", ".xls"};
+  req.title = kExcelTitle;
+  req.accept = [&](const std::string& path) {
     const std::string name = document::fileNameOf(path);
-    if (name.empty() || name == ".xlsx" || name == ".xls") {
+    if (name == ".xlsx" || name == ".xls") {
       ui::MsgBox(kExcelNoName, ui::Buttons::Ok, kExcelTitle, ui::Icon::Exclamation);
-      continue;
+      return false;
     }
-    // A name typed without either extension gets the workbook's.
-    if (!cad::hasExtension(path, {".xls", ".xlsx"})) path += ".xlsx";
-    xls = cad::hasExtension(path, {".xls"});
-    if (xls && !types.xlsOffered) {
+    if (cad::hasExtension(path, {".xls"}) && !types.xlsOffered) {
       ui::MsgBox(kXlsRefused, ui::Buttons::Ok, kExcelTitle, ui::Icon::Exclamation);
-      continue;
+      return false;
     }
-    break;
-  }
+    return true;
+  };
+  const std::optional<std::string> chosen = document::chooseSavePath(req);
+  if (!chosen) return std::nullopt;
+  const std::string path = *chosen;
+  const bool xls = cad::hasExtension(path, {".xls"});
   setExcelXlsFirst(xls);
 
   std::string error;

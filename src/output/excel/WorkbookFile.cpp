@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cad/TempFile.h"
 #include "document/lifecycle/OpenDrawing.h"
 
 namespace output {
@@ -41,13 +42,17 @@ bool writeReplacing(const std::string& path, std::string& error,
     error = "ファイルが他のアプリケーションで開かれているため保存できません。閉じてから、もう一度実行してください: " + path;
     return false;
   }
-  std::string tmp = (folder.empty() ? std::string("./") : folder) + "." + name + ".XXXXXX";
-  const int fd = mkstemp(tmp.data());
-  if (fd < 0) {
-    error = "フォルダーに書き込めません: " + (folder.empty() ? std::string(".") : folder) + " (" + reason() + ")";
+  // A short hidden name of our own beside the target (it fits whatever the target's length).
+  cad::StagedWrite staged;
+  std::string why;
+  std::string tmp;
+  if (staged.open(path, why)) tmp = staged.release(why);
+  if (tmp.empty()) {
+    const std::string where = folder.empty() ? std::string(".") : folder;
+    error = staged.failure() == ENAMETOOLONG ? "ファイル名が長すぎるため保存できません: " + path
+                                             : "フォルダーに書き込めません: " + where + " (" + why + ")";
     return false;
   }
-  close(fd);
   if (!write(tmp, error)) {
     std::remove(tmp.c_str());
     return false;

@@ -4,6 +4,7 @@
 
 #include "cad/CadControl.h"
 #include "cad/formats/CadFiles.h"
+#include "document/files/FileChooser.h"
 #include "engine/cmd/CommandManager.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/diag/ErrorLog.h"
@@ -67,11 +68,12 @@ bool clsCmdExport::Execute(cmd::ViewWindowModel& form) {
       ui::MsgBox("ファイル名「" + typed + "」は使えません。", ui::Buttons::Ok, kExportTitle, ui::Icon::Exclamation);
       continue;
     }
-    std::error_code ec;
-    if (fs::exists(*path, ec) &&
-        ui::MsgBox(*path + "\n指定したﾌｧｲﾙは存在します。上書きしてもいいですか?", ui::Buttons::OkCancel, kExportTitle,
-                   ui::Icon::Question) != ui::Answer::Ok)
+    if (const std::string problem = document::saveNameProblem(*path); !problem.empty()) {
+      ui::MsgBox(problem, ui::Buttons::Ok, kExportTitle, ui::Icon::Exclamation);
       continue;
+    }
+    if (!document::confirmReplace(*path, ui::port(), kExportTitle)) continue;
+    std::error_code ec;
     // The export folder of bare names is made on first use; other folders must exist.
     if (path->rfind(exportFolder(), 0) == 0) fs::create_directories(exportFolder(), ec);
 

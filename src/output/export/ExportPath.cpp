@@ -1,6 +1,7 @@
 #include "output/export/ExportPath.h"
 
 #include "cad/FileExtension.h"
+#include "document/files/FileChooser.h"
 #include "document/settings/Folders.h"
 
 namespace output {
@@ -25,7 +26,8 @@ std::optional<std::string> exportPath(const std::string& typed, ExportFormat for
   for (unsigned char c : typed)
     if (c < 0x20 || c == 0x7f) return std::nullopt;
   const std::string base = !typed.empty() && typed[0] == '/' ? typed : exportFolder() + typed;
-  return base + exportExtension(format);
+  // The format's extension unless typed (in any case); an existing file of another case is the one meant.
+  return document::finalSaveName(base, {exportExtension(format)});
 }
 
 }  // namespace output

@@ -28,10 +28,11 @@ document::FormState formState(const PrintModeDialog& dlg) { return {dlg.caption(
 
 }  // namespace
 
+// The underlay shown or hidden for the print only: no edit of the drawing.
 clsCmdPrintOut::~clsCmdPrintOut() {
-  if (!view_ || readLayer_ < 0) return;
-  setLayerVisible(view_->doc(), readLayer_, readVisible_);
-  view_->ReDraw();
+  if (!form_ || readLayer_ < 0) return;
+  form_->notAnEdit([&] { setLayerVisible(form_->CBView.doc(), readLayer_, readVisible_); });
+  form_->CBView.ReDraw();
 }
 
 bool clsCmdPrintOut::Execute(cmd::ViewWindowModel& form) {
@@ -45,11 +46,11 @@ bool clsCmdPrintOut::Execute(cmd::ViewWindowModel& form) {
   document::IO_FormData(false, st, kCmdPrintOut);
 
   cad::Document& d = form.CBView.doc();
-  if (!view_) {
-    view_ = &form.CBView;
+  if (!form_) {
+    form_ = &form;
     if (!readLayer(d, readLayer_, readVisible_)) readLayer_ = -1;
   }
-  setLayerVisible(d, readLayer_, dlg.checked("chkDrawVis"));
+  form.notAnEdit([&] { setLayerVisible(d, readLayer_, dlg.checked("chkDrawVis")); });
   form.CBView.ReDraw();
   if (!dlg.accepted()) return true;
   mode_ = dlg.PrintMode();

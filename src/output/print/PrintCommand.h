@@ -24,7 +24,7 @@ class clsCmdPrintOut : public cmd::Command {
 
  private:
   void print(cmd::ViewWindowModel& form, double x, double y);
-  cad::CadControl* view_ = nullptr;
+  cmd::ViewWindowModel* form_ = nullptr;  // whose underlay layer is shown or hidden for the print
   int readLayer_ = -1;
   bool readVisible_ = true;
   PrintMode mode_;

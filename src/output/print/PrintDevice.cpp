@@ -3,8 +3,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 
+#include "cad/TempFile.h"
+#include "document/files/FileChooser.h"
 #include "engine/ui/UiPort.h"
 
 namespace output::print {
@@ -16,31 +18,40 @@ PrinterChooser& chooser() {
   return c;
 }
 
+// The page goes into memory and then through a checked write: every byte written, flushed to
+// disk and renamed over the target, or the earlier file stays (Qt's writer reports no failed write).
 class PdfDevice : public PrintDevice {
  public:
   static constexpr int kDpi = 1200;
-  PdfDevice(const QString& path, const QPageLayout& layout) : file_(path) {
-    if (!file_.open(QIODevice::WriteOnly)) return;
-    pdf_ = std::make_unique<QPdfWriter>(&file_);
+  PdfDevice(const std::string& path, const QPageLayout& layout) {
+    // The temporary file is made at once, so that a folder that cannot be written is told before printing.
+    if (!out_.open(path, error_)) return;
+    buffer_.open(QIODevice::WriteOnly);
+    pdf_ = std::make_unique<QPdfWriter>(&buffer_);
     pdf_->setResolution(kDpi);
     pdf_->setCreator("NORV Digitizer");
     ok_ = pdf_->setPageLayout(layout);
   }
   bool ok() const { return ok_; }
-  QString errorString() const { return file_.errorString(); }
+  const std::string& error() const { return error_; }
   QPaintDevice* device() override { return pdf_.get(); }
   QSizeF sheetMm() const override { return pdf_->pageLayout().paintRect(QPageLayout::Millimeter).size(); }
   double dotsPerMm() const override { return kDpi / 25.4; }
   bool finish(std::string& error) override {
-    pdf_.reset();  // flushes the document into the file
-    if (file_.commit()) return true;
-    error = file_.errorString().toStdString();
-    return false;
+    pdf_.reset();  // completes the document in the buffer
+    const QByteArray& bytes = buffer_.data();
+    if (bytes.isEmpty()) {
+      error = "PDF を作成できませんでした。";
+      return false;
+    }
+    return out_.write(bytes.constData(), size_t(bytes.size()), error) && out_.commit(error);
   }
 
  private:
-  QSaveFile file_;
+  cad::StagedWrite out_;
+  QBuffer buffer_;
   std::unique_ptr<QPdfWriter> pdf_;
+  std::string error_;
   bool ok_ = false;
 };
 
@@ -50,12 +61,13 @@ void setPrinterChooser(PrinterChooser c) { chooser() = std::move(c); }
 
 std::unique_ptr<PrintDevice> choosePrinter(const std::string& title) {
   if (chooser()) return chooser()(title);
-  ui::FileRequest r;
-  r.save = true;
+  document::SaveRequest r;
+  r.file.title = title;
+  r.file.filter = "PDF ファイル (*.pdf)";
+  r.file.defaultSuffix = "pdf";
+  r.extensions = {".pdf"};
   r.title = title;
-  r.filter = "PDF ファイル (*.pdf)";
-  r.defaultSuffix = "pdf";
-  const auto path = ui::port().file(r);
+  const auto path = document::chooseSavePath(r);
   if (!path) return nullptr;
   std::string error;
   auto dev = pdfDevice(*path, "A4", false, error);
@@ -79,9 +91,13 @@ std::unique_ptr<PrintDevice> pdfDevice(const std::string& path, const std::strin
   }
   const QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                            QPageLayout::Millimeter);
-  auto dev = std::make_unique<PdfDevice>(QString::fromStdString(path), layout);
+  return pdfDevice(path, layout, error);
+}
+
+std::unique_ptr<PrintDevice> pdfDevice(const std::string& path, const QPageLayout& layout, std::string& error) {
+  auto dev = std::make_unique<PdfDevice>(path, layout);
   if (!dev->ok()) {
-    error = "[" + path + "]に書き込めません。" + dev->errorString().toStdString();
+    error = "[" + path + "]に書き込めません。" + dev->error();
     return nullptr;
   }
   return dev;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/files/DrawingFiles.h"
+#include "document/files/FileChooser.h"
 #include "document/files/FileCopy.h"
 #include "document/files/FileDelete.h"
 #include "document/files/FilesFixture.h"
@@ -101,13 +102,16 @@ TEST_F(FileCopy, TheSaveQuestionSavesFirstOrStopsEverything) {
 TEST_F(FileCopy, RefusedTargetsAndFailedWritesLeaveNoFileBehind) {
   const size_t shown = ui.shownTexts().size();
   // The open drawing's own file, a name without a code page 932 form, a folder that does not exist.
+  // (each refusal shows the dialog again, which is then cancelled)
   ui.queueMessage(ui::Answer::No);
   ui.queueFile(work.file("1F.FDR"));
   ui.queueMessage(ui::Answer::Ok);
+  ui.queueFile(std::nullopt);
   shell->manager.CmdStart(document::kCmdFileCopy);
   ui.queueMessage(ui::Answer::No);
   ui.queueFile(work.file("図面😀.fdr"));
   ui.queueMessage(ui::Answer::Ok);
+  ui.queueFile(std::nullopt);
   shell->manager.CmdStart(document::kCmdFileCopy);
   copyTo(work.file("missing/2F.fdr"), "2F", ui::Answer::No, {ui::Answer::Ok});
   // A floor too long for the room record.
@@ -128,12 +132,52 @@ TEST_F(FileCopy, RefusedTargetsAndFailedWritesLeaveNoFileBehind) {
   EXPECT_FALSE(ui.hasPendingAnswers());
 }
 
+// "other" typed where "other.fdr" lies is that file: asked about before anything is written.
+TEST_F(FileCopy, ANameTypedWithoutItsExtensionIsAskedAboutBeforeTheDrawingIsReplaced) {
+  write(work.file("other.fdr"), "keep");
+  ui.queueMessage(ui::Answer::No);
+  ui.queueFile(work.file("other"));
+  ui.queueMessage(ui::Answer::Cancel);  // do not replace
+  ui.queueFile(std::nullopt);           // and the dialog, shown again, is cancelled
+  shell->manager.CmdStart(document::kCmdFileCopy);
+  EXPECT_EQ(ui.shownTexts().back(), work.file("other.fdr") + "\n" + document::kReplaceQuestion);
+  EXPECT_EQ(read(work.file("other.fdr")), "keep");
+  EXPECT_FALSE(ui.hasPendingAnswers());
+}
+
+// The drawing replaced by a copy without its data file leaves no data file of its own behind.
+TEST_F(FileCopy, TheReplacedDrawingsDataFileIsRewrittenOrRemovedAsTheUserAnswers) {
+  struct Case {
+    ui::Answer answer;
+    std::string drawing, data;  // "other.fdr" and "TAVDataother.dat" afterwards ("" when gone)
+  } cases[] = {
+      {ui::Answer::Cancel, "keep", "old data"},
+      {ui::Answer::Yes, "", "1F\nGG\n3F\n"},
+      {ui::Answer::No, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ui::answerWord(c.answer));
+    write(work.file("other.fdr"), "keep");
+    write(work.file("TAVDataother.dat"), "old data");
+    for (ui::Answer a : {ui::Answer::No, ui::Answer::Ok, c.answer}) ui.queueMessage(a);
+    ui.queueFile(work.file("other"));
+    ui.queueDialog({"frmFileCopy", "OK", {{"chkCalcFile", "0"}}});
+    shell->manager.CmdStart(document::kCmdFileCopy);
+    EXPECT_EQ(ui.shownTexts().back(), work.file("TAVDataother.dat") + "\n" + document::kOldDataQuestion);
+    if (c.drawing.empty()) EXPECT_NE(read(work.file("other.fdr")), "keep");
+    else EXPECT_EQ(read(work.file("other.fdr")), c.drawing);
+    EXPECT_EQ(fs::exists(work.file("TAVDataother.dat")), !c.data.empty());
+    if (!c.data.empty()) EXPECT_EQ(read(work.file("TAVDataother.dat")), c.data);
+    EXPECT_FALSE(ui.hasPendingAnswers());
+  }
+}
+
 struct FileDelete : FilesFixture {
   void SetUp() override {
     FilesFixture::SetUp();
     if (HasFatalFailure()) return;
     savedDrawing();
-    for (const char* f : {"A.FDR", "TAVDataA.dat", "b.fdr", "TAVDATAB.DAT", "C.FDR", "TAVDataC.dat"})
+    for (const char* f : {"A.FDR", "TAVDataA.dat", "Plan.FDR", "plan.FDR", "TAVDataplan.dat", "C.FDR", "TAVDataC.dat"})
       write(work.file(f), f);
   }
   void deleteFiles(const std::vector<std::string>& names, ui::Answer answer) {
@@ -146,14 +190,15 @@ struct FileDelete : FilesFixture {
 };
 
 TEST_F(FileDelete, ChosenDrawingsGoWithTheirDataFilesAfterTheQuestionAndNothingElseDoes) {
-  deleteFiles({"A.FDR", "b.fdr"}, ui::Answer::Cancel);
-  EXPECT_EQ(ui.shownTexts().back(), "A.FDR\r\nb.fdr\r\n\r\n以上のファイルを削除します｡\r\nよろしいですか?");
+  deleteFiles({"A.FDR", "Plan.FDR"}, ui::Answer::Cancel);
+  EXPECT_EQ(ui.shownTexts().back(), "A.FDR\r\nPlan.FDR\r\n\r\n以上のファイルを削除します｡\r\nよろしいですか?");
   EXPECT_EQ(ui.shownMessages().back().buttons, ui::Buttons::OkCancel);
-  EXPECT_EQ(listing(work.file("")).size(), 7u);
+  EXPECT_EQ(listing(work.file("")).size(), 8u);
 
-  deleteFiles({"A.FDR", "b.fdr"}, ui::Answer::Ok);
-  // "TAVDATAB.DAT" is the data file of b.fdr whatever its letter case; C stays.
-  EXPECT_EQ(listing(work.file("")), (std::vector<std::string>{"1F.FDR", "C.FDR", "TAVDataC.dat"}));
+  deleteFiles({"A.FDR", "Plan.FDR"}, ui::Answer::Ok);
+  // "TAVDataplan.dat" is the data file of plan.FDR, not of Plan.FDR: it stays with its drawing, as C does.
+  EXPECT_EQ(listing(work.file("")),
+            (std::vector<std::string>{"1F.FDR", "C.FDR", "TAVDataC.dat", "TAVDataplan.dat", "plan.FDR"}));
   EXPECT_FALSE(ui.hasPendingAnswers());
 }
 

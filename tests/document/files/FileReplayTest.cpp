@@ -63,6 +63,7 @@ menu 図面コピー
 answer message no
 answer file {W}/1F.fdr
 answer message ok
+answer file cancel
 menu 図面コピー
 answer files {W}/1F.fdr {W}/copy/2F.fdr
 answer message ok
@@ -92,6 +93,28 @@ enter
   EXPECT_FALSE(fs::exists(dir.file("copy/TAVData2F.dat")));
   EXPECT_TRUE(fs::exists(dir.file("1F.fdr")));
   EXPECT_TRUE(fs::exists(dir.file("TAVData1F.dat")));
+}
+
+// Every change of the drawing asks before another drawing is opened, the drawing's settings
+// included; opening right after the save asks nothing.
+TEST_F(FileReplay, EveryChangeAsksBeforeAnotherDrawingIsOpened) {
+  struct Case {
+    const char* what;
+    std::string change;
+    bool asks;
+  } cases[] = {
+      {"nothing since the save", "", false},
+      {"settings", "answer dialog frmEnvironment button=確定 周長=3 optRMouse(1)=1\nstart 44\n", true},
+      {"memo", "answer dialog frmFileData button=OK txtMemo=変更\nstart 11\n", true},
+      {"calibration", "answer dialog dlgScale button=OK imnValue(1)=2000\nstart 9\nclick 0 0\nclick 20 0\nenter\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir.file("1F.fdr"));  // each case makes the drawing anew
+    const auto r = replay(std::string(kDrawing) + c.change + "open {W}/1F.fdr\n");
+    EXPECT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(has(r, "message: 現在の図面を保存しますか?"), c.asks) << r.out;
+  }
 }
 
 TEST_F(FileReplay, CopyCarriesTheRealTakeoffDataFile) {

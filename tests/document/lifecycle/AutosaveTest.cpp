@@ -212,8 +212,29 @@ TEST_F(AutosaveTest, DeclinedRecoveryIsKeptAsideAndAcceptedOneOpensChangedAndUnn
   EXPECT_EQ(document::openDrawing().fileName, "") << "the user chooses where to save";
   EXPECT_EQ(document::openDrawing().folder, work.path().string() + "/");
   EXPECT_EQ(bytesOf(own), ownBytes);
-  EXPECT_TRUE(document::listRecoveryFiles().empty());
-  EXPECT_EQ(filesIn(document::recoveredFolder()).size(), 2u) << "kept until the user has saved it";
+  // The file stays where a second crash finds it, until the restored drawing is autosaved (or saved).
+  ASSERT_EQ(document::listRecoveryFiles().size(), 1u);
+  EXPECT_EQ(document::listRecoveryFiles()[0].path, rec);
+  EXPECT_TRUE(filesIn(document::recoveredFolder()).empty());
+  ASSERT_TRUE(autosave->saveNow());
+  EXPECT_FALSE(fs::exists(rec));
+  EXPECT_EQ(filesIn(document::recoveredFolder()).size(), 2u) << "kept aside";
+  ASSERT_EQ(document::listRecoveryFiles().size(), 1u);
+  EXPECT_EQ(document::listRecoveryFiles()[0].path, autosave->currentFile());
+  EXPECT_EQ(elementsIn(autosave->currentFile()), count);
+}
+
+TEST_F(AutosaveTest, EditsMadeRightAfterOpeningAreAutosaved) {
+  const std::string own = work.file("1F.FDR");
+  plan().AddLine(0, 0, 1000, 0);
+  ASSERT_TRUE(document::saveDrawingFile(form(), own));
+  ASSERT_TRUE(document::openDrawingFile(form(), own));
+  EXPECT_FALSE(autosave->hasUnsavedChanges()) << "the opened drawing is the saved state";
+  // No timer tick between the opening and the edit.
+  plan().AddLine(0, 500, 1000, 500);
+  std::string error;
+  ASSERT_TRUE(autosave->saveNow(&error)) << error;
+  EXPECT_EQ(elementsIn(autosave->currentFile()), plan().elementCount());
 }
 
 TEST_F(AutosaveTest, OldKeptFilesAndLeftoverTemporaryFilesAreCleanedAtStart) {

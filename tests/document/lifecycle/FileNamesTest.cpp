@@ -1,6 +1,7 @@
 // File names on a case-sensitive file system: the open drawing keeps its exact path, typed names
 // are matched against the folder, and nothing is written where the user did not choose.
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -196,4 +197,95 @@ TEST_F(FileNames, ANameTypedInAnotherCaseOpensTheFileAsItLies) {
   shell->manager.CmdStart(2);
   EXPECT_EQ(openDrawing().fileName, "c.fdr");
   EXPECT_TRUE(ui.shownTexts().empty());
+}
+
+// A save killed half-way left its hidden temporary files: the drawing's next save or opening
+// removes those of the drawing and of its data file, and nothing of another drawing.
+TEST_F(FileNames, LeftoversOfAKilledSaveGoWithTheNextSaveOrOpening) {
+  openSaved("1F.FDR");
+  const std::vector<std::string> mine = {".1F.FDR.tmp-Ab12Cd", ".TAVData1F.dat.tmp-Xy34Zw"};
+  const std::vector<std::string> others = {".2F.FDR.tmp-Ab12Cd", ".1f.FDR.tmp-Ab12Cd", "1F.FDR.tmp-Ab12Cd"};
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"save", [&] { ASSERT_TRUE(document::saveDrawingFile(form(), (project / "1F.FDR").string())); }},
+      {"open", [&] { ASSERT_TRUE(document::openDrawingFile(form(), (project / "1F.FDR").string())); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& n : mine) std::ofstream(project / n) << "x";
+    for (const auto& n : others) std::ofstream(project / n) << "x";
+    c.act();
+    std::vector<std::string> expected = others;
+    expected.push_back("1F.FDR");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(project), expected);
+  }
+}
+
+// Names up to the file system's 255 bytes are saved (the temporary name is short); a longer one
+// is refused before anything is written, naming the cause.
+TEST_F(FileNames, NamesUpTo255BytesAreSavedAndLongerOnesAreRefusedWithTheCause) {
+  openSaved("a.fdr");
+  for (size_t bytes : {242u, 250u, 255u}) {
+    const std::string name = std::string(bytes - 4, 'n') + ".fdr";
+    ui.queueFile((project / name).string());
+    ui.queueMessage(ui::Answer::Ok);  // "図面保存しました。"
+    shell->manager.CmdStart(3);
+    EXPECT_EQ(ui.shownTexts().back(), "図面保存しました。") << bytes;
+    EXPECT_TRUE(fs::is_regular_file(project / name)) << bytes;
+  }
+  const std::string tooLong = std::string(253, 'n') + ".fdr";
+  ui.queueFile((project / tooLong).string());
+  ui.queueMessage(ui::Answer::Ok);
+  ui.queueFile(std::nullopt);
+  shell->manager.CmdStart(3);
+  EXPECT_NE(ui.shownTexts().back().find("ファイル名が長すぎます"), std::string::npos) << ui.shownTexts().back();
+  EXPECT_EQ(namesIn(project).size(), 4u);
+  EXPECT_FALSE(ui.hasPendingAnswers());
+}
+
+// Only a change of the drawing asks before another is opened: none right after a save, one after
+// the memo or the calibration changed it.
+TEST_F(FileNames, OpeningAsksOnlyAfterAChangeOfTheDrawing) {
+  openSaved("1F.FDR");
+  const std::string path = (project / "1F.FDR").string();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool asks;
+  } cases[] = {
+      {"saved", [&] {
+         ui.queueFile(path);
+         ui.queueMessage(ui::Answer::Ok);  // "図面保存しました。"
+         shell->manager.CmdStart(3);
+       }, false},
+      {"memo", [&] {
+         ui.queueDialog({"frmFileData", "OK", {{"txtMemo", "変更"}}});
+         shell->manager.CmdStart(11);
+       }, true},
+      {"calibration", [&] {
+         ui.queueDialog({"dlgScale", "OK", {{"imnValue(1)", "2000"}}});
+         shell->manager.CmdStart(9);
+         click(0, 0);
+         click(10, 0);
+         enter();
+         shell->manager.CmdEndAll();
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_EQ(form().IsUpdated(), c.asks);
+    const size_t shown = ui.shownTexts().size();
+    if (c.asks) ui.queueMessage(ui::Answer::No);
+    ui.queueFile(path);
+    shell->manager.CmdStart(2);
+    shell->manager.CmdEndAll();
+    const bool asked = ui.shownTexts().size() > shown && ui.shownTexts()[shown] == "現在の図面を保存しますか?";
+    EXPECT_EQ(asked, c.asks);
+    EXPECT_FALSE(form().IsUpdated());
+    EXPECT_FALSE(ui.hasPendingAnswers());
+  }
 }

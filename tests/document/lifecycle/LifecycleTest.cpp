@@ -47,22 +47,26 @@ TEST_F(LifecycleFixture, SaveWritesTheFileAndMovesTheDrawingThere) {
   EXPECT_EQ(ui.shownTexts().back(), "図面保存しました。");
   EXPECT_EQ(openDrawing().folder, work.file("new/"));
   EXPECT_EQ(openDrawing().fileName, "B.fdr");
-  // A name that already holds ".fdr" anywhere is kept as typed.
-  ui.queueFile(work.file("new/B.fdr.bak"));
-  ui.queueMessage(ui::Answer::Ok);
-  shell->manager.CmdStart(3);
-  EXPECT_TRUE(std::filesystem::exists(work.path() / "new/B.fdr.bak"));
+  // A name is complete when it ends in ".fdr" (any letter case); ".fdr" inside it does not count.
+  for (const char* typed : {"new/C.FDR", "new/B.fdr.bak"}) {
+    ui.queueFile(work.file(typed));
+    ui.queueMessage(ui::Answer::Ok);
+    shell->manager.CmdStart(3);
+  }
+  EXPECT_TRUE(std::filesystem::exists(work.path() / "new/C.FDR"));
+  EXPECT_TRUE(std::filesystem::exists(work.path() / "new/B.fdr.bak.fdr"));
+  EXPECT_FALSE(ui.hasPendingAnswers());
 }
 
 TEST_F(LifecycleFixture, AFailedSaveIsReportedAndNeverCalledSaved) {
   newDrawing("1F");
-  std::filesystem::create_directories(work.path() / "busy.fdr");  // a folder where the file should go
-  ui.queueFile(work.file("busy.fdr"));
+  ui.queueFile(work.file("no/such/folder/B.fdr"));
   ui.queueMessage(ui::Answer::Ok);
   shell->manager.CmdStart(3);
   auto texts = ui.shownTexts();
   ASSERT_FALSE(texts.empty());
   EXPECT_NE(texts.back().find("保存に失敗しました"), std::string::npos);
+  EXPECT_NE(texts.back().find("the folder does not exist"), std::string::npos) << texts.back();
   for (const auto& t : texts) EXPECT_NE(t, "図面保存しました。");
   EXPECT_TRUE(diagnostics.contains("clsCmdSave Execute SaveFile MethodFail"));
 }

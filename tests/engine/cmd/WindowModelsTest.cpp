@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
+#include "engine/layers/UserAreaKeys.h"
 #include "engine/cmd/TestCommands.h"
 
 using namespace cmd;
@@ -148,21 +151,40 @@ TEST(ViewWindowModel, DisablingAViewMovesFocusAndColour) {
   EXPECT_EQ(v.GetActiveCB(), 0);
 }
 
-TEST(ViewWindowModel, UpdatedMeansCountOrLastNumberChanged) {
+// Any change of the plan counts (the save question asks about it), except what is wrapped as
+// shown only.
+TEST(ViewWindowModel, UpdatedMeansAnyChangeOfThePlanExceptDisplayOnlyOnes) {
   ViewWindowModel v;
   auto& d = v.CBView.doc();
-  int32_t a = d.AddLine(0, 0, 1, 1);
-  v.UpdateElmInfo();
-  EXPECT_FALSE(v.IsUpdated());
-  cad::Attr at;
-  d.GetAttr(a, at);
-  at.color = 5;
-  d.SetAttr(a, at);
-  EXPECT_FALSE(v.IsUpdated());  // attribute changes do not count
-  d.AddLine(0, 0, 2, 2);
-  EXPECT_TRUE(v.IsUpdated());
-  v.UpdateElmInfo();
+  const int32_t a = d.AddLine(0, 0, 1, 1);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool counts;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"attribute", [&] {
+         cad::Attr at;
+         d.GetAttr(a, at);
+         at.color = 5;
+         d.SetAttr(a, at);
+       }, true},
+      {"draw area (calibration)", [&] { d.SetDrawArea(0, 0, 100, 100, 2); }, true},
+      {"user area (settings, memo)", [&] { d.SetUserAreaInt(engine::ua::kRoomBackground, 1); }, true},
+      {"new element", [&] { d.AddLine(0, 0, 2, 2); }, true},
+      {"shown only", [&] { v.notAnEdit([&] { d.setVisible(a, false); }); }, false},
+  };
+  for (const Case& c : cases) {
+    v.UpdateElmInfo();
+    EXPECT_FALSE(v.IsUpdated()) << c.what;
+    c.change();
+    EXPECT_EQ(v.IsUpdated(), c.counts) << c.what;
+  }
+  // An edit stays an edit whatever is shown after it.
   d.Delete({a});
+  v.notAnEdit([&] { d.AddLine(5, 5, 6, 6); });
+  EXPECT_TRUE(v.IsUpdated());
+  v.clearSnapshot();
   EXPECT_TRUE(v.IsUpdated());
 }
 

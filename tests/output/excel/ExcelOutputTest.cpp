@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "common/ProgramFolder.h"
+#include "document/files/FileChooser.h"
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/settings/Folders.h"
 #include "document/settings/Profile.h"
@@ -113,8 +114,23 @@ TEST_F(ExcelOutputTest, TheXlsTypeGoesThroughTheConverterAndComesFirstNextTime) 
   setenv("NORV_SOFFICE", failing.c_str(), 1);
   const auto before = std::filesystem::file_size(target);
   ui.queueFile(target);
+  ui.queueMessage(ui::Answer::Ok);  // replace it
   ui.queueMessage(ui::Answer::Ok);
   EXPECT_FALSE(output::Excel_Output(d.view));
   EXPECT_EQ(ui.shownMessages().back().icon, ui::Icon::Critical);
   EXPECT_EQ(std::filesystem::file_size(target), before);
+}
+
+// "Plan" typed where "Plan.xlsx" lies is that file: asked about before anything is written.
+TEST_F(ExcelOutputTest, ANameTypedWithoutItsExtensionIsAskedAboutBeforeTheWorkbookIsReplaced) {
+  setenv("NORV_SOFFICE", "", 1);
+  const std::string target = folder.file("Plan.xlsx");
+  std::ofstream(target) << "keep";
+  ui.queueFile(folder.file("Plan"));
+  ui.queueMessage(ui::Answer::Cancel);  // do not replace
+  ui.queueFile(std::nullopt);           // and the dialog, shown again, is cancelled
+  EXPECT_FALSE(output::Excel_Output(d.view));
+  EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{target + "\n" + document::kReplaceQuestion});
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
 }

@@ -10,6 +10,7 @@
 
 #include "cli/CliRunner.h"
 #include "common/FileBytes.h"
+#include "common/FileSizeLimit.h"
 #include "common/ShellFixture.h"
 #include "document/settings/ControlSetup.h"
 #include "engine/cmd/CommandManager.h"
@@ -255,6 +256,35 @@ TEST_F(PrintFixture, PrintLooksDifferentWithoutTouchingTheDrawing) {
   EXPECT_EQ(after.layers, before.layers);
   EXPECT_EQ(after.canUndo, before.canUndo);
   EXPECT_FALSE(after.updated);
+}
+
+// A disk that fills up while the page is written: the failure is told and the earlier file stays,
+// in the window's PDF writer and in the verbs that write a PDF or a PNG.
+TEST_F(PrintFixture, AWriteThatFailsKeepsTheEarlierFileAndSaysWhy) {
+  ASSERT_TRUE(plan().SaveFile(file("plan.FDR")));
+  std::ofstream(file("window.pdf")) << "earlier";
+  std::string error;
+  auto pdf = pr::pdfDevice(file("window.pdf"), "A4", false, error);
+  ASSERT_TRUE(pdf) << error;
+  {
+    testutil::FileSizeLimit full(600);
+    EXPECT_FALSE(pr::printOn(*pdf, view(), pr::PrintMode{}, 0, 0, error));
+  }
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+  EXPECT_EQ(testutil::fileBytes(file("window.pdf")), "earlier");
+  pdf.reset();
+  const std::vector<std::vector<std::string>> verbs = {{"print", file("plan.FDR"), file("verb.pdf"), "--fit"},
+                                                       {"render", file("plan.FDR"), file("verb.png")}};
+  for (const auto& args : verbs) {
+    SCOPED_TRACE(args[0]);
+    std::ofstream(args[2]) << "earlier";
+    const auto r = testutil::runCli(args, {}, [] { testutil::limitFileSize(600); });
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("too large"), std::string::npos) << r.err;
+    EXPECT_EQ(testutil::fileBytes(args[2]), "earlier");
+  }
+  for (const auto& e : std::filesystem::directory_iterator(home.path()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 TEST(FitViewToSheet, CentresTheWindowAcrossTheSpareDirection) {

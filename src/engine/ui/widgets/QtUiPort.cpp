@@ -70,10 +70,12 @@ Answer QtUiPort::message(const MessageRequest& r) {
 std::optional<std::string> QtUiPort::file(const FileRequest& r) {
   QString dir = qs(r.directory);
   if (!r.fileName.empty()) dir = dir.isEmpty() ? qs(r.fileName) : QDir(dir).filePath(qs(r.fileName));
-  QString path = r.save ? QFileDialog::getSaveFileName(owner_, qs(r.title), dir, qs(r.filter))
+  // A save dialog answers the name as typed: the command makes it final (its extension) and only
+  // then asks about replacing a file, so the dialog's own question would ask about another name.
+  QString path = r.save ? QFileDialog::getSaveFileName(owner_, qs(r.title), dir, qs(r.filter), nullptr,
+                                                       QFileDialog::DontConfirmOverwrite)
                         : QFileDialog::getOpenFileName(owner_, qs(r.title), dir, qs(r.filter));
   if (path.isEmpty()) return std::nullopt;
-  if (r.save && !r.defaultSuffix.empty() && QFileInfo(path).suffix().isEmpty()) path += "." + qs(r.defaultSuffix);
   return path.toStdString();
 }
 

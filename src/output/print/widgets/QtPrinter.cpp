@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "engine/ui/UiPort.h"
 #include "output/print/PrintDevice.h"
 
 namespace output::print {
@@ -39,6 +40,14 @@ void installQtPrinterChooser() {
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (dlg.exec() != QDialog::Accepted) return nullptr;
+    // Printing to a file goes through the checked PDF writer: the printer's own file output reports
+    // no failed write and truncates the earlier file first.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+      std::string error;
+      auto pdf = pdfDevice(printer->outputFileName().toStdString(), printer->pageLayout(), error);
+      if (!pdf) ui::MsgBox(error, ui::Buttons::Ok, title, ui::Icon::Exclamation);
+      return pdf;
+    }
     return std::make_unique<QtPrintDevice>(std::move(printer));
   });
 }
