@@ -18,7 +18,6 @@ namespace {
 constexpr double kProbeReach = 100000;  // half length of the start-line probes
 constexpr int kMaxCrossings = 10;       // intersection points asked for per pair of lines
 constexpr double kForwardTurn = -0.1;   // turn measures above this count as forward turns
-constexpr int kMaxStartLines = 8;       // start lines tried before a trace gives up
 
 double manhattan(Point2 a, Point2 b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
 
@@ -338,13 +337,13 @@ RegionTrace traceFrom(CadControl& cb, double x, double y, int maxSteps, std::vec
 
 }  // namespace
 
-RegionTrace Region_TraceDetail(CadControl& cb, double x, double y, int maxSteps) {
+RegionTrace Region_TraceDetail(CadControl& cb, double x, double y, int maxSteps, int startLines) {
   if (!std::isfinite(x) || !std::isfinite(y)) return {};
   // A start line that leads nowhere, or only round something else (a loose line or a fitting in
   // the room), is passed over for the next nearest one.
   std::vector<int32_t> tried;
   RegionTrace first = traceFrom(cb, x, y, maxSteps, tried);
-  for (int attempt = 1; attempt < kMaxStartLines && !encloses(first, x, y); ++attempt) {
+  for (int attempt = 1; attempt < startLines && !encloses(first, x, y); ++attempt) {
     if (first.status == RegionStatus::NoLine || first.status == RegionStatus::SeedOnLine) break;
     RegionTrace again = traceFrom(cb, x, y, maxSteps, tried);
     if (again.status == RegionStatus::NoLine) break;

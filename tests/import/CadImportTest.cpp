@@ -222,7 +222,9 @@ TEST_F(CadImportPlan, RegionsBecomeRoomsOverAGreyUnderlay) {
   EXPECT_EQ(plan().ColorPallet(31), cad::rgb(200, 200, 200));
 }
 
-TEST_F(CadImportPlan, OverlappingRegionsAreSettledAndCancelLeavesAnEmptyPlan) {
+// The overlap passes never delete or join the rooms the import made: a room inside another and a
+// room crossing it stay three rooms.
+TEST_F(CadImportPlan, OverlapPassesKeepTheImportedRoomsAndCancelLeavesAnEmptyPlan) {
   cad::Document d;
   rect(d, 0, 0, 4000, 3000);
   const std::string path = folder.file("plan.jwc");
@@ -235,10 +237,11 @@ TEST_F(CadImportPlan, OverlappingRegionsAreSettledAndCancelLeavesAnEmptyPlan) {
   auto res = import::buildPlan(form, path, outlines, "1F");
   ASSERT_TRUE(res.ok) << res.error;
   EXPECT_EQ(res.rooms, 3);
-  EXPECT_EQ(res.overlapChanges, 2);
-  auto rs = rooms();
-  ASSERT_EQ(rs.size(), 1u);
-  EXPECT_NEAR(rs.begin()->second.dFloorArea, 12.0 + 2.0, 0.01);
+  EXPECT_EQ(res.overlapChanges, 0);
+  std::vector<double> areas;
+  for (const auto& [g, r] : rooms()) areas.push_back(r.dFloorArea);
+  std::sort(areas.begin(), areas.end());
+  EXPECT_EQ(areas, (std::vector<double>{1, 3, 12}));
 
   // Cancelled while the rooms are made or while the overlaps are settled: an empty plan.
   for (int at : {10, 60}) {
@@ -299,7 +302,10 @@ TEST(CadImportSamples, RoomsOfTheFloorPlansMatchAnIndependentPolygonization) {
     ASSERT_TRUE(import::loadCadDrawing(dxf, viaDxf, err)) << err;
     for (const cad::Document* doc : {&jww, &viaDxf}) {
       SCOPED_TRACE(std::string(plan.file) + (doc == &jww ? "" : " via DXF"));
-      auto r = import::findRegions(*doc, roomSized());
+      // The faces of the lines as drawn: no opening closed.
+      auto f = roomSized();
+      f.maxGap = 0;
+      auto r = import::findRegions(*doc, f);
       for (const Room& room : plan.rooms) {
         SCOPED_TRACE(testing::Message() << room.x << "," << room.y);
         const std::vector<Point2>* found = nullptr;
