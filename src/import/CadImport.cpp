@@ -292,10 +292,8 @@ Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progres
     if (cover.covered(k)) continue;
     const cad::Point2 s = seeds[k].at;
     RegionTrace t = Region_TraceDetail(scratch, s.x, s.y, importMaxSteps(segs.size()), 1);
-    if (t.status != RegionStatus::Closed || t.outline.size() < 4) continue;
-    const bool round = cad::PointInPoly(s.x, s.y, t.outline);
-    cover.cover(t.outline, round);
-    if (!round) continue;
+    cover.cover(t);
+    if (t.status != RegionStatus::Closed || t.outline.size() < 4 || !cad::PointInPoly(s.x, s.y, t.outline)) continue;
     ++r.traced;
     // The same region again: an equal box round the same seed. (Two triangles of a rectangle
     // split by a diagonal have equal boxes and are two regions.)

@@ -58,6 +58,9 @@ enum class RegionStatus {
 struct RegionTrace {
   RegionStatus status = RegionStatus::NoLine;
   std::vector<cad::Point2> outline;  // closed: the first and last points are equal
+  // Every step of the walk, those taken back at dead ends too, as pairs of points (from, to).
+  // The walk goes round one region and keeps it on its left at every step.
+  std::vector<cad::Point2> walked;
   int steps = 0;  // junctions of the walk when it ended
 };
 

@@ -253,10 +253,9 @@ StructRooms structRooms(const cad::Document& doc, int floor, double minSize, dou
     if (cover.covered(k)) continue;
     const Point2 seed = seeds[k].at;
     RegionTrace t = Region_TraceDetail(scratch, seed.x, seed.y, importMaxSteps(axes.size()), 1);
-    if (t.status != RegionStatus::Closed || t.outline.size() < 4) continue;
-    const bool round = cad::PointInPoly(seed.x, seed.y, t.outline);
-    cover.cover(t.outline, round);
-    if (!round) continue;
+    cover.cover(t);
+    if (t.status != RegionStatus::Closed || t.outline.size() < 4 || !cad::PointInPoly(seed.x, seed.y, t.outline))
+      continue;
     bool again = false;
     for (const auto& o : traced) again = again || sameOutline(t.outline, o);
     if (again) continue;
