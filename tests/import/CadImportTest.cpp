@@ -458,6 +458,34 @@ TEST(CadImport, ARoomWithHundredsOfCornersIsFound) {
   EXPECT_GT(r.outlines[0].size(), 200u);
 }
 
+// A room of 300 edges (more terms than the calculator takes in one formula) becomes a room with
+// its exact area and a perimeter summed directly; nothing is left out.
+TEST_F(CadImportPlan, ARoomOfThreeHundredEdgesIsMade) {
+  std::vector<Point2> pts = {{15000, 3000}, {0, 3000}, {0, 0}};
+  for (int i = 0; i < 74; ++i) {
+    const double x = i * 200.0;
+    pts.insert(pts.end(), {{x + 100, 0}, {x + 100, 100}, {x + 200, 100}, {x + 200, 0}});
+  }
+  pts.push_back({15000, 0});
+  pts.push_back(pts.front());
+  cad::Document d;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) d.AddLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
+  const std::string path = folder.file("long.dxf");
+  cad::formats::CadFiles files(d);
+  ASSERT_TRUE(files.SaveCadFile(path)) << files.lastError();
+  auto regions = import::findRegions(d, roomSized());
+  ASSERT_EQ(regions.outlines.size(), 1u);
+  ASSERT_GE(regions.outlines[0].size(), 300u);
+  auto res = import::buildPlan(form, path, regions.outlines, "1F");
+  ASSERT_TRUE(res.ok) << res.error;
+  EXPECT_EQ(res.rooms, 1);
+  EXPECT_TRUE(res.notMade.empty());
+  auto rs = rooms();
+  ASSERT_EQ(rs.size(), 1u);
+  EXPECT_NEAR(rs.begin()->second.dFloorArea, import::outlineArea(pts) / 1e6, 0.01);
+  EXPECT_NEAR(rs.begin()->second.dRoomLength, cad::polyPerimeter(pts, false) / 1000, 0.01);
+}
+
 // "参照" takes a line's colour, line type, width and layer into the lists, each once; "範囲設定"
 // takes two clicks as the window, which then limits the conversion.
 TEST(CadImportDialog, ReferenceAndRangePicks) {
