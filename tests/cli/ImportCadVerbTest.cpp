@@ -127,17 +127,19 @@ TEST_F(ImportCadVerb, BadInputGivesAClearMessageAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// A building of double-line walls 200 thick round two rooms of 4 m x 3 m (its outer face round
+// them), and a post of 200 x 200.
+const Lines kBuilding = {{-200, -200, 8400, -200}, {8400, -200, 8400, 3200}, {8400, 3200, -200, 3200},
+                         {-200, 3200, -200, -200}, {0, 0, 4000, 0},         {4000, 0, 4000, 3000},
+                         {4000, 3000, 0, 3000},    {0, 3000, 0, 0},         {4200, 0, 8200, 0},
+                         {8200, 0, 8200, 3000},    {8200, 3000, 4200, 3000}, {4200, 3000, 4200, 0},
+                         {10000, 0, 10200, 0},     {10200, 0, 10200, 200},  {10200, 200, 10000, 200},
+                         {10000, 200, 10000, 0}};
+
 // Regions that are no rooms are reported with the reason; when none is left, nothing is written
 // and the program fails, the report still on its output.
 TEST_F(ImportCadVerb, ReportsKeptAndDroppedRegionsAndFailsWithoutARoom) {
-  // Two rooms in a building of double-line walls 200 thick, its outer face round them; a post.
-  const Lines walls = {{-200, -200, 8400, -200}, {8400, -200, 8400, 3200}, {8400, 3200, -200, 3200},
-                       {-200, 3200, -200, -200}, {0, 0, 4000, 0},         {4000, 0, 4000, 3000},
-                       {4000, 3000, 0, 3000},    {0, 3000, 0, 0},         {4200, 0, 8200, 0},
-                       {8200, 0, 8200, 3000},    {8200, 3000, 4200, 3000}, {4200, 3000, 4200, 0},
-                       {10000, 0, 10200, 0},     {10200, 0, 10200, 200},  {10200, 200, 10000, 200},
-                       {10000, 200, 10000, 0}};
-  const std::string in = drawing(folder.file("walls.dxf"), walls);
+  const std::string in = drawing(folder.file("walls.dxf"), kBuilding);
   const std::string out = folder.file("walls.fdr");
   auto r = runCli({"import-cad", in, out});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -192,4 +194,39 @@ TEST_F(ImportCadVerb, TheImportCommandReviewsTheRegionsBeforeKeepingThem) {
   // The table was left out by the conversion, the small room by the point: one room is left.
   EXPECT_EQ(roomLabels(fdr), (std::vector<std::string>{"Room_#1"}));
   EXPECT_TRUE(std::filesystem::exists(folder.file("TAVDatafloor1.dat")));
+}
+
+// The window's command on the building of double-line walls and on a room of 300 edges: the outer
+// face and the post are listed as left out and not made rooms; the long room is made whole.
+TEST_F(ImportCadVerb, TheImportCommandLeavesOutEnclosingRegionsAndWallBodies) {
+  Lines longRoom;
+  std::vector<std::array<double, 2>> pts = {{15000, 3000}, {0, 3000}, {0, 0}};
+  for (int i = 0; i < 74; ++i) {
+    const double x = i * 200.0;
+    for (auto p : std::vector<std::array<double, 2>>{{x + 100, 0}, {x + 100, 100}, {x + 200, 100}, {x + 200, 0}})
+      pts.push_back(p);
+  }
+  pts.push_back({15000, 0});
+  pts.push_back(pts.front());
+  for (size_t i = 0; i + 1 < pts.size(); ++i) longRoom.push_back({pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1]});
+  struct Case {
+    const char* name;
+    Lines walls;
+    std::vector<std::string> rooms;
+  };
+  for (const Case& c : std::vector<Case>{{"building", kBuilding, {"Room_#1", "Room_#2"}}, {"long", longRoom, {"Room_#1"}}}) {
+    SCOPED_TRACE(c.name);
+    const std::string in = drawing(folder.file(std::string(c.name) + ".dxf"), c.walls);
+    const std::string script =
+        "answer folder " + folder.path().string() + "\n" + "answer file " + in + "\n" +
+        "answer dialog frmCmdImportCADFile button=変換 imnWidthMinAreaSize=100 imnWidthMaxAreaSize=100000 "
+        "imnHeightMinAreaSize=100 imnHeightMaxAreaSize=100000\n"
+        "answer dialog frmCmdImportCADFile button=確定\n"
+        "answer dialog frmCmdImportCADFile2 button=OK cmbStair=1F\n"
+        "answer dialog frmFileData button=OK txtFileName=" + c.name + "\n"
+        "menu CAD図面\n";
+    auto r = runCli({"replay", "-"}, script);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(roomLabels(folder.file(std::string(c.name) + ".FDR")), c.rooms);
+  }
 }
