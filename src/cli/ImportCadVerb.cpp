@@ -1,12 +1,15 @@
 // norv-cli import-cad IN OUT.FDR [filters]: a new plan drawing from a CAD drawing, with the
 // drawing as grey underlay and one room per closed region of the wall lines; the takeoff data
 // file is written beside it. The filters are those of the import dialog.
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
 
 #include "cad/TextCodec.h"
+#include "cli/Json.h"
 #include "cli/Verb.h"
 #include "document/records/RoomRecord.h"
 #include "document/lifecycle/OpenDrawing.h"
@@ -47,15 +50,43 @@ bool parseList(const std::string& s, std::vector<double>& out) {
 
 const char* kUsage =
     "IN OUT.FDR [--layer NAME ...] [--color N ...] [--line-type N ...] [--width N ...] [--min-length MM] "
-    "[--window X1,Y1,X2,Y2] [--size MIN,MAX] [--floor NAME]";
+    "[--window X1,Y1,X2,Y2] [--size MIN,MAX] [--min-width MM] [--gap MM] [--floor NAME]";
 
-std::string jsonText(const std::string& s) {
-  std::string o = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') o += '\\';
-    if (static_cast<unsigned char>(c) >= 0x20) o += c;
+// A region in the report: its area in square metres (drawing units are millimetres) and box.
+std::string regionJson(const std::vector<cad::Point2>& outline) {
+  cad::Box b;
+  for (const cad::Point2& p : outline) b.add(p);
+  return "\"area\": " + cli::jsonNumber(import::outlineArea(outline) / 1e6) + ", \"edges\": " +
+         std::to_string(outline.empty() ? 0 : outline.size() - 1) + ", \"box\": [" + cli::jsonNumber(b.x1) + ", " + cli::jsonNumber(b.y1) +
+         ", " + cli::jsonNumber(b.x2) + ", " + cli::jsonNumber(b.y2) + "]";
+}
+
+// The result as JSON: every region traced, kept as a room or dropped with the reason. Without a
+// plan (`made` null) nothing was written.
+void report(const import::Regions& regions, const import::PlanResult& plan, const import::PlanResult* made,
+            const std::string& out, const std::string& dataFile) {
+  std::cout << "{\"wall_lines\": " << regions.wallLines << ", \"openings_closed\": " << regions.openingsClosed
+            << ", \"regions\": " << regions.outlines.size() << ", \"rooms\": " << (made ? made->rooms : 0)
+            << ", \"overlap_changes\": " << plan.overlapChanges << ", \"surrounding\": " << regions.surrounding
+            << ",\n \"kept\": [";
+  bool first = true;
+  for (size_t i = 0; i < regions.outlines.size(); ++i) {
+    if (std::find(plan.notMade.begin(), plan.notMade.end(), i) != plan.notMade.end()) continue;
+    std::cout << (first ? "" : ",") << "\n  {\"room\": " << cli::jsonText("Room_#" + std::to_string(i + 1)) << ", "
+              << regionJson(regions.outlines[i]) << "}";
+    first = false;
   }
-  return o + "\"";
+  std::cout << "],\n \"dropped\": [";
+  first = true;
+  auto dropped = [&](const std::vector<cad::Point2>& o, import::DropReason why) {
+    std::cout << (first ? "" : ",") << "\n  {\"reason\": " << cli::jsonText(import::dropReasonKey(why)) << ", "
+              << regionJson(o) << "}";
+    first = false;
+  };
+  for (const import::DroppedRegion& d : regions.dropped) dropped(d.outline, d.reason);
+  for (size_t i : plan.notMade) dropped(regions.outlines[i], import::DropReason::NotMade);
+  std::cout << "],\n \"drawing\": " << (made ? cli::jsonText(out) : "null")
+            << ", \"data\": " << (made ? cli::jsonText(dataFile) : "null") << "}\n";
 }
 
 int runImportCad(const std::vector<std::string>& args) {
@@ -95,6 +126,12 @@ int runImportCad(const std::vector<std::string>& args) {
           return cli::fail("--size wants MIN,MAX of a room's width and depth, not \"" + v + "\"");
         f.widthMin = f.heightMin = list[0];
         f.widthMax = f.heightMax = list[1];
+      } else if (a == "--min-width") {
+        if (!parseNumber(v, f.minWidth) || f.minWidth < 0)
+          return cli::fail("--min-width wants a width in drawing units, not \"" + v + "\"");
+      } else if (a == "--gap") {
+        if (!parseNumber(v, f.maxGap) || f.maxGap < 0)
+          return cli::fail("--gap wants the widest opening to close in drawing units, not \"" + v + "\"");
       } else if (a == "--floor") {
         floor = v;
       } else {
@@ -125,10 +162,13 @@ int runImportCad(const std::vector<std::string>& args) {
     return cli::fail(in + " has no layer " + names);
   }
   if (regions.wallLines == 0) return cli::fail(in + ": no line passes the wall filters; nothing was written");
-  if (regions.outlines.empty())
+  if (regions.outlines.empty()) {
+    report(regions, {}, nullptr, "", "");
     return cli::fail(in + ": the wall lines close no region of room size (" + std::to_string(regions.traced) +
                      " closed, " + std::to_string(regions.outOfSize) + " outside the size limits, " +
+                     std::to_string(regions.narrow) + " narrower than the minimum width, " +
                      std::to_string(regions.surrounding) + " round other regions); nothing was written");
+  }
 
   if (!document::prepareFolders(&error)) return cli::fail(error);
   ui::ScriptedUi port;
@@ -142,6 +182,10 @@ int runImportCad(const std::vector<std::string>& args) {
   cmd::ViewWindowModel form;
   import::PlanResult plan = import::buildPlan(form, in, regions.outlines, floor);
   if (!plan.ok) return cli::fail(plan.error + "; nothing was written");
+  if (plan.rooms == 0) {
+    report(regions, plan, nullptr, "", "");
+    return cli::fail(in + ": no region could be made a room; nothing was written");
+  }
 
   cad::Document& doc = form.CBView.doc();
   doc.SetUserAreaStr(engine::ua::FDR_SYSTEM_FILENAME, std::filesystem::path(out).stem().string());
@@ -169,10 +213,7 @@ int runImportCad(const std::vector<std::string>& args) {
     std::filesystem::remove(part, ec);
     return cli::fail("cannot save " + out + ": " + ec.message());
   }
-  std::cout << "{\"wall_lines\": " << regions.wallLines << ", \"regions\": " << regions.outlines.size()
-            << ", \"rooms\": " << plan.rooms << ", \"overlap_changes\": " << plan.overlapChanges
-            << ", \"surrounding\": " << regions.surrounding << ", \"drawing\": " << jsonText(out)
-            << ", \"data\": " << jsonText(dataFile) << "}\n";
+  report(regions, plan, &plan, out, dataFile);
   return std::cout.good() ? 0 : cli::fail("cannot write the result");
 }
 

@@ -1,5 +1,7 @@
 #include "cli/RegionJson.h"
 
+#include "cli/Json.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -22,32 +24,6 @@ bool parseSeed(const std::string& s, cad::Point2& p) {
   if (comma == std::string::npos) return false;
   return parseNumber(std::string_view(s).substr(0, comma), p.x) &&
          parseNumber(std::string_view(s).substr(comma + 1), p.y);
-}
-
-std::string jsonNumber(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6f", v);
-  std::string s = buf;
-  s.erase(s.find_last_not_of('0') + 1);
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
-
-std::string jsonText(const std::string& s) {
-  std::string o = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      o += '\\';
-      o += char(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      o += buf;
-    } else {
-      o += char(c);
-    }
-  }
-  return o + "\"";
 }
 
 int printRegions(const std::string& head, const std::vector<cad::Point2>& seeds,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cad/Types.h"
+#include "cli/Json.h"
 
 namespace cli {
 
@@ -13,10 +14,6 @@ namespace cli {
 bool parseNumber(std::string_view s, double& v);
 // "X,Y" in drawing units.
 bool parseSeed(const std::string& s, cad::Point2& p);
-// A number in its shortest form up to six decimals.
-std::string jsonNumber(double v);
-// JSON string of plain text (reasons and layer names; UTF-8 passes through).
-std::string jsonText(const std::string& s);
 struct SeedRegion {
   bool ok = false;
   std::vector<cad::Point2> outline;

@@ -12,6 +12,7 @@
 #include "cad/CadControl.h"
 #include "cad/FileExtension.h"
 #include "cad/Geometry.h"
+#include "cad/SpatialIndex.h"
 #include "cad/formats/CadFiles.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/records/RoomRecord.h"
@@ -27,6 +28,8 @@
 #include "finish/TakeoffFile.h"
 #include "import/Region.h"
 #include "import/RegionLines.h"
+#include "import/RegionSeeds.h"
+#include "import/RoomChoice.h"
 
 namespace import {
 
@@ -34,7 +37,6 @@ namespace {
 
 constexpr int16_t kAuxiliaryLine = 9;    // construction lines are never walls
 constexpr int16_t kUnderlayColor = 31;   // palette entry of the grey underlay
-constexpr double kSeedOffset = 10;       // seeds lie this far below the middle of a wall line
 constexpr double kSameBox = 10;          // regions whose boxes differ by less are the same region
 constexpr double kSamePoint = 0.1;       // junctions this near are one (sum of absolute differences)
 
@@ -71,17 +73,6 @@ cad::Box boxOf(const std::vector<cad::Point2>& pts) {
 bool sameBox(const cad::Box& a, const cad::Box& b) {
   return std::abs(a.x1 - b.x1) < kSameBox && std::abs(a.y1 - b.y1) < kSameBox && std::abs(a.x2 - b.x2) < kSameBox &&
          std::abs(a.y2 - b.y2) < kSameBox;
-}
-
-// True when `outer` holds `inner` (its box and a vertex of it that is not on `outer`'s outline).
-bool holds(const std::vector<cad::Point2>& outer, const cad::Box& ob, const std::vector<cad::Point2>& inner,
-           const cad::Box& ib) {
-  if (ib.x1 < ob.x1 || ib.y1 < ob.y1 || ib.x2 > ob.x2 || ib.y2 > ob.y2) return false;
-  // The middle of the inner box nudged to a point inside the inner region is not always inside a
-  // concave outline; a vertex of it strictly inside the outer one is.
-  for (const cad::Point2& p : inner)
-    if (cad::PointInPoly(p.x, p.y, outer)) return true;
-  return false;
 }
 
 }  // namespace
@@ -144,82 +135,114 @@ std::vector<std::pair<cad::Point2, cad::Point2>> wallLines(const cad::Document& 
   return out;
 }
 
-int closeOpenings(std::vector<Segment>& segs) {
+int closeOpenings(std::vector<Segment>& segs, double maxGap) {
+  if (!(maxGap > 0)) return 0;
   // On the lines as the tracer sees them: collinear pieces joined, ends meeting within the
   // tolerance crossing.
   cad::CadControl probe;
   Region_LoadSegments(segs, probe);
   const cad::Document& d = probe.doc();
-  const cad::Box extent = d.extents(false);
-  const double reach = std::hypot(extent.x2 - extent.x1, extent.y2 - extent.y1);
+  const double jambMax = maxGap / 3;                 // a jamb is no longer than a third of the widest gap
+  const double inGap = std::min(1.0, maxGap / 1000);  // a line crossing this far from both ends closes a gap
   std::vector<int32_t> near;
-  // The points where (a, b) meets other lines, those within kSamePoint of each other once.
-  auto meets = [&](cad::Point2 a, cad::Point2 b, int32_t self, std::vector<cad::Point2>& pts) {
-    cad::Box box;
-    box.add(a);
-    box.add(b);
-    near.clear();
-    d.queryBox(box, near);
-    pts.clear();
-    cad::Element scratch;
-    for (int32_t o : near) {
-      const cad::ElementStore::Slot* eSlot = d.elements().slot(o);
-      const cad::Element* e = eSlot ? &d.elements().get(*eSlot, o, scratch) : nullptr;
-      if (o == self || !e || e->type != cad::ElmType::Line || e->pts.size() < 2) continue;
-      if (auto p = cad::segmentIntersection(a, b, e->pts[0], e->pts[1])) {
-        bool again = false;
-        for (const cad::Point2& q : pts) again = again || manhattan(*p, q) < kSamePoint;
-        if (!again) pts.push_back(*p);
+  cad::Element scratch;
+  auto line = [&](int32_t no, cad::Point2& a, cad::Point2& b) {
+    const cad::ElementStore::Slot* slot = d.elements().slot(no);
+    const cad::Element* e = slot ? &d.elements().get(*slot, no, scratch) : nullptr;
+    if (!e || e->type != cad::ElmType::Line || e->pts.size() < 2) return false;
+    a = e->pts[0];
+    b = e->pts[1];
+    return true;
+  };
+  auto distance = [](cad::Point2 p, cad::Point2 a, cad::Point2 b) {
+    const cad::FootResult f = cad::GetOnPoint(a.x, a.y, b.x, b.y, p.x, p.y);
+    return f.status == 0 ? std::hypot(f.foot.x - p.x, f.foot.y - p.y)
+                         : std::min(std::hypot(a.x - p.x, a.y - p.y), std::hypot(b.x - p.x, b.y - p.y));
+  };
+  // The end `e` of line `self` (running towards it along u) ends a wall: no other line goes on
+  // through it, and a line that ends there is a jamb: short, and leading to the end of the
+  // wall's other face, a line parallel to this one that runs back from the jamb. (A recess in a
+  // wall has a short line at its mouth too, but the line beyond it runs across the mouth.)
+  auto wallEnd = [&](int32_t self, cad::Point2 e, cad::Point2 u) {
+    std::vector<int32_t> at;
+    d.queryBox(cad::Box{e.x, e.y, e.x, e.y}.inflated(kSamePoint), at);
+    for (int32_t o : at) {
+      cad::Point2 a, b;
+      if (o == self || !line(o, a, b) || distance(e, a, b) >= kSamePoint) continue;
+      if (manhattan(b, e) < kSamePoint) std::swap(a, b);
+      if (manhattan(a, e) >= kSamePoint || std::hypot(b.x - a.x, b.y - a.y) > jambMax) return false;
+      // The other face at the jamb's far end b.
+      std::vector<int32_t> faces;
+      d.queryBox(cad::Box{b.x, b.y, b.x, b.y}.inflated(kSamePoint), faces);
+      bool face = false;
+      for (int32_t f : faces) {
+        cad::Point2 p, q;
+        if (f == o || f == self || !line(f, p, q)) continue;
+        if (manhattan(q, b) < kSamePoint) std::swap(p, q);
+        if (manhattan(p, b) >= kSamePoint) continue;
+        const double len = std::hypot(q.x - p.x, q.y - p.y);
+        face = face || (len > 0 && ((q.x - p.x) * u.x + (q.y - p.y) * u.y) / len < -0.999);
       }
+      if (!face) return false;
     }
+    return true;
   };
   std::vector<Segment> out;
   out.reserve(segs.size());
-  std::vector<cad::Point2> pts;
   int closed = 0;
   for (const auto& [no, e] : d.elements()) {
     if (e.type != cad::ElmType::Line || e.pts.size() < 2) continue;
-    cad::Point2 s = e.pts[0], end = e.pts[1];
-    meets(s, end, no, pts);
-    if (pts.size() != 1) {
-      out.push_back({s, end});
-      continue;
-    }
-    // The end away from the one junction is open.
-    if (manhattan(end, pts[0]) < manhattan(s, pts[0])) std::swap(s, end);
-    const double len = std::hypot(end.x - s.x, end.y - s.y);
-    const double ux = (end.x - s.x) / len, uy = (end.y - s.y) / len;
-    // The nearest line end further on along the line.
-    cad::Box ray;
-    ray.add(end.x - kSamePoint, end.y - kSamePoint);
-    ray.add(end.x + ux * reach + kSamePoint, end.y + uy * reach + kSamePoint);
-    ray.add(end.x + kSamePoint, end.y + kSamePoint);
-    near.clear();
-    d.queryBox(ray, near);
-    double best = 0;
-    cad::Point2 target{};
-    cad::Element scratch;
-    for (int32_t o : near) {
-      const cad::ElementStore::Slot* oeSlot = d.elements().slot(o);
-      const cad::Element* oe = oeSlot ? &d.elements().get(*oeSlot, o, scratch) : nullptr;
-      if (o == no || !oe || oe->type != cad::ElmType::Line || oe->pts.size() < 2) continue;
-      for (const cad::Point2& q : {oe->pts[0], oe->pts[1]}) {
-        const double along = (q.x - end.x) * ux + (q.y - end.y) * uy;
-        const double off = std::abs((q.x - s.x) * uy - (q.y - s.y) * ux);
-        if (along > 0 && off < kSamePoint && (best == 0 || along < best)) {
-          best = along;
-          target = q;
+    cad::Point2 ends[2] = {e.pts[0], e.pts[1]};
+    const cad::Point2 from[2] = {e.pts[0], e.pts[1]};
+    for (int k = 0; k < 2; ++k) {
+      const cad::Point2 end = from[k], back = from[1 - k];
+      const double len = std::hypot(end.x - back.x, end.y - back.y);
+      const double ux = (end.x - back.x) / len, uy = (end.y - back.y) / len;
+      if (!wallEnd(no, end, {ux, uy})) continue;
+      // The nearest end, within the widest gap, of another line on this one's carrying line.
+      cad::Box ray;
+      ray.add(end);
+      ray.add(end.x + ux * maxGap, end.y + uy * maxGap);
+      near.clear();
+      d.queryBox(ray.inflated(kSamePoint), near);
+      double best = 0;
+      int32_t bestLine = 0;
+      cad::Point2 target{};
+      for (int32_t o : near) {
+        cad::Point2 a, b;
+        if (o == no || !line(o, a, b)) continue;
+        auto off = [&](cad::Point2 q) { return std::abs((q.x - end.x) * uy - (q.y - end.y) * ux); };
+        auto along = [&](cad::Point2 q) { return (q.x - end.x) * ux + (q.y - end.y) * uy; };
+        // On the carrying line, wholly beyond the end.
+        if (off(a) >= kSamePoint || off(b) >= kSamePoint || along(a) <= kSamePoint || along(b) <= kSamePoint) continue;
+        for (const cad::Point2& q : {a, b}) {
+          if (along(q) <= maxGap && (best == 0 || along(q) < best)) {
+            best = along(q);
+            target = q;
+            bestLine = o;
+          }
         }
       }
+      if (best == 0 || !wallEnd(bestLine, target, {-ux, -uy})) continue;
+      // A line across the gap (not at its ends) keeps it open: the gap is a passage.
+      near.clear();
+      cad::Box gap;
+      gap.add(end);
+      gap.add(target);
+      d.queryBox(gap.inflated(kSamePoint), near);
+      bool open = true;
+      for (int32_t o : near) {
+        cad::Point2 a, b;
+        if (o == no || o == bestLine || !line(o, a, b)) continue;
+        if (auto p = cad::segmentIntersection(end, target, a, b))
+          open = open && !(std::hypot(p->x - end.x, p->y - end.y) > inGap &&
+                           std::hypot(p->x - target.x, p->y - target.y) > inGap);
+      }
+      if (!open) continue;
+      ends[k] = target;
+      ++closed;
     }
-    bool open = best > 0;
-    if (open) {
-      // A line across the opening keeps it open.
-      meets(end, target, no, pts);
-      for (const cad::Point2& p : pts) open = open && !(manhattan(p, end) > 1 && manhattan(p, target) > 1);
-    }
-    if (open) ++closed;
-    out.push_back({s, open ? target : end});
+    out.push_back({ends[0], ends[1]});
   }
   segs = std::move(out);
   return closed;
@@ -230,36 +253,8 @@ int importMaxSteps(size_t lines) {
 }
 
 std::vector<cad::Point2> regionSeeds(const cad::Document& wall) {
-  // Below the middle of every piece of a wall line between its crossings with the others, so that
-  // a wall drawn as one line along several rooms gives a seed in each of them.
   std::vector<cad::Point2> seeds;
-  std::vector<int32_t> near;
-  std::vector<double> cuts;
-  for (const auto& [no, e] : wall.elements()) {
-    if (e.type != cad::ElmType::Line || e.pts.size() < 2) continue;
-    const cad::Point2 a = e.pts[0], b = e.pts[1];
-    cad::Box box;
-    box.add(a);
-    box.add(b);
-    near.clear();
-    wall.queryBox(box, near);
-    cuts.assign({0.0, 1.0});
-    const double len2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-    cad::Element scratch;
-    for (int32_t other : near) {
-      const cad::ElementStore::Slot* oSlot = wall.elements().slot(other);
-      const cad::Element* o = oSlot ? &wall.elements().get(*oSlot, other, scratch) : nullptr;
-      if (other == no || !o || o->pts.size() < 2) continue;
-      if (auto p = cad::segmentIntersection(a, b, o->pts[0], o->pts[1]))
-        cuts.push_back(((p->x - a.x) * (b.x - a.x) + (p->y - a.y) * (b.y - a.y)) / len2);
-    }
-    std::sort(cuts.begin(), cuts.end());
-    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-      const cad::Point2 p{a.x + (b.x - a.x) * cuts[i], a.y + (b.y - a.y) * cuts[i]};
-      const cad::Point2 q{a.x + (b.x - a.x) * cuts[i + 1], a.y + (b.y - a.y) * cuts[i + 1]};
-      if (std::abs(p.x - q.x) > kSeedOffset) seeds.push_back({(p.x + q.x) / 2, (p.y + q.y) / 2 - kSeedOffset});
-    }
-  }
+  for (const RegionSeed& s : regionSeedPieces(wall)) seeds.push_back(s.at);
   return seeds;
 }
 
@@ -271,16 +266,19 @@ Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progres
   segs.reserve(lines.size());
   for (const auto& [a, b] : lines) segs.push_back({a, b});
   cad::CadControl scratch;
-  r.openingsClosed = closeOpenings(segs);
+  r.openingsClosed = closeOpenings(segs, f.maxGap);
   Region_LoadSegments(segs, scratch);
   if (progress && !progress(30)) {
     r.cancelled = true;
     return r;
   }
 
-  const std::vector<cad::Point2> seeds = regionSeeds(scratch.doc());
+  const std::vector<RegionSeed> seeds = regionSeedPieces(scratch.doc());
+  SeedCover cover(scratch.doc(), seeds);
 
-  std::vector<cad::Box> boxes;
+  std::vector<std::vector<cad::Point2>> traced;
+  cad::SpatialIndex boxes;  // of the regions taken
+  std::vector<int32_t> near;
   int lastPct = 30;
   for (size_t k = 0; k < seeds.size(); ++k) {
     const int pct = 30 + int(double(k) / double(seeds.size()) * 60);
@@ -292,48 +290,30 @@ Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progres
         return r;
       }
     }
-    const cad::Point2 s = seeds[k];
-    RegionTrace t = Region_TraceDetail(scratch, s.x, s.y, importMaxSteps(segs.size()));
+    if (cover.covered(k)) continue;
+    const cad::Point2 s = seeds[k].at;
+    RegionTrace t = Region_TraceDetail(scratch, s.x, s.y, importMaxSteps(segs.size()), 1);
+    cover.cover(t);
     if (t.status != RegionStatus::Closed || t.outline.size() < 4 || !cad::PointInPoly(s.x, s.y, t.outline)) continue;
     ++r.traced;
-    const cad::Box b = boxOf(t.outline);
-    const double w = b.x2 - b.x1, h = b.y2 - b.y1;
-    if (!(f.widthMin < w && w < f.widthMax && f.heightMin < h && h < f.heightMax)) {
-      ++r.outOfSize;
-      continue;
-    }
     // The same region again: an equal box round the same seed. (Two triangles of a rectangle
-    // split by a diagonal have equal boxes and are two rooms.)
+    // split by a diagonal have equal boxes and are two regions.)
+    const cad::Box b = boxOf(t.outline);
+    near.clear();
+    boxes.query(b.inflated(kSameBox), near);
     bool again = false;
-    for (size_t i = 0; i < boxes.size() && !again; ++i)
-      again = sameBox(boxes[i], b) && cad::PointInPoly(s.x, s.y, r.outlines[i]);
+    for (int32_t i : near) again = again || (sameBox(boxOf(traced[size_t(i)]), b) && cad::PointInPoly(s.x, s.y, traced[size_t(i)]));
     if (again) continue;
-    boxes.push_back(b);
-    r.outlines.push_back(std::move(t.outline));
+    boxes.insert(b, int32_t(traced.size()));
+    traced.push_back(std::move(t.outline));
   }
 
-  // The smallest region round a seed only holds another region when it has holes. A room round
-  // a table is still a room; the sheet frame, whose outline is the extent of all wall lines, is not.
-  cad::Box extent;
-  for (const Segment& sg : segs) {
-    extent.add(sg.a);
-    extent.add(sg.b);
+  chooseRooms(std::move(traced), {f.widthMin, f.widthMax, f.heightMin, f.heightMax, f.minWidth}, r.outlines, r.dropped);
+  for (const DroppedRegion& d : r.dropped) {
+    r.outOfSize += d.reason == DropReason::OutOfSize;
+    r.narrow += d.reason == DropReason::TooNarrow;
+    r.surrounding += d.reason == DropReason::Encloses;
   }
-  std::vector<bool> drop(r.outlines.size(), false);
-  for (size_t i = 0; i < r.outlines.size(); ++i) {
-    const cad::Box& b = boxes[i];
-    if (b.x1 > extent.x1 + kSameBox || b.y1 > extent.y1 + kSameBox || b.x2 < extent.x2 - kSameBox ||
-        b.y2 < extent.y2 - kSameBox)
-      continue;
-    for (size_t j = 0; j < r.outlines.size() && !drop[i]; ++j)
-      if (i != j && holds(r.outlines[i], b, r.outlines[j], boxes[j])) drop[i] = true;
-  }
-  std::vector<std::vector<cad::Point2>> kept;
-  for (size_t i = 0; i < r.outlines.size(); ++i) {
-    if (drop[i]) ++r.surrounding;
-    else kept.push_back(std::move(r.outlines[i]));
-  }
-  r.outlines = std::move(kept);
   if (progress) progress(90);
   return r;
 }
@@ -396,7 +376,10 @@ bool addRoomFromOutline(cmd::ViewWindowModel& form, const std::vector<cad::Point
   // In the window the room menus become available as after the area command.
   cmd::MainWindowModel* main = cmd::hasShell() ? &cmd::frmMain() : nullptr;
   if (!area::Din_AddRoom(main, view, room, rec)) return abandon("Din_AddRoom");
-  if (batch) batch->lastNumber = rec.nRoomNo;
+  if (batch) {
+    batch->lastNumber = rec.nRoomNo;
+    batch->groups.insert(group);
+  }
 
   // The outline first, in edge order, then the other members (as the area command leaves them).
   int32_t groupElm = 0;
@@ -445,6 +428,7 @@ PlanResult buildPlanWith(cmd::ViewWindowModel& form, const PlaceUnderlay& place,
   auto fail = [&](const std::string& message) {
     res.error = message;
     res.rooms = res.overlapChanges = 0;
+    res.notMade.clear();
     document::IO_InitFileLoad(form);
     return res;
   };
@@ -467,11 +451,14 @@ PlanResult buildPlanWith(cmd::ViewWindowModel& form, const PlaceUnderlay& place,
   for (size_t i = 0; i < outlines.size(); ++i) {
     if (!report(int(double(i) / double(outlines.size()) * roomShare))) break;
     if (addRoomFromOutline(form, outlines[i], "Room_#" + std::to_string(i + 1), stair, &batch)) ++res.rooms;
+    else res.notMade.push_back(i);
   }
   if (report(roomShare)) {
     area::Din_SetLayerOrder(form.CBView);
     if (settle)
-      res.overlapChanges = area::Area_ResolveAllOverlaps(form.CBView, [&](int pct) { return report(50 + pct / 2); });
+      res.overlapChanges = area::Area_ResolveAllOverlaps(
+          form.CBView, [&](int pct) { return report(50 + pct / 2); },
+          [&](const std::string& room) { return batch.groups.count(room) > 0; });
   }
   if (stopped || !report(100)) {
     res.cancelled = true;

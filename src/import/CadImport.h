@@ -10,18 +10,23 @@
 //   findRegions     -> region outlines, in seed order
 //   buildPlan       -> the plan document with underlay and rooms
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cad/Document.h"
 #include "cad/Types.h"
 #include "import/RegionLines.h"
+#include "import/RoomChoice.h"
 
 namespace cmd {
 class ViewWindowModel;
 }
 
 namespace import {
+
+constexpr double kDefaultMinWidth = 400;
+constexpr double kDefaultMaxGap = 1800;
 
 // Which lines are walls. Empty lists do not filter.
 struct WallFilter {
@@ -34,6 +39,12 @@ struct WallFilter {
   double wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0;
   // Box limits of a room (strict): min < width < max, min < height < max.
   double widthMin = 0, widthMax = 0, heightMin = 0, heightMax = 0;
+  // The narrowest room: the largest circle inside a room is at least this wide (drawing units).
+  // Keeps a closet of 600, leaves out the body of a wall of 200 between its face lines.
+  double minWidth = kDefaultMinWidth;
+  // Openings (doors, windows) up to this wide between wall ends that face each other are closed
+  // (closeOpenings); 0 closes none.
+  double maxGap = kDefaultMaxGap;
 };
 
 // Progress in percent; returning false cancels.
@@ -44,11 +55,13 @@ using Progress = std::function<bool(int percent)>;
 bool loadCadDrawing(const std::string& path, cad::Document& doc, std::string& error);
 
 struct Regions {
-  std::vector<std::vector<cad::Point2>> outlines;  // closed: last point = first
+  std::vector<std::vector<cad::Point2>> outlines;  // the rooms; closed: last point = first
+  std::vector<DroppedRegion> dropped;              // every other region traced, with the reason
   int wallLines = 0;      // lines that passed the filter
   int traced = 0;         // seeds that gave a closed region around themselves
   int outOfSize = 0;      // regions outside the size limits
-  int surrounding = 0;    // the sheet frame: a region round the others at the extent of all lines
+  int narrow = 0;         // regions narrower than the minimum width
+  int surrounding = 0;    // regions round others: the outside of a building, a sheet frame
   int openingsClosed = 0; // wall lines carried across an opening (see closeOpenings)
   std::vector<std::string> unknownLayers;  // filter layers the drawing does not have
   bool cancelled = false;
@@ -62,12 +75,14 @@ std::vector<std::pair<cad::Point2, cad::Point2>> wallLines(const cad::Document& 
 // Area of a closed outline (drawing units squared).
 double outlineArea(const std::vector<cad::Point2>& outline);
 
-// Door openings: a wall line that meets the other lines at one point only is carried on from its
-// open end to the nearest end of a line further along its own line, unless a line crosses that
-// gap (more than 1 away from both its ends). Works on the lines as the tracer sees them (collinear
-// pieces joined); returns the number of lines carried on (the lines on both sides of an opening
-// that meet nothing else each count).
-int closeOpenings(std::vector<Segment>& segs);
+// Door and window openings: a wall line whose end is a wall's end (no line goes on through it;
+// only short lines, jambs across a wall drawn as two lines, end there) is carried on to the
+// nearest end of a line further along its own line, at most `maxGap` away, when that end is a
+// wall's end too and no line crosses the gap between them (a line across it makes it a passage).
+// Window symbols drawn between the jambs lie inside the wall and do not cross the gap. Works on
+// the lines as the tracer sees them (collinear pieces joined); returns the number of line ends
+// carried on (each side of an opening counts). `maxGap` 0 closes nothing.
+int closeOpenings(std::vector<Segment>& segs, double maxGap = kDefaultMaxGap);
 
 // The junctions a room's outline may have: every line can give a room two corners, and the walk
 // stays bounded on drawings that are not plans (at least the tracer's own 101, at most 4000).
@@ -77,16 +92,16 @@ int importMaxSteps(size_t lines);
 // below the middle of every piece of a line between its crossings that runs more than 10 across.
 std::vector<cad::Point2> regionSeeds(const cad::Document& lines);
 
-// Traces the regions round the wall lines: one seed 10 units below the middle of every piece of a
-// wall line between its crossings that runs more than 10 units across; a region is kept when it contains its seed, lies within the
-// size limits and is not a kept one again (box within 10 round the same seed). The sheet frame (a region round
-// other kept regions whose box is the extent of all wall lines) is left out.
+// Traces the regions round the wall lines, each once (RegionSeeds.h): a region is taken when it
+// contains its seed and is not a taken one again (box within 10 round the same seed); which of
+// them are rooms is decided as RoomChoice.h describes.
 Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progress& progress = {});
 
 struct PlanResult {
   bool ok = false;
   std::string error;
   int rooms = 0;          // rooms created
+  std::vector<size_t> notMade;  // outlines the plan could not take as rooms
   int overlapChanges = 0; // rooms deleted or joined by the overlap passes
   bool cancelled = false;
 };
@@ -99,7 +114,9 @@ PlanResult buildPlan(cmd::ViewWindowModel& form, const std::string& cadPath,
                      const Progress& progress = {});
 
 // The same with the underlay placed by `place` (false with a message), and the overlap passes
-// only when `settle`.
+// only when `settle`. The passes never delete or join the rooms made here: their regions do not
+// cross, and which regions inside others are rooms was settled when they were found; the passes
+// only settle rooms the plan holds besides them.
 using PlaceUnderlay = std::function<bool(cmd::ViewWindowModel& form, std::string& error)>;
 PlanResult buildPlanWith(cmd::ViewWindowModel& form, const PlaceUnderlay& place,
                          const std::vector<std::vector<cad::Point2>>& outlines, const std::string& stair,
@@ -110,6 +127,7 @@ PlanResult buildPlanWith(cmd::ViewWindowModel& form, const PlaceUnderlay& place,
 // (area::Din_SetLayerOrder) instead of after each, so that a batch costs in proportion to its size.
 struct RoomBatch {
   int32_t lastNumber = 0;  // number of the last room added (0 before the first)
+  std::set<std::string> groups;  // the rooms added
 };
 
 // Adds one room from a closed outline to the plan of `form` (current layer "Room", new group,

@@ -66,11 +66,19 @@ bool listNumbers(const std::string& list, int k, std::vector<int>& out, std::str
 
 constexpr const char* kCadSection = "frmCmdImportCADFile";
 constexpr const char* kCadLists[] = {"lstCol", "lstTyp", "lstThk", "lstLay"};
-// The number fields of keys "8" … "14" ("9" and "10" have no field here and are kept as read).
+// The number fields of keys "8" … "16" ("9" and "10" have no field here and are kept as read).
 constexpr const char* kCadNumbers[] = {"imMinLength",          "",
                                        "",                     "imnHeightMinAreaSize",
                                        "imnHeightMaxAreaSize", "imnWidthMinAreaSize",
-                                       "imnWidthMaxAreaSize"};
+                                       "imnWidthMaxAreaSize",  "imnMinWidth",
+                                       "imnMaxGap"};
+constexpr int kCadNumberCount = int(std::size(kCadNumbers));
+
+std::string numberText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
 
 std::string squareMetres(double units2) {
   char buf[32];
@@ -97,10 +105,12 @@ void ImportCadDialog::restoreSettings() {
     const std::string saved = key(4 + k);
     setValue(kCadLists[k], k == 3 || listNumbers(saved, k, numbers, nullptr) ? saved : "");
   }
-  for (int k = 0; k < 7; ++k) {
+  for (int k = 0; k < kCadNumberCount; ++k) {
     double v = 0;
     const std::string saved = key(8 + k);
-    if (*kCadNumbers[k]) setValue(kCadNumbers[k], importNumber(saved, v) && v >= 0 ? saved : "0");
+    // A field never saved keeps its default.
+    if (*kCadNumbers[k] && !(saved.empty() && !value(kCadNumbers[k]).empty()))
+      setValue(kCadNumbers[k], importNumber(saved, v) && v >= 0 ? saved : "0");
   }
 }
 
@@ -110,7 +120,7 @@ void ImportCadDialog::saveSettings() const {
   auto put = [&](int k, const std::string& v) { ok = document::profileWriteRaw(file, kCadSection, std::to_string(k), v) && ok; };
   for (int k = 0; k < 4; ++k) put(k, checked("chkUse(" + std::to_string(k) + ")") ? "1" : "0");
   for (int k = 0; k < 4; ++k) put(4 + k, value(kCadLists[k]));
-  for (int k = 0; k < 7; ++k)
+  for (int k = 0; k < kCadNumberCount; ++k)
     if (*kCadNumbers[k]) put(8 + k, value(kCadNumbers[k]));
   if (!ok) diag::Com_ErrorLog("frmCmdImportCADFile Formdata WriteFail");
 }
@@ -134,6 +144,8 @@ ImportCadDialog::ImportCadDialog(const cad::Document& drawing)
   addField({"imnWidthMaxAreaSize", "幅～", FieldKind::Number, "0", {}, "", true, true, 0});
   addField({"imnHeightMinAreaSize", "高さ", FieldKind::Number, "0", {}, "", true, true, 0});
   addField({"imnHeightMaxAreaSize", "高さ～", FieldKind::Number, "0", {}, "", true, true, 0});
+  addField({"imnMinWidth", "最小幅", FieldKind::Number, numberText(kDefaultMinWidth), {}, "", true, true, 0});
+  addField({"imnMaxGap", "開口を閉じる幅", FieldKind::Number, numberText(kDefaultMaxGap), {}, "", true, true, 0});
   addField({"lstRegions", "領域", FieldKind::List, "", {}, "", true, true, 0});
   addField({"txtPick", "除外する点", FieldKind::Text, "", {}, "", true, true, 0});
   addButton({"cmdConvert", "変換", 2, false, false, true, true});
@@ -156,7 +168,7 @@ bool ImportCadDialog::readFilter(WallFilter& f, std::string& why) const {
     const char* name;
     double* v;
   };
-  for (Num n : {Num{"imMinLength", &f.minLength}, Num{"imnWidthMinAreaSize", &f.widthMin},
+  for (Num n : {Num{"imMinLength", &f.minLength}, Num{"imnMinWidth", &f.minWidth}, Num{"imnMaxGap", &f.maxGap}, Num{"imnWidthMinAreaSize", &f.widthMin},
                 Num{"imnWidthMaxAreaSize", &f.widthMax}, Num{"imnHeightMinAreaSize", &f.heightMin},
                 Num{"imnHeightMaxAreaSize", &f.heightMax}})
     if (!toDouble(value(n.name), *n.v) || *n.v < 0) {
@@ -189,6 +201,9 @@ void ImportCadDialog::listRegions() {
   l->items.clear();
   for (size_t i = 0; i < regions_.size(); ++i)
     l->items.push_back(std::to_string(i + 1) + ": " + squareMetres(outlineArea(regions_[i])));
+  for (size_t i = 0; i < found_.size(); ++i)
+    if (dropped_[i])
+      l->items.push_back("除外: " + squareMetres(outlineArea(found_[i])) + " " + (why_[i].empty() ? "指定" : why_[i]));
   l->value = l->items.empty() ? "" : l->items.front();
   setEnabled("cmdDrop", !regions_.empty());
   notifyChanged();
@@ -212,8 +227,15 @@ bool ImportCadDialog::convert(ui::UiPort& ui) {
   // A cancelled conversion leaves the regions of the last one.
   if (found.cancelled) return false;
   last_ = std::move(found);
+  // The regions left out are listed and shown too; a click brings one back.
   found_ = last_.outlines;
   dropped_.assign(found_.size(), false);
+  why_.assign(found_.size(), "");
+  for (const DroppedRegion& d : last_.dropped) {
+    found_.push_back(d.outline);
+    dropped_.push_back(true);
+    why_.push_back(dropReasonText(d.reason));
+  }
   listRegions();
   if (!last_.unknownLayers.empty()) {
     ui.message({"図面にない画層が指定されています: " + last_.unknownLayers.front(), "エラー", ui::Buttons::Ok,

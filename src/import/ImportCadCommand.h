@@ -87,6 +87,7 @@ class ImportCadDialog : public ui::DialogModel {
   const cad::Document& drawing_;
   std::vector<std::vector<cad::Point2>> found_;    // every region of the last conversion
   std::vector<bool> dropped_;
+  std::vector<std::string> why_;                   // why the conversion left a region out ("" kept)
   std::vector<std::vector<cad::Point2>> regions_;  // those not dropped, in order
   Regions last_;
   bool ok_ = false;

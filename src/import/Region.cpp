@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "cad/Geometry.h"
 
@@ -18,7 +20,6 @@ namespace {
 constexpr double kProbeReach = 100000;  // half length of the start-line probes
 constexpr int kMaxCrossings = 10;       // intersection points asked for per pair of lines
 constexpr double kForwardTurn = -0.1;   // turn measures above this count as forward turns
-constexpr int kMaxStartLines = 8;       // start lines tried before a trace gives up
 
 double manhattan(Point2 a, Point2 b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
 
@@ -194,8 +195,47 @@ double Region_TurnAngle(CadControl& cb, Point2 dir, double px, double py, int32_
   return t;
 }
 
-bool Region_NextStep(CadControl& cb, const std::vector<Point2>& visited, int32_t line, double x, double y,
-                     Point2 dir, int32_t& next, std::vector<Point2>& pts, const std::vector<int32_t>& deadEnds) {
+namespace {
+
+// Junctions of a walk, found by position within the junction tolerance without looking at every
+// one: a walk of thousands of steps asks at every step.
+class VisitedSet {
+ public:
+  bool near(Point2 p) const {
+    const auto [cx, cy] = cell(p);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy) {
+        auto it = cells_.find(key(cx + dx, cy + dy));
+        if (it == cells_.end()) continue;
+        for (const Point2& v : it->second)
+          if (manhattan(p, v) < kRegionJunctionTol) return true;
+      }
+    return false;
+  }
+  void add(Point2 p) {
+    const auto [cx, cy] = cell(p);
+    cells_[key(cx, cy)].push_back(p);
+  }
+  void remove(Point2 p) {
+    const auto [cx, cy] = cell(p);
+    auto it = cells_.find(key(cx, cy));
+    if (it == cells_.end()) return;
+    auto& v = it->second;
+    auto at = std::find(v.begin(), v.end(), p);
+    if (at != v.end()) v.erase(at);
+  }
+
+ private:
+  static std::pair<long long, long long> cell(Point2 p) {
+    return {std::llround(std::floor(p.x / kRegionJunctionTol)), std::llround(std::floor(p.y / kRegionJunctionTol))};
+  }
+  static uint64_t key(long long x, long long y) { return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y); }
+  std::unordered_map<uint64_t, std::vector<Point2>> cells_;
+};
+
+template <class Visited, class DeadEnd>
+bool nextStep(CadControl& cb, Visited&& isVisited, int32_t line, double x, double y, Point2 dir, int32_t& next,
+              std::vector<Point2>& pts, DeadEnd&& isDeadEnd) {
   next = 0;
   pts.clear();
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -205,9 +245,7 @@ bool Region_NextStep(CadControl& cb, const std::vector<Point2>& visited, int32_t
   bool has[2] = {false, false};
   bool forwardSeen[2] = {false, false};
   auto consider = [&](int32_t k, Point2 p) {
-    if (std::find(deadEnds.begin(), deadEnds.end(), k) != deadEnds.end()) return;
-    for (const Point2& v : visited)
-      if (manhattan(p, v) < kRegionJunctionTol) return;
+    if (isDeadEnd(k) || isVisited(p)) return;
     Candidate cand{k, p, 0, 0};
     int side = 0;
     if (!Region_StepInfo(cb, line, x, y, p.x, p.y, dir, cand.dist, side)) return;
@@ -255,6 +293,20 @@ bool Region_NextStep(CadControl& cb, const std::vector<Point2>& visited, int32_t
   return true;
 }
 
+}  // namespace
+
+bool Region_NextStep(CadControl& cb, const std::vector<Point2>& visited, int32_t line, double x, double y,
+                     Point2 dir, int32_t& next, std::vector<Point2>& pts, const std::vector<int32_t>& deadEnds) {
+  return nextStep(
+      cb,
+      [&](Point2 p) {
+        return std::any_of(visited.begin(), visited.end(),
+                           [&](const Point2& v) { return manhattan(p, v) < kRegionJunctionTol; });
+      },
+      line, x, y, dir, next, pts,
+      [&](int32_t k) { return std::find(deadEnds.begin(), deadEnds.end(), k) != deadEnds.end(); });
+}
+
 namespace {
 
 bool encloses(const RegionTrace& t, double x, double y) {
@@ -279,8 +331,9 @@ RegionTrace traceFrom(CadControl& cb, double x, double y, int maxSteps, std::vec
     Point2 cur, dir;
   };
   std::vector<State> trail{{start, {fx, fy}, dir}};
-  std::vector<Point2> visited{{fx, fy}};
-  std::vector<int32_t> deadEnds;
+  VisitedSet visited;
+  visited.add({fx, fy});
+  std::unordered_set<int32_t> deadEnds;
   std::vector<Point2>& out = r.outline;
   std::vector<Point2> step;
   r.status = RegionStatus::Unclosed;
@@ -289,7 +342,9 @@ RegionTrace traceFrom(CadControl& cb, double x, double y, int maxSteps, std::vec
     const State s = trail.back();
     int32_t next = 0;
     if (tries >= maxTries ||
-        !Region_NextStep(cb, visited, s.line, s.cur.x, s.cur.y, s.dir, next, step, deadEnds)) {
+        !nextStep(
+            cb, [&](Point2 p) { return visited.near(p); }, s.line, s.cur.x, s.cur.y, s.dir, next, step,
+            [&](int32_t k) { return deadEnds.count(k) > 0; })) {
       // Everything ahead is visited: a walk round a start line that leads nowhere closes where
       // it meets its first junction again.
       if (trail.size() >= 3 && out.size() >= 2 && onLine(cb, s.line, out[1])) {
@@ -304,14 +359,15 @@ RegionTrace traceFrom(CadControl& cb, double x, double y, int maxSteps, std::vec
         return r;
       }
       // The line of the last step leads nowhere: back to where it was taken, without it.
-      deadEnds.push_back(s.line);
+      deadEnds.insert(s.line);
       trail.pop_back();
-      visited.pop_back();
+      visited.remove(s.cur);
       out.pop_back();
       if (out.size() == 1) out.clear();
       continue;
     }
     const int j = int(trail.size()) - 1;
+    r.walked.insert(r.walked.end(), step.begin(), step.end());
     out.insert(out.end(), step.begin() + (out.empty() ? 0 : 1), step.end());
     r.steps = j + 1;
     if (next == start && j >= 2) {
@@ -329,7 +385,7 @@ RegionTrace traceFrom(CadControl& cb, double x, double y, int maxSteps, std::vec
     const Point2& last = out.back();
     const Point2& before = out[out.size() - 2];
     trail.push_back({next, last, {last.x - before.x, last.y - before.y}});
-    visited.push_back(last);
+    visited.add(last);
   }
   // The outline starts and ends at the same junction.
   if (!out.empty()) out.front() = out.back();
@@ -338,13 +394,13 @@ RegionTrace traceFrom(CadControl& cb, double x, double y, int maxSteps, std::vec
 
 }  // namespace
 
-RegionTrace Region_TraceDetail(CadControl& cb, double x, double y, int maxSteps) {
+RegionTrace Region_TraceDetail(CadControl& cb, double x, double y, int maxSteps, int startLines) {
   if (!std::isfinite(x) || !std::isfinite(y)) return {};
   // A start line that leads nowhere, or only round something else (a loose line or a fitting in
   // the room), is passed over for the next nearest one.
   std::vector<int32_t> tried;
   RegionTrace first = traceFrom(cb, x, y, maxSteps, tried);
-  for (int attempt = 1; attempt < kMaxStartLines && !encloses(first, x, y); ++attempt) {
+  for (int attempt = 1; attempt < startLines && !encloses(first, x, y); ++attempt) {
     if (first.status == RegionStatus::NoLine || first.status == RegionStatus::SeedOnLine) break;
     RegionTrace again = traceFrom(cb, x, y, maxSteps, tried);
     if (again.status == RegionStatus::NoLine) break;

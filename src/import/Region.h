@@ -20,6 +20,7 @@ namespace import {
 constexpr double kRegionJunctionTol = 0.05;  // a junction this near a visited one is not used again
 constexpr double kRegionEndTol = 0.01;       // a junction this near a line's end is at that end
 constexpr int kRegionMaxSteps = 101;         // the walk gives up after this many junctions
+constexpr int kRegionStartLines = 8;         // start lines tried before a trace gives up
 
 // The start line: the nearest line (by the sum of absolute differences to the seed's foot point)
 // found by a vertical and then a horizontal probe through the seed; the vertical one wins ties.
@@ -57,6 +58,9 @@ enum class RegionStatus {
 struct RegionTrace {
   RegionStatus status = RegionStatus::NoLine;
   std::vector<cad::Point2> outline;  // closed: the first and last points are equal
+  // Every step of the walk, those taken back at dead ends too, as pairs of points (from, to).
+  // The walk goes round one region and keeps it on its left at every step.
+  std::vector<cad::Point2> walked;
   int steps = 0;  // junctions of the walk when it ended
 };
 
@@ -69,7 +73,11 @@ struct RegionTrace {
 // is the one the walk came in by) is a dead end: the walk steps back, leaves that line out and
 // chooses again, so that such lines do not hide the room around them. Every line is left out at
 // most once, so the walk stays bounded.
-RegionTrace Region_TraceDetail(cad::CadControl& cb, double x, double y, int maxSteps = kRegionMaxSteps);
+//
+// The import traces from seeds beside the lines, whose nearest line is their own, and every
+// region from some seed: it tries one start line only (`startLines`).
+RegionTrace Region_TraceDetail(cad::CadControl& cb, double x, double y, int maxSteps = kRegionMaxSteps,
+                               int startLines = kRegionStartLines);
 
 // The main entry: true with the outline (n points, first and last equal) when a region was
 // traced, closed or cut off after the last step (callers keep outlines that contain their seed).

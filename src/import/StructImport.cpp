@@ -21,6 +21,7 @@
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/layers/LayerTable.h"
 #include "import/Region.h"
+#include "import/RegionSeeds.h"
 #include "import/RegionLines.h"
 
 namespace import {
@@ -242,15 +243,19 @@ StructRooms structRooms(const cad::Document& doc, int floor, double minSize, dou
   // Rooms on the axes, from a seed below every piece of an axis between its crossings (an axis
   // along several rooms gives a seed in each).
   std::vector<std::vector<Point2>> traced;
-  const std::vector<Point2> seeds = regionSeeds(scratch.doc());
+  const std::vector<RegionSeed> seeds = regionSeedPieces(scratch.doc());
+  SeedCover cover(scratch.doc(), seeds);
   for (size_t k = 0; k < seeds.size(); ++k) {
     if (progress && !progress(int(double(k) / double(seeds.size()) * 60))) {
       if (cancelled) *cancelled = true;
       return StructRooms{};
     }
-    const Point2 seed = seeds[k];
-    RegionTrace t = Region_TraceDetail(scratch, seed.x, seed.y, importMaxSteps(axes.size()));
-    if (t.status != RegionStatus::Closed || t.outline.size() < 4 || !cad::PointInPoly(seed.x, seed.y, t.outline)) continue;
+    if (cover.covered(k)) continue;
+    const Point2 seed = seeds[k].at;
+    RegionTrace t = Region_TraceDetail(scratch, seed.x, seed.y, importMaxSteps(axes.size()), 1);
+    cover.cover(t);
+    if (t.status != RegionStatus::Closed || t.outline.size() < 4 || !cad::PointInPoly(seed.x, seed.y, t.outline))
+      continue;
     bool again = false;
     for (const auto& o : traced) again = again || sameOutline(t.outline, o);
     if (again) continue;

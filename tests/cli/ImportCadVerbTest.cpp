@@ -1,10 +1,12 @@
 #include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <array>
 #include <filesystem>
+#include <map>
 
 #include "cad/Document.h"
 #include "cad/formats/CadFiles.h"
@@ -67,8 +69,13 @@ TEST_F(ImportCadVerb, WritesThePlanAndItsDataFileWithTheFiltersApplied) {
   auto r = runCli({"import-cad", in, out, "--floor", "3F"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
-  EXPECT_EQ(o["rooms"].toInt(), 3);  // the table is a region too
-  EXPECT_EQ(o["overlap_changes"].toInt(), 1);
+  // The table is a region too, an island in the room: listed as dropped, not made a room.
+  EXPECT_EQ(o["rooms"].toInt(), 2);
+  EXPECT_EQ(o["overlap_changes"].toInt(), 0);
+  EXPECT_EQ(o["kept"].toArray().size(), 2);
+  ASSERT_EQ(o["dropped"].toArray().size(), 1);
+  EXPECT_EQ(o["dropped"].toArray()[0].toObject()["reason"].toString(), "inside_room");
+  EXPECT_DOUBLE_EQ(o["dropped"].toArray()[0].toObject()["area"].toDouble(), 1.0);
   EXPECT_EQ(roomLabels(out).size(), 2u);
   EXPECT_TRUE(std::filesystem::exists(o["data"].toString().toStdString()));
 
@@ -121,6 +128,52 @@ TEST_F(ImportCadVerb, BadInputGivesAClearMessageAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// A building of double-line walls 200 thick round two rooms of 4 m x 3 m (its outer face round
+// them), and a post of 200 x 200.
+const Lines kBuilding = {{-200, -200, 8400, -200}, {8400, -200, 8400, 3200}, {8400, 3200, -200, 3200},
+                         {-200, 3200, -200, -200}, {0, 0, 4000, 0},         {4000, 0, 4000, 3000},
+                         {4000, 3000, 0, 3000},    {0, 3000, 0, 0},         {4200, 0, 8200, 0},
+                         {8200, 0, 8200, 3000},    {8200, 3000, 4200, 3000}, {4200, 3000, 4200, 0},
+                         {10000, 0, 10200, 0},     {10200, 0, 10200, 200},  {10200, 200, 10000, 200},
+                         {10000, 200, 10000, 0}};
+
+// Regions that are no rooms are reported with the reason; when none is left, nothing is written
+// and the program fails, the report still on its output.
+TEST_F(ImportCadVerb, ReportsKeptAndDroppedRegionsAndFailsWithoutARoom) {
+  const std::string in = drawing(folder.file("walls.dxf"), kBuilding);
+  const std::string out = folder.file("walls.fdr");
+  auto r = runCli({"import-cad", in, out});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+  EXPECT_EQ(o["rooms"].toInt(), 2);
+  EXPECT_EQ(o["surrounding"].toInt(), 1);
+  std::map<std::string, int> reasons;
+  for (const auto& d : o["dropped"].toArray()) ++reasons[d.toObject()["reason"].toString().toStdString()];
+  EXPECT_EQ(reasons, (std::map<std::string, int>{{"encloses_rooms", 1}, {"too_narrow", 1}}));
+
+  // A minimum width above every room: nothing is written, the report says why.
+  std::filesystem::remove(out);
+  r = runCli({"import-cad", in, out, "--min-width", "5000"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("narrower than the minimum width"), std::string::npos) << r.err;
+  o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+  EXPECT_EQ(o["rooms"].toInt(), 0);
+  EXPECT_TRUE(o["drawing"].isNull());
+  EXPECT_EQ(o["dropped"].toArray().size(), 4);
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  // `regions` judges the regions of its seeds the same way.
+  r = runCli({"regions", in, "--seed", "2000,1500", "--seed", "6000,1500", "--seed", "10100,100", "--seed", "-100,1500",
+              "--size", "100,100000"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonArray found = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object()["regions"].toArray();
+  ASSERT_EQ(found.size(), 4);
+  EXPECT_TRUE(found[0].toObject()["room"].toBool());
+  EXPECT_TRUE(found[1].toObject()["room"].toBool());
+  EXPECT_EQ(found[2].toObject()["dropped"].toString(), "too_narrow");
+  EXPECT_EQ(found[3].toObject()["dropped"].toString(), "encloses_rooms");
+}
+
 // Command 48 as the window runs it: folder, file, conversion, one region dropped by a point inside
 // it, the floor, the drawing name; the plan is saved with its data file in the folder.
 TEST_F(ImportCadVerb, TheImportCommandReviewsTheRegionsBeforeKeepingThem) {
@@ -131,7 +184,7 @@ TEST_F(ImportCadVerb, TheImportCommandReviewsTheRegionsBeforeKeepingThem) {
       "answer file " + in + "\n" +
       "answer dialog frmCmdImportCADFile button=変換 imnWidthMinAreaSize=100 imnWidthMaxAreaSize=100000 "
       "imnHeightMinAreaSize=100 imnHeightMaxAreaSize=100000\n"
-      "answer dialog frmCmdImportCADFile button=除外 txtPick=1500,1500\n"
+      "answer dialog frmCmdImportCADFile button=除外 txtPick=5000,1500\n"
       "answer dialog frmCmdImportCADFile button=確定\n"
       "answer dialog frmCmdImportCADFile2 button=OK cmbStair=2F\n"
       "answer dialog frmFileData button=OK txtFileName=floor1\n"
@@ -139,6 +192,42 @@ TEST_F(ImportCadVerb, TheImportCommandReviewsTheRegionsBeforeKeepingThem) {
   auto r = runCli({"replay", "-"}, script);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::string fdr = folder.file("floor1.FDR");
-  EXPECT_EQ(roomLabels(fdr), (std::vector<std::string>{"Room_#1", "Room_#2"}));
+  // The table was left out by the conversion, the small room by the point: one room is left.
+  EXPECT_EQ(roomLabels(fdr), (std::vector<std::string>{"Room_#1"}));
   EXPECT_TRUE(std::filesystem::exists(folder.file("TAVDatafloor1.dat")));
+}
+
+// The window's command on the building of double-line walls and on a room of 300 edges: the outer
+// face and the post are listed as left out and not made rooms; the long room is made whole.
+TEST_F(ImportCadVerb, TheImportCommandLeavesOutEnclosingRegionsAndWallBodies) {
+  Lines longRoom;
+  std::vector<std::array<double, 2>> pts = {{15000, 3000}, {0, 3000}, {0, 0}};
+  for (int i = 0; i < 74; ++i) {
+    const double x = i * 200.0;
+    for (auto p : std::vector<std::array<double, 2>>{{x + 100, 0}, {x + 100, 100}, {x + 200, 100}, {x + 200, 0}})
+      pts.push_back(p);
+  }
+  pts.push_back({15000, 0});
+  pts.push_back(pts.front());
+  for (size_t i = 0; i + 1 < pts.size(); ++i) longRoom.push_back({pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1]});
+  struct Case {
+    const char* name;
+    Lines walls;
+    std::vector<std::string> rooms;
+  };
+  for (const Case& c : std::vector<Case>{{"building", kBuilding, {"Room_#1", "Room_#2"}}, {"long", longRoom, {"Room_#1"}}}) {
+    SCOPED_TRACE(c.name);
+    const std::string in = drawing(folder.file(std::string(c.name) + ".dxf"), c.walls);
+    const std::string script =
+        "answer folder " + folder.path().string() + "\n" + "answer file " + in + "\n" +
+        "answer dialog frmCmdImportCADFile button=変換 imnWidthMinAreaSize=100 imnWidthMaxAreaSize=100000 "
+        "imnHeightMinAreaSize=100 imnHeightMaxAreaSize=100000\n"
+        "answer dialog frmCmdImportCADFile button=確定\n"
+        "answer dialog frmCmdImportCADFile2 button=OK cmbStair=1F\n"
+        "answer dialog frmFileData button=OK txtFileName=" + c.name + "\n"
+        "menu CAD図面\n";
+    auto r = runCli({"replay", "-"}, script);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(roomLabels(folder.file(std::string(c.name) + ".FDR")), c.rooms);
+  }
 }

@@ -222,7 +222,9 @@ TEST_F(CadImportPlan, RegionsBecomeRoomsOverAGreyUnderlay) {
   EXPECT_EQ(plan().ColorPallet(31), cad::rgb(200, 200, 200));
 }
 
-TEST_F(CadImportPlan, OverlappingRegionsAreSettledAndCancelLeavesAnEmptyPlan) {
+// The overlap passes never delete or join the rooms the import made: a room inside another and a
+// room crossing it stay three rooms.
+TEST_F(CadImportPlan, OverlapPassesKeepTheImportedRoomsAndCancelLeavesAnEmptyPlan) {
   cad::Document d;
   rect(d, 0, 0, 4000, 3000);
   const std::string path = folder.file("plan.jwc");
@@ -235,10 +237,11 @@ TEST_F(CadImportPlan, OverlappingRegionsAreSettledAndCancelLeavesAnEmptyPlan) {
   auto res = import::buildPlan(form, path, outlines, "1F");
   ASSERT_TRUE(res.ok) << res.error;
   EXPECT_EQ(res.rooms, 3);
-  EXPECT_EQ(res.overlapChanges, 2);
-  auto rs = rooms();
-  ASSERT_EQ(rs.size(), 1u);
-  EXPECT_NEAR(rs.begin()->second.dFloorArea, 12.0 + 2.0, 0.01);
+  EXPECT_EQ(res.overlapChanges, 0);
+  std::vector<double> areas;
+  for (const auto& [g, r] : rooms()) areas.push_back(r.dFloorArea);
+  std::sort(areas.begin(), areas.end());
+  EXPECT_EQ(areas, (std::vector<double>{1, 3, 12}));
 
   // Cancelled while the rooms are made or while the overlaps are settled: an empty plan.
   for (int at : {10, 60}) {
@@ -299,7 +302,10 @@ TEST(CadImportSamples, RoomsOfTheFloorPlansMatchAnIndependentPolygonization) {
     ASSERT_TRUE(import::loadCadDrawing(dxf, viaDxf, err)) << err;
     for (const cad::Document* doc : {&jww, &viaDxf}) {
       SCOPED_TRACE(std::string(plan.file) + (doc == &jww ? "" : " via DXF"));
-      auto r = import::findRegions(*doc, roomSized());
+      // The faces of the lines as drawn: no opening closed.
+      auto f = roomSized();
+      f.maxGap = 0;
+      auto r = import::findRegions(*doc, f);
       for (const Room& room : plan.rooms) {
         SCOPED_TRACE(testing::Message() << room.x << "," << room.y);
         const std::vector<Point2>* found = nullptr;
@@ -460,6 +466,34 @@ TEST(CadImport, ARoomWithHundredsOfCornersIsFound) {
   ASSERT_EQ(r.outlines.size(), 1u);
   EXPECT_NEAR(import::outlineArea(r.outlines[0]), import::outlineArea(pts), 1);
   EXPECT_GT(r.outlines[0].size(), 200u);
+}
+
+// A room of 300 edges (more terms than the calculator takes in one formula) becomes a room with
+// its exact area and a perimeter summed directly; nothing is left out.
+TEST_F(CadImportPlan, ARoomOfThreeHundredEdgesIsMade) {
+  std::vector<Point2> pts = {{15000, 3000}, {0, 3000}, {0, 0}};
+  for (int i = 0; i < 74; ++i) {
+    const double x = i * 200.0;
+    pts.insert(pts.end(), {{x + 100, 0}, {x + 100, 100}, {x + 200, 100}, {x + 200, 0}});
+  }
+  pts.push_back({15000, 0});
+  pts.push_back(pts.front());
+  cad::Document d;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) d.AddLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
+  const std::string path = folder.file("long.dxf");
+  cad::formats::CadFiles files(d);
+  ASSERT_TRUE(files.SaveCadFile(path)) << files.lastError();
+  auto regions = import::findRegions(d, roomSized());
+  ASSERT_EQ(regions.outlines.size(), 1u);
+  ASSERT_GE(regions.outlines[0].size(), 300u);
+  auto res = import::buildPlan(form, path, regions.outlines, "1F");
+  ASSERT_TRUE(res.ok) << res.error;
+  EXPECT_EQ(res.rooms, 1);
+  EXPECT_TRUE(res.notMade.empty());
+  auto rs = rooms();
+  ASSERT_EQ(rs.size(), 1u);
+  EXPECT_NEAR(rs.begin()->second.dFloorArea, import::outlineArea(pts) / 1e6, 0.01);
+  EXPECT_NEAR(rs.begin()->second.dRoomLength, cad::polyPerimeter(pts, false) / 1000, 0.01);
 }
 
 // "参照" takes a line's colour, line type, width and layer into the lists, each once; "範囲設定"

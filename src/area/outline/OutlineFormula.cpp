@@ -31,6 +31,16 @@ std::string sumFormula(const std::vector<double>& lengths, int decimals) {
   }
   return f;
 }
+
+// The perimeter from its formula; a formula of more terms than one level of the calculator takes
+// (outlines of 250 edges or more) is summed directly, term by term as written.
+double perimeterOf(const std::string& formula, const std::vector<double>& lengths, int calcDecimals, int decimals) {
+  double v = 0;
+  if (engine::Calc_GetCalcValue(formula, engine::CalcModeArea, v)) return roundedValue(v, decimals);
+  double s = 0;
+  for (double l : lengths) s += roundedValue(l / 1000, calcDecimals);
+  return roundedValue(s, decimals);
+}
 }  // namespace
 
 double edgeLength(const cad::Document& doc, int32_t elm) {
@@ -78,11 +88,7 @@ bool Area_FormulaPoint(const cad::Document& plan, const std::vector<double>& x, 
   cAreaFormula = numberText(area / 1e6, dec.areaCalc);
   dArea = roundedValue(area / 1e6, dec.area);
   cLengFormula = sumFormula(lengths, dec.lengCalc);
-  if (!evaluate(cLengFormula, dec.leng, dLeng)) {
-    engine::Com_Beep();
-    diag::Com_ErrorLog("AreaFormulaRect Calc_GetCalcValue FuncFail");
-    return false;
-  }
+  dLeng = perimeterOf(cLengFormula, lengths, dec.lengCalc, dec.leng);
   return true;
 }
 
@@ -100,15 +106,7 @@ bool Area_FormulaElm(const cad::CadControl& view, const std::vector<int32_t>& el
   cAreaFormula = numberText(area / 1e6, dec.areaCalc);
   dArea = roundedValue(area / 1e6, dec.area);
   cLengFormula = sumFormula(lengths, dec.lengCalc);
-  double v = 0;
-  if (engine::Calc_GetCalcValue(cLengFormula, engine::CalcModeArea, v)) {
-    dLeng = roundedValue(v, dec.leng);
-  } else {
-    // Too many terms for one level of the calculator: the sum itself.
-    double s = 0;
-    for (double l : lengths) s += roundedValue(l / 1000, dec.lengCalc);
-    dLeng = roundedValue(s, dec.leng);
-  }
+  dLeng = perimeterOf(cLengFormula, lengths, dec.lengCalc, dec.leng);
   return true;
 }
 

@@ -556,7 +556,8 @@ bool Area_ResolveOverlap(cad::CadControl& view, const std::string& cGroupA, cons
   return resolveOverlap(view, cGroupA, cGroupB).change != OverlapChange::None;
 }
 
-int Area_ResolveAllOverlaps(cad::CadControl& view, const std::function<bool(int percent)>& progress) {
+int Area_ResolveAllOverlaps(cad::CadControl& view, const std::function<bool(int percent)>& progress,
+                            const std::function<bool(const std::string& room)>& keep) {
   // A pair that changed nothing changes nothing again while neither room changes: pairs are
   // remembered with the generation of each room, and a room all of whose pairs changed nothing
   // is clean until a room near it changes.
@@ -589,7 +590,7 @@ int Area_ResolveAllOverlaps(cad::CadControl& view, const std::function<bool(int 
       for (size_t l : others) {
         const std::string& b = names[l];
         auto key = std::make_tuple(a, generation[a], b, generation[b]);
-        if (settled.count(key)) continue;
+        if (settled.count(key) || (keep && (keep(a) || keep(b)))) continue;
         OverlapOutcome r = resolveOverlap(view, a, b);
         if (r.change != OverlapChange::None) {
           change = r;

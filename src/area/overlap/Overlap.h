@@ -33,7 +33,9 @@ bool Area_ResolveOverlap(cad::CadControl& view, const std::string& cGroupA, cons
 // pairs whose extents meet are tried (the others can neither nest nor cross), and a pair that
 // changed nothing is not tried again while neither room changes. Returns the number of changes.
 // `progress` hears the share of rooms found clean in the pass (percent, each value once); when it
-// returns false the passes stop there, every change made so far kept.
-int Area_ResolveAllOverlaps(cad::CadControl& view, const std::function<bool(int percent)>& progress = {});
+// returns false the passes stop there, every change made so far kept. A pair with a room that
+// `keep` names (group name) is left as it is: such a room is never deleted or joined.
+int Area_ResolveAllOverlaps(cad::CadControl& view, const std::function<bool(int percent)>& progress = {},
+                            const std::function<bool(const std::string& room)>& keep = {});
 
 }  // namespace area
