@@ -8,7 +8,8 @@
 //
 // Bounded: at most kMaxStatements statements per input; everything the commands write lands in a
 // temporary folder that is the program folder and the working folder (a copied line that names a
-// path with a separator or "..", or starts with "~", is dropped).
+// path with a separator or "..", or starts with "~", is dropped). The fuzzer changes the working
+// folder: give it the corpus folders as absolute paths.
 #include <unistd.h>
 
 #include <cmath>
@@ -87,15 +88,19 @@ std::string statement(Input& in) {
   }
 }
 
-// A program folder and working folder of the fuzzer's own, with a small drawing in it: a room
-// outline and a few lines.
+// A program folder and a working folder of the fuzzer's own, with a small drawing in the working
+// folder: a room outline and a few lines.
 const std::string& workFolder() {
   static const std::string dir = [] {
     char tmpl[] = "/tmp/fuzz_replay.XXXXXX";
-    std::string d = mkdtemp(tmpl) ? tmpl : "/tmp";
-    setenv("NORV_HOME", d.c_str(), 1);
+    const std::string root = mkdtemp(tmpl) ? tmpl : "/tmp/fuzz_replay";
+    // The program folder is made and filled from the shipped data on the first replay, as on a
+    // first start (it must not exist before); the drawing lies in the working folder beside it.
+    const std::string home = root + "/home", d = root + "/work";
+    setenv("NORV_HOME", home.c_str(), 1);
     unsetenv("NORV_SYSTEM");
     setenv("NORV_DATA", NORV_SOURCE_DIR "/data", 1);
+    std::filesystem::create_directories(d);
     std::filesystem::current_path(d);
     cad::Document doc;
     doc.AddPoly({{0, 0}, {5000, 0}, {5000, 4000}, {0, 4000}, {0, 0}});
