@@ -220,18 +220,17 @@ int Manager::CmdKeyDown(cad::CadControl& view, int nKeyCode, int) {
       }
       if (last.view != &view || last.in != in || !(last.after == now)) zoomSteps_.clear();
     }
-    // The point under the pointer stays where it is (the centre when the pointer is elsewhere
-    // or the setting keeps the centre). The window as painted is scaled, so that the widening to
-    // the view's shape moves nothing.
+    // The point under the pointer stays where it is on the screen (the centre when the pointer is
+    // not inside the view, or the setting keeps the centre): the window is scaled about it, and so
+    // is the window as painted, widened to the view's shape about the window's centre.
     const cad::ViewArea p = view.paintedArea();
-    const double px1 = std::min(p.x1, p.x2), px2 = std::max(p.x1, p.x2);
-    const double py1 = std::min(p.y1, p.y2), py2 = std::max(p.y1, p.y2);
-    double ax = (px1 + px2) / 2, ay = (py1 + py2) / 2;
+    double ax = (x1 + x2) / 2, ay = (y1 + y2) / 2;
     const cad::Point2 c = view.cursor();
-    if (!(zoomAboutCentre && zoomAboutCentre()) && c.x >= px1 && c.x <= px2 && c.y >= py1 && c.y <= py2)
-      ax = c.x, ay = c.y;
+    const bool inside = c.x > std::min(p.x1, p.x2) && c.x < std::max(p.x1, p.x2) && c.y > std::min(p.y1, p.y2) &&
+                        c.y < std::max(p.y1, p.y2);
+    if (inside && !(zoomAboutCentre && zoomAboutCentre())) ax = c.x, ay = c.y;
     auto f = [in](double d) { return in ? d / 1.2 : d * 1.2; };
-    view.SetViewArea(ax - f(ax - px1), ay - f(ay - py1), ax + f(px2 - ax), ay + f(py2 - ay));
+    view.SetViewArea(ax - f(ax - x1), ay - f(ay - y1), ax + f(x2 - ax), ay + f(y2 - ay));
     if (zoomSteps_.size() >= 64) zoomSteps_.erase(zoomSteps_.begin());
     zoomSteps_.push_back({&view, now, view.viewArea(), in});
     view.ReDraw();
