@@ -165,8 +165,11 @@ TEST_F(ControlWalk, EveryBuiltCommandHasAControlInTheStatesWhereItApplies) {
   }
   // Without a drawing none of them is offered.
   showState(*shell, 0);
-  for (const cmd::ControlInfo& c : cmd::listControls(*shell))
-    if (c.visible && c.enabled) EXPECT_FALSE(c.command == 22 || c.command == 35 || c.command == 53) << c.caption;
+  for (const cmd::ControlInfo& c : cmd::listControls(*shell)) {
+    if (c.visible && c.enabled) {
+      EXPECT_FALSE(c.command == 22 || c.command == 35 || c.command == 53) << c.caption;
+    }
+  }
   // The development's frames carry buttons for the takeoff list and the fitting edits.
   showState(*shell, 2);
   std::set<int16_t> frameButtons;
