@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "document/lifecycle/Autosave.h"
 #include "document/settings/Folders.h"
+#include "engine/cmd/Controls.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/ui/ScriptedUi.h"
@@ -243,6 +244,8 @@ class Replayer {
       document::offerRecovery(*autosave_);
     } else if (s == "list") {
       runList(w);
+    } else if (s == "controls") {
+      printControls(w);
     } else {
       throw StopReplay("unknown statement \"" + s + "\"");
     }
@@ -298,6 +301,29 @@ class Replayer {
       throw StopReplay("a window statement is button, set, select, click, dblclick, cell, show or close, not " + act);
     }
     if (!ok) throw StopReplay("the window " + w[1] + " refused " + act);
+  }
+
+  // Every menu item, toolbar button and view-window button; with a state name the windows first
+  // show that state.
+  void printControls(const std::vector<std::string>& w) {
+    bool json = false;
+    for (size_t i = 1; i < w.size(); ++i) {
+      if (w[i] == "--json") {
+        json = true;
+        continue;
+      }
+      const int state = cmd::windowStateByName(w[i]);
+      if (state < 0) throw StopReplay("controls takes none, plan, dev, elev or --json, not " + w[i]);
+      cmd::showWindowState(shell_, state);
+    }
+    const std::vector<cmd::ControlInfo> controls = cmd::listControls(shell_);
+    if (json) {
+      out_ << cmd::controlsJson(controls);
+    } else {
+      out_ << "controls: " << controls.size() << "\n";
+      for (const std::string& l : cmd::controlLines(controls)) out_ << "  " << l << "\n";
+    }
+    out_.flush();
   }
 
   // The measurement list window.

@@ -12,6 +12,7 @@
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/settings/ControlSetup.h"
 #include "document/settings/Folders.h"
+#include "document/scale/Scale.h"
 #include "document/settings/SystemIni.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
@@ -19,6 +20,10 @@
 #include "engine/ui/UiPort.h"
 
 namespace app {
+
+namespace {
+constexpr int16_t kCmdArea = 12, kCmdLength = 59, kCmdGather = 21;
+}
 
 InstanceLock::InstanceLock(const std::string& path) : path_(path) {
   if (path_.empty()) {
@@ -37,7 +42,13 @@ InstanceLock::~InstanceLock() {
 
 void connectServices(cmd::Shell& shell) {
   shell.wheelReversed = [] { return document::wheelReversed(); };
+  shell.manager.zoomAboutCentre = [] { return document::zoomAboutCentre(); };
   shell.deleteEmptyTexts = [&shell] { engine::Com_DeleteEmptyTexts(shell.frmVertView.CBView); };
+  // Areas, lengths and finishes measured on an uncalibrated sheet come out as nothing: the first
+  // such command on it says so.
+  shell.manager.beforeStart = [&shell](int16_t n) {
+    if (n == kCmdArea || n == kCmdLength || n == kCmdGather) document::warnIfUncalibrated(shell.frmVertView);
+  };
 }
 
 void initialiseShell(cmd::Shell& shell) {

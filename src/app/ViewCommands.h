@@ -1,6 +1,7 @@
 #pragma once
 // The view commands: fit (50), zoom in to a rectangle (46), zoom out about a point (51), paper-size
 // display (69), image-pixel display (71), one-level undo (40), redo (41) and the layer viewer (9999).
+// The view commands run on top of the command at work and give it back with its prompt.
 #include "engine/cmd/Command.h"
 #include "engine/cmd/CommandTable.h"
 
@@ -18,7 +19,10 @@ void registerViewCommands(cmd::CommandTable& table);
 
 class clsCmdZoomFit : public cmd::InstantCommand {
  public:
-  clsCmdZoomFit() : cmd::InstantCommand(false) { bContinue = true; }
+  clsCmdZoomFit() : cmd::InstantCommand(false) {
+    bContinue = true;
+    bInterrupt = true;
+  }
   bool Execute(cmd::ViewWindowModel& form) override;
 };
 
@@ -46,14 +50,20 @@ class clsCmdZoomOut : public cmd::Command {
 // 69: one millimetre of the sheet becomes one millimetre of the screen.
 class clsCmdZTwiceDisp : public cmd::InstantCommand {
  public:
-  clsCmdZTwiceDisp() : cmd::InstantCommand(false) { bContinue = true; }
+  clsCmdZTwiceDisp() : cmd::InstantCommand(false) {
+    bContinue = true;
+    bInterrupt = true;
+  }
   bool Execute(cmd::ViewWindowModel& form) override;
 };
 
 // 71: one pixel of the PDF page becomes one pixel of the screen.
 class clsCmdZTwiceDisp2 : public cmd::InstantCommand {
  public:
-  clsCmdZTwiceDisp2() : cmd::InstantCommand(false) { bContinue = true; }
+  clsCmdZTwiceDisp2() : cmd::InstantCommand(false) {
+    bContinue = true;
+    bInterrupt = true;
+  }
   bool Execute(cmd::ViewWindowModel& form) override;
 };
 

@@ -25,6 +25,9 @@ class GatherChangeDialog : public ui::DialogModel {
   // 1 for OK (with the fields), 2 for back.
   int GetData(GatherRoomFields& room, std::string& partCode, std::string& finishCode) const;
 
+  // The finishes listed and the one chosen (the rows a view highlights).
+  const GatherMsrModel& model() const { return model_; }
+
   void onFieldChanged(ui::DialogField& f, ui::UiPort& ui) override;
   bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
 

@@ -15,6 +15,7 @@
 #include "document/records/RoomRecord.h"
 #include "document/settings/MasterFile.h"
 #include "engine/calc/Calc.h"
+#include "engine/cmd/EventTests.h"
 #include "engine/cmd/MainWindowModel.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
@@ -51,8 +52,8 @@ bool fitsFormulaField(const std::string& formula) {
   return sj && sj->size() <= size_t(area::kFormulaFieldBytes);
 }
 
-bool isLeft(int16_t evt, int16_t button) { return evt == cmd::kEvtButtonDown && button == 1; }
-bool isEnter(int16_t evt, const std::string& value) { return evt == cmd::kEvtText && value == "\r"; }
+using cmd::isLeft;
+using cmd::isEnter;
 
 // Value of a formula rounded to `places`; 0 when it does not evaluate.
 double formulaValue(const std::string& formula, int places) {

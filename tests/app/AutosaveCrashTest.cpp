@@ -131,7 +131,8 @@ TEST(AutosaveCrash, AKillDuringAnAutosaveLeavesTheEarlierRecoveryFileReadable) {
   unsetenv("NORV_HOME");
   ASSERT_EQ(made.status, 0) << made.err;
 
-  std::string script = "open " + drawing + "\ntoolbar 面積－矩形\n";
+  // The new drawing is not calibrated: the area command says so once.
+  std::string script = "open " + drawing + "\nanswer message ok\ntoolbar 面積－矩形\n";
   for (int i = 0; i < 200; ++i) script += room(i) + "autosave\n";
   for (int delayMs : {5, 40, 150}) {
     LiveReplay r(home);

@@ -3,12 +3,15 @@
 // "このコマンドはまだ使えません。".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "app/Commands.h"
 #include "app/Startup.h"
 #include "common/ProgramFolder.h"
+#include "engine/cmd/Controls.h"
 #include "engine/cmd/Shell.h"
 #include "engine/ui/ScriptedUi.h"
 
@@ -49,16 +52,7 @@ std::vector<Control> clickableControls(cmd::Shell& sh) {
   return out;
 }
 
-// Each window state: the menu state and what the view window shows with it.
-void showState(cmd::Shell& sh, int state) {
-  sh.frmMain.SetMenuVisible(state);
-  const bool development = state == 2;
-  sh.frmVertView.setViewMode(development ? 1 : 0);
-  cmd::ViewWindowModel::Panes p;
-  p.planButtons = p.vertButtons = development;
-  sh.frmVertView.setPanes(p);
-  sh.frmVertView.CBEnable();
-}
+void showState(cmd::Shell& sh, int state) { cmd::showWindowState(sh, state); }
 
 // Registered under its own number (an unlisted number starts the overlap settling instead).
 bool built(const cmd::CommandTable& t, int16_t n) {
@@ -148,6 +142,62 @@ TEST_F(ControlWalk, UnlistedNumbersSettleOverlapsAndTheBeamNumberStartsTheStandI
   EXPECT_TRUE(shell->table.has(44));
   EXPECT_TRUE(shell->table.has(45));
   EXPECT_EQ(shell->table.create(13), nullptr);
+}
+
+// Each built command has a shown, enabled control in every state where it applies: the takeoff
+// list, the fittings, depths and floor openings in the plan and with a developed room, the fittings
+// of elevation drawings there, the underlay deletion wherever an underlay is shown.
+TEST_F(ControlWalk, EveryBuiltCommandHasAControlInTheStatesWhereItApplies) {
+  const std::map<std::string, std::set<int16_t>> wanted = {
+      {"plan", {21, 22, 29, 31, 32, 33, 34, 35, 19, 20, 58, 53}},
+      {"dev", {21, 22, 29, 30, 31, 32, 33, 34, 35, 19, 20, 58}},
+      {"elev", {21, 22, 52, 32, 33, 34, 35, 53}},
+  };
+  for (const auto& [name, commands] : wanted) {
+    showState(*shell, cmd::windowStateByName(name));
+    std::set<int16_t> reachable;
+    for (const cmd::ControlInfo& c : cmd::listControls(*shell))
+      if (c.visible && c.enabled && c.command) reachable.insert(c.command);
+    for (int16_t n : commands) {
+      EXPECT_TRUE(reachable.count(n)) << "command " << n << " has no control in state " << name;
+      EXPECT_TRUE(built(shell->table, n)) << "command " << n;
+    }
+  }
+  // Without a drawing none of them is offered.
+  showState(*shell, 0);
+  for (const cmd::ControlInfo& c : cmd::listControls(*shell)) {
+    if (c.visible && c.enabled) {
+      EXPECT_FALSE(c.command == 22 || c.command == 35 || c.command == 53) << c.caption;
+    }
+  }
+  // The development's frames carry buttons for the takeoff list and the fitting edits.
+  showState(*shell, 2);
+  std::set<int16_t> frameButtons;
+  for (const cmd::ControlInfo& c : cmd::listControls(*shell))
+    if (c.kind == "view" && c.visible) frameButtons.insert(c.command);
+  for (int16_t n : {21, 22, 29, 30, 31, 32, 33, 34, 35, 19, 20, 58}) EXPECT_TRUE(frameButtons.count(n)) << n;
+}
+
+TEST_F(ControlWalk, TheControlListingNamesMenusShortcutsAndStates) {
+  showState(*shell, 1);
+  const std::vector<std::string> lines = cmd::controlLines(cmd::listControls(*shell));
+  auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+  EXPECT_TRUE(has("menu | 仕上・建具(&K) > 建具削除(&D) | 35 | Ctrl+Shift+F | shown | enabled"));
+  EXPECT_TRUE(has("menu | 仕上・建具(&K) > 拾い一覧(&V)... | 22 | Ctrl+L | shown | enabled"));
+  EXPECT_TRUE(has("menu | 仕上・建具(&K) > 立面図建具配置(&L) | 52 |  | hidden | enabled"));
+  EXPECT_TRUE(has("menu | 編集(&E) > 元に戻す(&U) | 40 |  | shown | disabled"));
+  EXPECT_TRUE(has("toolbar | BS | step back |  | shown | enabled"));
+  EXPECT_TRUE(has("view | 平面図 > 拾い一覧 | 22 |  | hidden | enabled"));
+  // A hidden menu hides its items.
+  showState(*shell, 0);
+  const std::vector<std::string> none = cmd::controlLines(cmd::listControls(*shell));
+  EXPECT_NE(std::find(none.begin(), none.end(), "menu | 仕上・建具(&K) > 仕上拾い(&G) | 21 | Ctrl+G | hidden | enabled"),
+            none.end());
+  const std::string json = cmd::controlsJson(cmd::listControls(*shell));
+  EXPECT_NE(json.find("{\"kind\": \"menu\", \"key\": \"開く(&O)...\", \"caption\": \"ﾌｧｲﾙ(&F) > 開く(&O)...\", "
+                      "\"command\": 2, \"action\": \"\", \"shortcut\": \"Ctrl+O\", \"visible\": true, \"enabled\": true}"),
+            std::string::npos)
+      << json;
 }
 
 }  // namespace

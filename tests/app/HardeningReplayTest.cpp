@@ -6,9 +6,8 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "app/Replay.h"
+#include "app/ReplayFixture.h"
 #include "cad/Document.h"
 #include "engine/layers/UserAreaKeys.h"
 #include "common/Samples.h"
@@ -18,28 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct HardeningReplay : ::testing::Test {
-  testutil::TempDir home, work;
-  void SetUp() override {
-    setenv("NORV_HOME", home.path().c_str(), 1);
-    setenv("NORV_DATA", testutil::sourcePath("/data").c_str(), 1);
-    unsetenv("NORV_SYSTEM");
-    ASSERT_TRUE(document::prepareFolders());
-  }
-  void TearDown() override {
-    unsetenv("NORV_HOME");
-    unsetenv("NORV_DATA");
-  }
-  struct Result {
-    int status;
-    std::string out, err;
-  };
-  Result run(const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    int st = app::runReplay(in, out, err);
-    return {st, out.str(), err.str()};
-  }
+struct HardeningReplay : testutil::ReplayFixture {
   std::vector<std::string> namesIn(const fs::path& dir) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());

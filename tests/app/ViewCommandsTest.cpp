@@ -135,3 +135,65 @@ TEST_F(ViewCommandsTest, LayerViewerNamesTheLayerAndColourUnderTheClick) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a point of the world lies in the painted view, as fractions of its width and height.
+std::pair<double, double> placeInView(const cad::CadControl& v, double x, double y) {
+  const cad::ViewArea a = v.paintedArea();
+  return {(x - std::min(a.x1, a.x2)) / std::abs(a.x2 - a.x1), (y - std::min(a.y1, a.y2)) / std::abs(a.y2 - a.y1)};
+}
+
+}  // namespace
+
+TEST_F(ViewCommandsTest, WheelAndPageKeysZoomAboutThePointerOrByTheSettingAboutTheCentre) {
+  plan.SetViewArea(0, 0, 1000, 700);
+  sh.events.mouseMove(0, 200, 100);
+  plan.setCursor(200, 100);
+  const auto before = placeInView(plan, 200, 100);
+  sh.events.wheel(0, 120, 0);  // in
+  EXPECT_NEAR(std::abs(plan.paintedArea().x2 - plan.paintedArea().x1), 1000 / 1.2, 1e-6);
+  auto after = placeInView(plan, 200, 100);
+  EXPECT_NEAR(after.first, before.first, 1e-9);
+  EXPECT_NEAR(after.second, before.second, 1e-9);
+  sh.events.keyDown(0, 33, 0);  // Page Up: in again, about the same point
+  after = placeInView(plan, 200, 100);
+  EXPECT_NEAR(after.first, before.first, 1e-9);
+  // Page Down then the wheel out give the first window back exactly.
+  sh.events.keyDown(0, 34, 0);
+  sh.events.wheel(0, -120, 0);
+  EXPECT_EQ(plan.viewArea(), (cad::ViewArea{0, 0, 1000, 700}));
+  // A pointer outside the view zooms about the centre.
+  plan.setCursor(5000, 5000);
+  sh.events.wheel(0, 120, 0);
+  EXPECT_NEAR(placeInView(plan, 500, 350).first, 0.5, 1e-9);
+  // [Wheel] CENTER=1 keeps the centre whatever the pointer.
+  plan.SetViewArea(0, 0, 1000, 700);
+  document::profileWrite(document::systemIniPath(), "Wheel", "CENTER", "1");
+  sh.manager.zoomAboutCentre = [] { return document::zoomAboutCentre(); };
+  plan.setCursor(200, 100);
+  sh.events.wheel(0, 120, 0);
+  EXPECT_NEAR(placeInView(plan, 500, 350).first, 0.5, 1e-9);
+  EXPECT_NEAR(placeInView(plan, 500, 350).second, 0.5, 1e-9);
+}
+
+TEST_F(ViewCommandsTest, FitAndPaperSizeRunOverACommandAndGiveItBackWithItsPromptAndBand) {
+  sh.manager.CmdStart(9999);
+  sh.manager.CmdSetMessage("計測中");
+  plan.SetFixedPoint(1, 5, 5);
+  plan.SetRubber(1);
+  for (int16_t n : {50, 69}) {
+    sh.manager.CmdStart(n);
+    EXPECT_EQ(sh.manager.CmdDepth(), 1) << n;
+    EXPECT_EQ(sh.manager.slotNumber(0), 9999) << n;
+    EXPECT_EQ(sh.frmMain.message(), "計測中") << n;
+  }
+  // A zoom cancelled with Esc hands back the prompt, the clicks and the rubber band.
+  sh.manager.CmdStart(46);
+  click(0, 0);
+  sh.events.keyDown(0, 27, 0);
+  EXPECT_EQ(sh.manager.CmdDepth(), 1);
+  EXPECT_EQ(sh.frmMain.message(), "計測中");
+  EXPECT_EQ(sh.manager.pointerInput(), 1);
+  EXPECT_EQ(plan.rubber(), 1);
+}

@@ -53,7 +53,7 @@ struct OutlineFixture : ::testing::Test {
   }
 };
 
-TEST_F(OutlineFixture, RectangleRunsClockwiseFromTopLeftWithNumbersInsideAndLengthsOutside) {
+TEST_F(OutlineFixture, RectangleRunsClockwiseFromTopLeftWithNumbersAndLengthsInside) {
   for (auto corners : {std::array<double, 4>{0, 0, 3600, 2400}, std::array<double, 4>{3600, 2400, 0, 0},
                        std::array<double, 4>{3600, 0, 0, 2400}}) {
     doc.NewDrawing();
@@ -80,7 +80,7 @@ TEST_F(OutlineFixture, RectangleRunsClockwiseFromTopLeftWithNumbersInsideAndLeng
       EXPECT_EQ(len->text, lengthText[i]);
       EXPECT_DOUBLE_EQ(len->ts.angle, lengthAngle[i]);
       EXPECT_TRUE(view.PointInElm(num->pts[0].x, num->pts[0].y, elms)) << "number " << i + 1;
-      EXPECT_FALSE(view.PointInElm(len->pts[0].x, len->pts[0].y, elms)) << "length " << i + 1;
+      EXPECT_TRUE(view.PointInElm(len->pts[0].x, len->pts[0].y, elms)) << "length " << i + 1;
     }
     EXPECT_LT(signedArea(elms), 0);
   }
@@ -116,12 +116,12 @@ TEST_F(OutlineFixture, CounterClockwiseListWithArcIsStoredClockwiseAndArcKeepsIt
   EXPECT_NEAR(arc->r, 2000, 1e-6);
   EXPECT_TRUE(cad::angleOnArc(90, arc->a1, arc->a2));
   EXPECT_EQ(doc.GetUserAreaInt(elms[1], 0), 2);
-  // The arc's labels: number inside the room, length (π · 2 m) outside.
+  // The arc's labels: number and length (π · 2 m) inside the room.
   const cad::Element* num = labelOf(engine::layer::RoomLineNumber, 2);
   const cad::Element* len = labelOf(engine::layer::RoomDim, 2);
   ASSERT_TRUE(num && len);
   EXPECT_TRUE(view.PointInElm(num->pts[0].x, num->pts[0].y, elms));
-  EXPECT_FALSE(view.PointInElm(len->pts[0].x, len->pts[0].y, elms));
+  EXPECT_TRUE(view.PointInElm(len->pts[0].x, len->pts[0].y, elms));
   EXPECT_EQ(len->text, "6.283");
   // Edge labels of element outlines turn 180 to 0 and 270 to 90.
   EXPECT_DOUBLE_EQ(labelOf(engine::layer::RoomDim, 4)->ts.angle, 0);   // bottom, right to left

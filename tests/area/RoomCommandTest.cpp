@@ -44,6 +44,7 @@ struct RoomCommand : AreaFixture {
 };
 
 TEST_F(RoomCommand, RectangleMakesANumberedRoomWithHatchLabelsAndRecordAndRestarts) {
+  main().setRoomTypeAutoColor(false);  // the room takes the drawing's outline colour
   startRect();
   EXPECT_TRUE(main().roomType().visible);
   EXPECT_EQ(main().roomType().optRect, 0);

@@ -41,6 +41,7 @@ inline std::string newPlan(testutil::TempDir& dir) {
 // the room follow.
 inline std::string roomWithFloor(const std::string& drawing) {
   return "open " + drawing + "\n"
+         "answer message ok\n"  // the underlay is not calibrated: the area command says so
          "toolbar 面積－矩形\n"
          "click 0 0\nclick 3600 2700\n"
          "esc\n"

@@ -34,6 +34,7 @@ TEST(GatherListReplay, ScheduleAndListEditsReachTheDataFile) {
   ASSERT_FALSE(drawing.empty());
   const std::string script =
       "open " + drawing + "\n"
+      "answer message ok\n"  // the underlay is not calibrated
       "toolbar 面積－矩形\n"
       "click 0 0\nclick 3600 2700\n"
       "click 5000 0\nclick 8000 2000\n"

@@ -20,10 +20,6 @@
 
 namespace annotation {
 
-namespace {
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
-
 RoomHatchInfoView::RoomHatchInfoView(RoomHatchInfoDialog& model, ui::UiPort& port, QWidget* parent)
     : ui::DialogView(model, port, parent), ui_(port), m_(model) {
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);

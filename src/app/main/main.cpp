@@ -16,6 +16,7 @@
 #include "app/widgets/DialogViews.h"
 #include "app/widgets/FirstPaint.h"
 #include "app/widgets/MainWindow.h"
+#include "app/widgets/WindowMemory.h"
 #include "app/widgets/ViewWindow.h"
 #include "cad/RasterImage.h"
 #include "document/lifecycle/Autosave.h"
@@ -74,11 +75,12 @@ int main(int argc, char** argv) {
   ui::QtUiPort port;
   port.setDefaultTitle(cmd::kMainCaption);
   app::keepDialogPlaces(port);
+  app::rememberDialogFolders(port);
   ui::PortScope portScope(port);
   app::MainWindow w(shell);
   port.setOwner(&w);
   app::initialiseShell(shell);
-  w.show();
+  app::showMainWindow(w);
   w.viewWindow()->layoutPanes();
   // The development view's wall numbers and hidden rooms are left out of the copy it writes.
   document::Autosave autosave(shell.frmVertView, [&shell] { return shell.manager.CmdAtRest(); });

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "area/edit/widgets/DialogPlacement.h"
+#include "engine/widgets/select/LengthRefModeDialogView.h"
 #include "engine/ui/widgets/QtUiPort.h"
 
 // Each NORV_<LIB>_DIALOG_VIEWS names the header that declares <lib>::RegisterDialogViews()
@@ -38,6 +39,7 @@
 namespace app {
 
 void registerAllDialogViews() {
+  engine::registerLengthRefModeView();
 #ifdef NORV_DOCUMENT_DIALOG_VIEWS
   document::RegisterDialogViews();
 #endif

@@ -2,7 +2,8 @@
 // A measuring mode for start-up speed: with the environment variable NORV_FIRST_PAINT set, the
 // program prints "first-paint-ms N" on standard output once a drawing view has finished painting
 // a picture of an open drawing (N: milliseconds since `started`), then quits. The paint is
-// synchronous, underlay included, so the picture printed for is the complete one.
+// synchronous, underlay included, so the picture printed for is the complete one. With
+// NORV_SCREENSHOT=FILE.png it writes the main window's picture to that file instead (then quits).
 #include <QElapsedTimer>
 #include <QObject>
 

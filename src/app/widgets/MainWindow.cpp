@@ -20,6 +20,7 @@
 #include "app/widgets/FlowLayout.h"
 #include "app/widgets/ToolIcons.h"
 #include "app/widgets/ViewWindow.h"
+#include "app/widgets/WindowMemory.h"
 #include "cad/widgets/CadWidget.h"
 #include "engine/cmd/Shell.h"
 
@@ -283,8 +284,12 @@ QAction* MainWindow::menuAction(const std::string& key) const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-  if (queryUnload(shell_)) e->accept();
-  else e->ignore();
+  if (queryUnload(shell_)) {
+    saveMainWindow(*this);
+    e->accept();
+  } else {
+    e->ignore();
+  }
 }
 
 void MainWindow::changeEvent(QEvent* e) {

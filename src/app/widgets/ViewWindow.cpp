@@ -6,6 +6,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "app/widgets/FlowLayout.h"
 #include "cad/widgets/CadWidget.h"
 #include "engine/cmd/Shell.h"
 #include "engine/widgets/grid/GridWidget.h"
@@ -39,28 +40,30 @@ ViewWindow::ViewWindow(cmd::Shell& shell, QWidget* parent) : QWidget(parent), sh
   grid_ = new engine::GridWidget;
   grid_->setObjectName("spGather");
 
-  auto buttonRow = [](QPushButton* (&b)[2], const char* n0, const char* c0, const char* n1, const char* c1) {
-    auto* row = new QHBoxLayout;
-    b[0] = new QPushButton(QString::fromUtf8(c0));
-    b[0]->setObjectName(n0);
-    b[1] = new QPushButton(QString::fromUtf8(c1));
-    b[1]->setObjectName(n1);
-    for (auto* x : b) {
+  // The frames' buttons, in the order listed, wrapping when the frame is narrow.
+  for (int view = 0; view < 2; ++view) {
+    buttonRows_[view] = new QWidget;
+    auto* flow = new FlowLayout(buttonRows_[view], 2);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const cmd::Shell::ViewButton& b : cmd::Shell::viewButtons()) {
+      if (b.view != view) continue;
+      auto* x = new QPushButton(QString::fromUtf8(b.caption), buttonRows_[view]);
+      x->setObjectName(b.key);
       x->setFocusPolicy(Qt::NoFocus);
-      row->addWidget(x);
+      const std::string caption = b.caption;
+      connect(x, &QPushButton::clicked, this, [this, caption] { shell_.clickViewButton(caption); });
+      flow->addWidget(x);
     }
-    row->addStretch();
-    return row;
-  };
+  }
 
   fraPlan_ = frame("fraPlan", QStringLiteral("平面図"));
   auto* pl = new QVBoxLayout(fraPlan_);
-  pl->addLayout(buttonRow(planButtons_, "cmdButton(0)", "拾い設定", "cmdButton(1)", "建具"));
+  pl->addWidget(buttonRows_[0]);
   pl->addWidget(plan_, 1);
 
   fraVert_ = frame("fraVert", QStringLiteral("立面展開図"));
   auto* vl = new QVBoxLayout(fraVert_);
-  vl->addLayout(buttonRow(vertButtons_, "cmdButton(2)", "拾い立面", "cmdButton(3)", "建具立面"));
+  vl->addWidget(buttonRows_[1]);
   vl->addWidget(elev_, 1);
 
   fraGather_ = frame("fraGather", QStringLiteral("仕上表"));
@@ -88,12 +91,6 @@ ViewWindow::ViewWindow(cmd::Shell& shell, QWidget* parent) : QWidget(parent), sh
 
   connectView(plan_, 0);
   connectView(elev_, 1);
-
-  // The view-window buttons of the development view act through the shell, as a replay does.
-  for (QPushButton* b : {planButtons_[0], planButtons_[1], vertButtons_[0], vertButtons_[1]}) {
-    const std::string caption = b->text().toStdString();
-    connect(b, &QPushButton::clicked, this, [this, caption] { shell_.clickViewButton(caption); });
-  }
 
   modelConn_ = m.changed.connect([this] { sync(); });
   focusConn_ = m.focusRequested.connect([this](int v) { (v == 1 ? elev_ : plan_)->setFocus(); });
@@ -129,8 +126,8 @@ void ViewWindow::sync() {
   const auto& p = m.panes();
   fraVert_->setVisible(dev || p.elevation);
   fraGather_->setVisible(dev || p.gather);
-  for (auto* b : planButtons_) b->setVisible(p.planButtons);
-  for (auto* b : vertButtons_) b->setVisible(p.vertButtons);
+  buttonRows_[0]->setVisible(p.planButtons);
+  buttonRows_[1]->setVisible(p.vertButtons);
   // Plan only: the plan view fills the window, its frame's border and caption out of sight.
   fraPlan_->setTitle(dev ? QStringLiteral("平面図") : QString());
   fraPlan_->setFlat(!dev);

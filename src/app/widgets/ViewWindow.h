@@ -56,8 +56,7 @@ class ViewWindow : public QWidget {
   QGroupBox* fraGather_;
   QSplitter* split_;
   QSplitter* split2_;
-  QPushButton* planButtons_[2];
-  QPushButton* vertButtons_[2];
+  QWidget* buttonRows_[2];  // the buttons of the plan frame and of the elevation frame
   int modelConn_ = 0, focusConn_ = 0;
   int lastMode_ = -1;
 };

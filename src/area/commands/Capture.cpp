@@ -5,6 +5,7 @@
 #include "area/outline/PathOf.h"
 #include "cad/Geometry.h"
 #include "engine/cmd/CommandManager.h"
+#include "engine/cmd/EventTests.h"
 #include "engine/cmd/Shell.h"
 #include "engine/layers/Beep.h"
 #include "engine/ui/UiPort.h"
@@ -13,7 +14,7 @@ namespace area {
 
 namespace {
 bool leftPick(int16_t evt, int16_t button) { return evt == cmd::kEvtButtonDown && button == 1; }
-bool isEnter(int16_t evt, const std::string& v) { return evt == cmd::kEvtText && v == "\r"; }
+using cmd::isEnter;
 
 void setArcBox(bool ticked, bool enabled) {
   cmd::MainWindowModel& m = cmd::frmMain();
@@ -239,8 +240,8 @@ bool Area_PointEventAction(cad::CadControl& view, int16_t nEvtID, const std::str
     pc.arcMode = pc.arcMode ? 0 : 1;
     // An arc given up after its middle point: the trace goes on from the arc's start.
     if (pc.arcMode == 0 && pc.px.size() > 1) {
-      pc.px.resize(1);
-      pc.py.resize(1);
+      pc.px.erase(pc.px.begin() + 1, pc.px.end());
+      pc.py.erase(pc.py.begin() + 1, pc.py.end());
       view.ResetRubber();
       view.SetFixedPoint(1, pc.px[0], pc.py[0]);
       view.SetRubber(1);

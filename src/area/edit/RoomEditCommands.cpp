@@ -9,6 +9,7 @@
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/records/RoomRecord.h"
 #include "document/settings/MasterFile.h"
+#include "engine/cmd/EventTests.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/Beep.h"
@@ -30,8 +31,8 @@ void enableRoomMenus() {
   for (const char* key : kRoomMenus) cmd::frmMain().setMenuEnabled(key, true);
 }
 
-bool isLeft(int16_t evt, int16_t button) { return evt == cmd::kEvtButtonDown && button == 1; }
-bool isEnter(int16_t evt, const std::string& v) { return evt == cmd::kEvtText && v == "\r"; }
+using cmd::isLeft;
+using cmd::isEnter;
 
 std::string lower(std::string s) {
   for (char& c : s)

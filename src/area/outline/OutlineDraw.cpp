@@ -1,5 +1,8 @@
 // Drawing of area outlines and their edge labels.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "area/outline/NumberText.h"
@@ -50,6 +53,87 @@ void labelNumber(cad::Document& d, int32_t text, int edge) {
   if (text) d.SetUserAreaInt(text, 0, int16_t(edge));
 }
 
+// Places the labels of one room's edges: each where its whole box lies in the room and clear of
+// the labels placed before it, so that the labels of a short edge in a corner neither stick out
+// across the next wall nor cover those of the edges beside it.
+class LabelPlacer {
+ public:
+  LabelPlacer(const cad::CadControl& view, const std::vector<int32_t>& outline) : view_(view), outline_(outline) {}
+
+  // A box of w x h turned by `angle`, wanted at p: p itself if it fits, else the nearest fitting
+  // place moved along the edge (`along`) either way and further into the room (`inward`), by
+  // quarter box sizes; p when nothing fits.
+  Point2 place(Point2 p, double along, double inward, double w, double h, double angle) {
+    const double step = std::max(w, h) / 4;
+    for (int ring = 0; ring <= 6; ++ring)
+      for (int deeper = 0; deeper <= ring; ++deeper) {
+        const int shift = ring - deeper;
+        for (int sign : {1, -1}) {
+          Point2 q = cad::GetAngPos(p.x, p.y, along, sign * shift * step);
+          q = cad::GetAngPos(q.x, q.y, inward, deeper * step);
+          if (const auto b = boxIfFree(q, w, h, angle)) {
+            placed_.push_back(*b);
+            return q;
+          }
+          if (shift == 0) break;
+        }
+      }
+    placed_.push_back(corners(p, w, h, angle).second);
+    return p;
+  }
+
+ private:
+  static std::pair<std::array<Point2, 4>, cad::Box> corners(Point2 q, double w, double h, double angle) {
+    const double a = angle * cad::kPi / 180, c = std::cos(a), s = std::sin(a);
+    std::array<Point2, 4> pts;
+    cad::Box box;
+    int i = 0;
+    for (const auto& [dx, dy] : {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}}) {
+      pts[size_t(i++)] = {q.x + dx * c - dy * s, q.y + dx * s + dy * c};
+      box.add(pts[size_t(i - 1)]);
+    }
+    return {pts, box};
+  }
+  std::optional<cad::Box> boxIfFree(Point2 q, double w, double h, double angle) const {
+    const auto [pts, box] = corners(q, w, h, angle);
+    for (const Point2& c : pts)
+      if (!view_.PointInElm(c.x, c.y, outline_)) return std::nullopt;
+    for (const cad::Box& b : placed_)
+      if (b.intersects(box)) return std::nullopt;
+    return box;
+  }
+
+  const cad::CadControl& view_;
+  const std::vector<int32_t>& outline_;
+  std::vector<cad::Box> placed_;
+};
+
+// The labels of one edge, both inside the room so that a neighbour's labels on the shared wall
+// stay on the other side: the number next to the edge, the length further in. An edge shorter
+// than its length text (a door recess) gets no length label; the list and the workbook still
+// give its length. `inward` points from the edge's middle m into the room.
+void labelEdge(cad::CadControl& view, LabelPlacer& labels, int edge, Point2 m, double inward, double edgeAngle,
+               double len, const Decimals& dec) {
+  cad::Document& d = view.doc();
+  numberSettings(view);
+  const std::string number = std::to_string(edge);
+  const cad::TextMetrics nm = cad::measureText(number, d.cur().ts);
+  // The number's frame: a circle round its text.
+  const double frame = std::hypot(nm.width, nm.height) + 0.3 * nm.height;
+  const Point2 n0 = labels.place(cad::GetAngPos(m.x, m.y, inward, frame / 2), edgeAngle, inward, frame, frame, 0);
+  labelNumber(d, d.AddString(n0.x, n0.y, number), edge);
+  const double textAngle = cad::uprightTextAngle(edgeAngle);
+  lengthSettings(view, textAngle);
+  const std::string text = numberText(len / 1000, dec.lengCalc);
+  cad::TextStyle ts = d.cur().ts;
+  ts.angle = 0;
+  const cad::TextMetrics tm = cad::measureText(text, ts);
+  if (len < tm.width) return;
+  const Point2 n1 = labels.place(cad::GetAngPos(m.x, m.y, inward, frame + tm.height / 2), edgeAngle, inward, tm.width,
+                                 tm.height, textAngle);
+  labelNumber(d, d.AddString(n1.x, n1.y, text), edge);
+}
+
 }  // namespace
 
 double Area_GetTextHeight(cad::CadControl& view) {
@@ -82,18 +166,13 @@ bool Area_DrawRect(cad::CadControl& view, const double xin[2], const double yin[
   d.cur().ts.frameColor = d.LineColor();
   d.PushAttr();
   const Decimals dec = decimalsOf(d);
+  LabelPlacer labels(view, elms);
   for (int i = 0; i < 4; ++i) {
     const Point2 a = P[i], b = P[(i + 1) % 4];
     const double ang = cad::GetVectAngle(b.x - a.x, b.y - a.y);
     const double len = cad::Get2PDist(b.x, b.y, a.x, a.y);
-    const Point2 m{(a.x + b.x) / 2, (a.y + b.y) / 2};
-    numberSettings(view);
-    const double h = Area_GetTextHeight(view);
-    const Point2 n0 = cad::GetAngPos(m.x, m.y, ang - 90, h / 2);
-    labelNumber(d, d.AddString(n0.x, n0.y, std::to_string(i + 1)), i + 1);
-    lengthSettings(view, cad::uprightTextAngle(ang));
-    const Point2 n1 = cad::GetAngPos(m.x, m.y, ang + 90, h / 2);
-    labelNumber(d, d.AddString(n1.x, n1.y, numberText(len / 1000, dec.lengCalc)), i + 1);
+    // The corners run clockwise: the room lies to the right of each edge.
+    labelEdge(view, labels, i + 1, {(a.x + b.x) / 2, (a.y + b.y) / 2}, ang - 90, ang, len, dec);
   }
   d.PopAttr();
   if (!numbered) {
@@ -157,41 +236,40 @@ bool Area_DrawPoint(cad::CadControl& view, std::vector<double>& x, std::vector<d
 void Area_DrawLineNumber(cad::CadControl& view, const std::vector<int32_t>& elms) {
   cad::Document& d = view.doc();
   const Decimals dec = decimalsOf(d);
+  LabelPlacer labels(view, elms);
   for (size_t i = 0; i < elms.size(); ++i) {
     const cad::Element* e = d.DrawElement(elms[i]);
     if (!e) continue;
-    Point2 n0, n1;
-    double a = 0, len = 0;
+    Point2 m;
+    double a = 0, inward = 0, len = 0;
     if (e->type == cad::ElmType::Line) {
       double x1, y1, x2, y2;
       d.GetLineData(elms[i], x1, y1, x2, y2);
       a = cad::GetVectAngle(x2 - x1, y2 - y1);
       len = cad::Get2PDist(x2, y2, x1, y1);
-      const Point2 m = cad::GetAngPos(x1, y1, a, len / 2);
-      lengthSettings(view, 0);
-      n1 = cad::GetAngPos(m.x, m.y, a + 90, Area_GetTextHeight(view) / 2);
-      numberSettings(view);
-      n0 = cad::GetAngPos(m.x, m.y, a - 90, Area_GetTextHeight(view) / 2);
+      m = cad::GetAngPos(x1, y1, a, len / 2);
+      // Outlines run clockwise, so the room lies to the right; an outline made the other way
+      // round is told by a probe.
+      inward = a - 90;
+      const Point2 probe = cad::GetAngPos(m.x, m.y, inward, std::min(len, 1.0));
+      if (!view.PointInElm(probe.x, probe.y, elms)) inward = a + 90;
     } else if (e->type == cad::ElmType::Arc) {
       double cx, cy, r, s, en;
       d.GetArcData(elms[i], cx, cy, r, s, en);
       if (s > en) en += 360;
-      const double m = s + (en - s) / 2;
+      const double mid = s + (en - s) / 2;
+      m = cad::GetAngPos(cx, cy, mid, r);
       numberSettings(view);
       const double h = Area_GetTextHeight(view);
-      n0 = cad::GetAngPos(cx, cy, m, r + h / 2);
-      n1 = cad::GetAngPos(cx, cy, m, r - h / 2);
-      if (!view.PointInElm(n0.x, n0.y, elms)) std::swap(n0, n1);
-      a = m + 90;
+      // Towards the centre or away from it, whichever side the room is on.
+      const Point2 out = cad::GetAngPos(cx, cy, mid, r + h / 2);
+      inward = view.PointInElm(out.x, out.y, elms) ? mid : mid + 180;
+      a = mid + 90;
       len = edgeLength(d, elms[i]);
     } else {
       continue;
     }
-    const int edge = int(i) + 1;
-    numberSettings(view);
-    labelNumber(d, d.AddString(n0.x, n0.y, std::to_string(edge)), edge);
-    lengthSettings(view, cad::uprightTextAngle(a));
-    labelNumber(d, d.AddString(n1.x, n1.y, numberText(len / 1000, dec.lengCalc)), edge);
+    labelEdge(view, labels, int(i) + 1, m, inward, a, len, dec);
   }
 }
 

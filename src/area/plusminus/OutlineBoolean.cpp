@@ -137,15 +137,6 @@ BPoly polygonOf(const std::vector<Point2>& ring) {
   return poly;
 }
 
-double ringArea(const std::vector<Point2>& r) {
-  double s = 0;
-  for (size_t i = 0; i < r.size(); ++i) {
-    const Point2 a = r[i], b = r[(i + 1) % r.size()];
-    s += a.x * b.y - b.x * a.y;
-  }
-  return s / 2;
-}
-
 // Intersection of the line through l1, l2 with the circle nearest to p.
 std::optional<Point2> lineCircle(Point2 l1, Point2 l2, const Arc& c, Point2 p) {
   const double dx = l2.x - l1.x, dy = l2.y - l1.y;

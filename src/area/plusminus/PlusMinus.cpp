@@ -12,6 +12,7 @@
 #include "cad/TextCodec.h"
 #include "engine/calc/Calc.h"
 #include "engine/cmd/CommandManager.h"
+#include "engine/cmd/EventTests.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/Beep.h"
@@ -24,7 +25,7 @@ namespace area {
 namespace {
 
 bool leftPick(int16_t evt, int16_t button) { return evt == cmd::kEvtButtonDown && button == 1; }
-bool isEnter(int16_t evt, const std::string& v) { return evt == cmd::kEvtText && v == "\r"; }
+using cmd::isEnter;
 
 void say(const char* text) {
   ui::MsgBox(text, ui::Buttons::Ok, {}, ui::Icon::Exclamation);

@@ -259,6 +259,7 @@ void registerLifecycleCommands(cmd::CommandTable& table) {
   table.add<clsCmdFileData>(11);
   registerUnderlayCommands(table);
   setScaleDisplay([](cmd::ViewWindowModel& form) { Com_DispScale(form, 0, 0, 0, 0, 0, 0); });
+  setInitFileLoadHook("uncalibrated warning", [] { resetUncalibratedWarning(); });
 }
 
 }  // namespace document

@@ -1,6 +1,7 @@
 #include "document/scale/Scale.h"
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "cad/CadControl.h"
@@ -52,6 +53,22 @@ constexpr double kMinScale = 1e-5, kMaxScale = 1e5;
 
 }  // namespace
 
+namespace {
+bool g_warned = false;
+}
+
+bool isUncalibrated(const cad::Document& doc) {
+  return !(doc.GetUserAreaDouble(ua::FDR_SYSTEM_SCALE) > 0) && !layerElements(doc, engine::layer::Read).empty();
+}
+
+void warnIfUncalibrated(cmd::ViewWindowModel& form) {
+  if (g_warned || !isUncalibrated(form.CBView.doc())) return;
+  g_warned = true;
+  ui::MsgBox(kUncalibratedWarning, ui::Buttons::Ok, "縮尺補正", ui::Icon::Exclamation);
+}
+
+void resetUncalibratedWarning() { g_warned = false; }
+
 std::string scaleText(double v) {
   std::ostringstream os;
   os.precision(15);
@@ -63,15 +80,6 @@ bool Com_InitScale() {
   cmd::CmdSetPointerInput(1);
   ScaleState& s = scaleState();
   s.state = 0;
-  s.verticalPrompt = false;
-  if (cmd::hasShell()) {
-    const cad::Document& doc = cmd::frmVertView().CBView.doc();
-    for (int32_t n : layerElements(doc, engine::layer::Read))
-      if (doc.DrawElement(n)->type == cad::ElmType::Bitmap) {
-        s.verticalPrompt = true;
-        break;
-      }
-  }
   cmd::CmdSetMessage(s.first ? "縮尺を補正する第一点を指定してください。　初回は縦横両方向を補正します。"
                              : "縮尺を補正する第一点を指定してください。　指定座標により縦/横片方向を補正します。　Enter:補正終了");
   return true;
@@ -171,7 +179,10 @@ void Com_DispScale(cmd::ViewWindowModel& form, double dX1, double dY1, double dX
   doc.SetUserAreaDouble(FDR_SYSTEM_SCALE_Y, f[1]);
   doc.SetUserAreaInt(FDR_SYSTEM_SCALE_XMODE, mode[0]);
   doc.SetUserAreaInt(FDR_SYSTEM_SCALE_YMODE, mode[1]);
-  if (haveMain) cmd::frmMain().setPanelText(cmd::kScalePanel, "Ｘ＝" + text[0] + "　：　Ｙ＝" + text[1]);
+  if (!haveMain) return;
+  // A typed distance is about to calibrate the drawing; until one is, the panel says so.
+  if (dTyped == 0 && isUncalibrated(doc)) cmd::frmMain().setPanelText(cmd::kScalePanel, kUncalibrated);
+  else cmd::frmMain().setPanelText(cmd::kScalePanel, "Ｘ＝" + text[0] + "　：　Ｙ＝" + text[1]);
 }
 
 bool Com_ScaleEventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double&, int32_t&,
@@ -185,7 +196,9 @@ bool Com_ScaleEventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::stri
       plan.SetFixedPoint(1, dX, dY);
       plan.SetRubber(1);
       cmd::CmdAngleAllow(true);
-      cmd::CmdSetMessage(s.verticalPrompt ? "縦の縮尺を補正する第二点を指定してください。" : "縮尺を補正する第二点を指定してください。");
+      // The prompt says what the pick corrects: both axes the first time, later the axis along
+      // which the two points lie.
+      cmd::CmdSetMessage(s.first ? kPromptSecondPointBoth : kPromptSecondPointOneAxis);
       s.state = 1;
       return false;
     }
@@ -198,6 +211,7 @@ bool Com_ScaleEventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::stri
       cad::Document& doc = plan.doc();
       if (doc.GetUserAreaDouble(ua::FDR_SYSTEM_SCALE) == 0) {
         Com_ScaleCom(form, 1, false);
+        Com_DispScale(form, 0, 0, 0, 0, 0, 0);
         ui::MsgBox("縮尺補正がスキップされた為、縮尺は暫定の物が設定されます。", ui::Buttons::Ok, "check");
         form.giveFocus(form.GetActiveCB());
         doc.BeginCmd();
@@ -275,10 +289,10 @@ void ScaleDialog::setCurrentScale(double axisFactor, double drawScale) {
 
 void ScaleDialog::SetData(double measured) {
   measured_ = measured;
-  std::ostringstream os;
-  os.precision(12);
-  os << measured;
-  setValue("imnValue(0)", os.str());
+  // Shown to a hundredth of a millimetre; the correction uses the exact distance.
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", measured);
+  setValue("imnValue(0)", text);
 }
 
 int16_t ScaleDialog::GetData(double& value) const {

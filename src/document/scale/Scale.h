@@ -8,6 +8,9 @@
 #include "engine/cmd/Command.h"
 #include "engine/ui/DialogModel.h"
 
+namespace cad {
+class Document;
+}
 namespace cmd {
 class ViewWindowModel;
 }
@@ -20,11 +23,25 @@ inline constexpr int FDR_SYSTEM_SCALE_Y = 3008;      // double
 inline constexpr int FDR_SYSTEM_SCALE_XMODE = 3016;  // int16: 0 shown as 1/n, 1 as n/1
 inline constexpr int FDR_SYSTEM_SCALE_YMODE = 3018;
 
+inline constexpr const char* kPromptSecondPointBoth = "縮尺を補正する第二点を指定してください。　縦横両方向を補正します。";
+inline constexpr const char* kPromptSecondPointOneAxis =
+    "縮尺を補正する第二点を指定してください。　二点が横に並べば横、縦に並べば縦を補正します。";
+// The scale panel of a drawing that was never calibrated: its areas and lengths are not real.
+inline constexpr const char* kUncalibrated = "未補正";
+inline constexpr const char* kUncalibratedWarning =
+    "この図面はまだ縮尺補正されていません。面積と長さは正しく計算されません。先に「縮尺補正」を行ってください。";
+
+// True when the drawing was never calibrated (nor given a scale by a CAD import).
+bool isUncalibrated(const cad::Document& doc);
+// Warns once per drawing, before the first area, length or takeoff command on an uncalibrated one.
+void warnIfUncalibrated(cmd::ViewWindowModel& form);
+// A drawing loaded or made anew may warn again.
+void resetUncalibratedWarning();
+
 // The calibration state shared by the procedures (one scale command runs at a time).
 struct ScaleState {
   int state = 0;           // 0 waiting for the first point, 1 for the second
   bool first = false;      // first calibration of the run: both axes
-  bool verticalPrompt = false;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 ScaleState& scaleState();

@@ -210,6 +210,7 @@ bool IO_ReadIniFile(cad::Document& plan) {
 }
 
 bool wheelReversed() { return profileRead(systemIniPath(), "Wheel", "UPDOWN") == "1"; }
+bool zoomAboutCentre() { return profileRead(systemIniPath(), "Wheel", "CENTER") == "1"; }
 
 int pdfDpi(int which) {
   auto v = iniVal(profileRead(systemIniPath(), "PDF", which == 2 ? "dpi2" : "dpi1"), 0, 100000);

@@ -53,6 +53,9 @@ void readNamedKeysInto(const ProfileFile& p, cad::Document& plan, int fromOffset
 
 // [Wheel] "UPDOWN" = "1": the wheel's zoom direction is reversed.
 bool wheelReversed();
+// [Wheel] "CENTER" = 1: the wheel and Page Up / Page Down zoom about the view's centre instead of
+// the pointer.
+bool zoomAboutCentre();
 // [PDF] "dpi1" / "dpi2" (300 when 0 or missing) and "BITCOLOR".
 int pdfDpi(int which);
 std::string pdfBitColor();

@@ -150,7 +150,74 @@ bool clsCmdPDFDpiSetting::Execute(cmd::ViewWindowModel&) {
   return true;
 }
 
+// ---- underlay deletion -------------------------------------------------------------------------------
+
+namespace {
+// Selects on the underlay layer only (made current, shown and selectable for the pick): with
+// `textsOnly` the texts at a point, otherwise every element the window selects.
+std::vector<int32_t> selectUnderlay(cad::CadControl& plan, bool textsOnly, double x1, double y1, double x2,
+                                    double y2) {
+  cad::Document& doc = plan.doc();
+  const int read = doc.layerByName(engine::layer::Read);
+  if (read < 0) return {};
+  doc.PushAttr();
+  engine::Com_SetLayer(plan, engine::layer::Read);
+  const int mode = plan.SelectMode();
+  plan.SetSelectMode(0);
+  plan.ClearElementMask();
+  plan.SetElementMask(cad::MaskLayer, {read});
+  if (textsOnly) plan.SetElementMask(cad::MaskType, {int(cad::ElmType::String)});
+  std::vector<int32_t> hits;
+  if (plan.MaskedSelect(false, x1, y1, x2, y2) > 0) hits = plan.SelectElements();
+  plan.ClearSelect();
+  plan.ClearElementMask();
+  plan.SetSelectMode(mode);
+  doc.PopAttr();
+  return hits;
+}
+}  // namespace
+
+bool clsCmdImportFileDel::Execute(cmd::ViewWindowModel&) {
+  cmd::CmdSetMessage(kPromptUnderlayDelete);
+  cmd::CmdSetPointerInput(1);
+  return false;
+}
+
+bool clsCmdImportFileDel::EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string&, double&, int32_t&,
+                                      int16_t& nButton, double& dX, double& dY) {
+  cad::CadControl& plan = form.CBView;
+  if (nEvtID == cmd::kEvtCancel) {
+    plan.ResetRubber();
+    return true;
+  }
+  if (nEvtID != cmd::kEvtButtonDown || nButton != 1) return false;
+  std::vector<int32_t> hits;
+  if (!windowing_) {
+    hits = selectUnderlay(plan, true, dX, dY, dX, dY);
+    if (hits.empty()) {
+      windowing_ = true;
+      corner_ = {dX, dY};
+      plan.SetFixedPoint(1, dX, dY);
+      plan.SetRubber(7);
+      return false;
+    }
+  } else {
+    plan.ResetRubber();
+    windowing_ = false;
+    hits = selectUnderlay(plan, false, corner_.x, corner_.y, dX, dY);
+    if (hits.empty()) {
+      plan.ReDraw();
+      return false;
+    }
+  }
+  plan.doc().Delete(hits);
+  plan.doc().BeginCmd();
+  plan.ReDraw();
+  return true;
+}
+
 void registerUnderlayCommands(cmd::CommandTable& table) {
+  table.add<clsCmdImportFileDel>(53);
   table.add<clsCmdImageRotate>(10);
   table.add<clsCmdPDFDpiSetting>(65);
   table.add<clsCmdBaseLRotate>(74);

@@ -53,6 +53,23 @@ class clsCmdPDFDpiSetting : public cmd::InstantCommand {
   bool Execute(cmd::ViewWindowModel& form) override;
 };
 
+inline constexpr const char* kPromptUnderlayDelete = "削除を行なう図形を選択します。";
+
+// 53 "図形削除": deletes underlay elements (layer "Read"): a click on a text deletes it, a window
+// started in empty space deletes every underlay element it selects. It starts again after each
+// deletion; Esc ends it.
+class clsCmdImportFileDel : public cmd::Command {
+ public:
+  clsCmdImportFileDel() { bContinue = true; }
+  bool Execute(cmd::ViewWindowModel& form) override;
+  bool EventAction(cmd::ViewWindowModel& form, int16_t& nEvtID, std::string& cValue, double& dValue,
+                   int32_t& nValue, int16_t& nButton, double& dX, double& dY) override;
+
+ private:
+  bool windowing_ = false;
+  cad::Point2 corner_;
+};
+
 void registerUnderlayCommands(cmd::CommandTable& table);
 
 }  // namespace document

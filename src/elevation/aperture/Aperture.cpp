@@ -6,13 +6,14 @@
 #include <cstdlib>
 
 #include "area/outline/Outline.h"
+#include "document/lifecycle/OpenDrawing.h"
 #include "document/records/TakeoffRecords.h"
 #include "document/settings/MasterFile.h"
-#include "document/lifecycle/OpenDrawing.h"
 #include "elevation/fits/FitsCommands.h"
 #include "elevation/fits/FitsDraw.h"
 #include "elevation/mode/ModeChange.h"
 #include "elevation/mode/Numbers.h"
+#include "engine/cmd/EventTests.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/Beep.h"
@@ -26,8 +27,8 @@ namespace elevation {
 
 namespace {
 
-bool isLeft(int16_t id, int16_t button) { return id == cmd::kEvtButtonDown && button == 1; }
-bool isEnter(int16_t id, const std::string& v) { return id == cmd::kEvtText && v == "\r"; }
+using cmd::isLeft;
+using cmd::isEnter;
 
 // A size typed into the dialog: a plain positive number below ten kilometres.
 bool readSize(const std::string& text, double& v) {

@@ -13,6 +13,7 @@
 #include "elevation/fits/FitsDraw.h"
 #include "elevation/mode/ModeChange.h"
 #include "elevation/mode/Numbers.h"
+#include "engine/cmd/EventTests.h"
 #include "engine/cmd/MainWindowModel.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
@@ -29,8 +30,8 @@ namespace elevation {
 
 namespace {
 
-bool isLeft(int16_t id, int16_t button) { return id == cmd::kEvtButtonDown && button == 1; }
-bool isEnter(int16_t id, const std::string& v) { return id == cmd::kEvtText && v == "\r"; }
+using cmd::isLeft;
+using cmd::isEnter;
 
 std::string twoDecimals(double v) {
   char buf[64];

@@ -5,15 +5,16 @@
 
 #include "area/outline/NumberText.h"
 #include "area/outline/Outline.h"
+#include "document/lifecycle/OpenDrawing.h"
 #include "document/records/RoomRecord.h"
 #include "document/records/TakeoffRecords.h"
-#include "document/lifecycle/OpenDrawing.h"
 #include "document/settings/MasterFile.h"
 #include "elevation/fits/FitsDialog.h"
 #include "elevation/mode/Development.h"
 #include "elevation/mode/ModeChange.h"
-#include "engine/cmd/CommandManager.h"
 #include "engine/calc/Calc.h"
+#include "engine/cmd/CommandManager.h"
+#include "engine/cmd/EventTests.h"
 #include "engine/cmd/Shell.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/Beep.h"
@@ -30,8 +31,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool isLeft(int16_t id, int16_t button) { return id == cmd::kEvtButtonDown && button == 1; }
-bool isEnter(int16_t id, const std::string& v) { return id == cmd::kEvtText && v == "\r"; }
+using cmd::isLeft;
+using cmd::isEnter;
 
 // Whether a takeoff item is a wall that takes fittings: an area item ("_A") of the wall class. A
 // wall band measured along lines ("_L"), a skirting or any other item is none.

@@ -4,7 +4,6 @@
 #include "area/outline/Outline.h"
 #include "cad/CadControl.h"
 #include "document/records/RoomRecord.h"
-#include "document/underlay/Import.h"
 #include "elevation/fits/FitsDraw.h"
 #include "elevation/mode/Development.h"
 #include "engine/cmd/CommandManager.h"
@@ -113,8 +112,8 @@ static bool enterNow(cmd::ViewWindowModel& form, const std::string& group) {
   cmd::ViewWindowModel::Panes p;
   p.elevation = p.gather = p.splitters = p.planButtons = p.vertButtons = true;
   form.setPanes(p);
-  cad::Box box;
-  if (document::Com_GetElmArea(form.CB, box) && box.valid()) form.CB.SetViewArea(box.x1, box.y1, box.x2, box.y2);
+  // The whole development shows, its wall numbers and labels included, with a margin.
+  form.CB.ZoomFit();
   cad::Box roomBox;
   if (auto members = pd.GroupElements(group))
     for (int32_t m : *members)

@@ -1,5 +1,6 @@
 #include "engine/cmd/CommandManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -36,6 +37,9 @@ int16_t Manager::mouseR() const { return view_.CBView.doc().GetUserAreaInt(kUaMo
 void Manager::setIdle() {
   CmdSetMessage(kIdleMessage);
   view_.CBEnable();
+  // No command measures any more: the distance or rectangle read-out of the last one goes.
+  main_.ResetDist();
+  main_.ResetRect();
 }
 
 // "元に戻す(&U)" offers exactly what Ctrl+Z takes back: it is enabled while the plan, or the
@@ -66,6 +70,21 @@ void Manager::release(int slot) {
   cmds_[size_t(slot)].reset();
   numbers_[size_t(slot)] = 0;
   prompts_[size_t(slot)].clear();
+  pointers_[size_t(slot)] = 0;
+  feedback_[size_t(slot)] = {};
+}
+
+void Manager::resume() {
+  const size_t top = size_t(depth_ - 1);
+  main_.setMessage(prompts_[top]);
+  pointerInput_ = pointers_[top];
+  for (int v = 0; v < 2; ++v) {
+    const Feedback& f = feedback_[top][size_t(v)];
+    if (f.rubber == 0) continue;
+    cad::CadControl& c = view_.control(v);
+    for (const auto& [i, p] : f.fixed) c.SetFixedPoint(i, p.x, p.y);
+    c.SetRubber(f.rubber);
+  }
 }
 
 int Manager::CmdStart(int16_t nCmdNo) {
@@ -73,17 +92,28 @@ int Manager::CmdStart(int16_t nCmdNo) {
   view_.CBView.ClearHighlight(0);
   std::shared_ptr<Command> c(table_.create(nCmdNo));
   if (!c) return 0;
-  if (!c->bInterrupt) CmdEndAll();
+  if (!c->bInterrupt) {
+    CmdEndAll();
+    if (beforeStart) beforeStart(nCmdNo);
+  }
   if (depth_ >= kMaxDepth) return 0;
+  // What the interrupted command shows comes back when the one on top ends.
+  if (depth_ > 0)
+    for (int v = 0; v < 2; ++v) {
+      const cad::CadControl& ctl = view_.control(v);
+      feedback_[size_t(depth_ - 1)][size_t(v)] = {ctl.rubber(), ctl.fixedPoints()};
+    }
   lastNo_ = nCmdNo;
   const int slot = depth_;
   cmds_[size_t(slot)] = c;
   numbers_[size_t(slot)] = nCmdNo;
   prompts_[size_t(slot)].clear();
+  pointers_[size_t(slot)] = pointerInput_;
   depth_ = int16_t(slot + 1);
   // A command started on top of a running one (a zoom between two clicks) opens no undo step of
   // its own: what the running command draws before and after it stays one step in both views.
   if (slot == 0) view_.BeginCmd();
+  const bool belowAtRest = atRest_;
   atRest_ = false;
   const bool done = c->Execute(view_);
   syncUndo();
@@ -96,8 +126,12 @@ int Manager::CmdStart(int16_t nCmdNo) {
     release(depth_ - 1);
     --depth_;
   }
-  if (depth_ == 0) setIdle();
-  else main_.setMessage(prompts_[size_t(depth_ - 1)]);
+  if (depth_ == 0) {
+    setIdle();
+  } else {
+    resume();
+    if (depth_ == slot) atRest_ = belowAtRest;  // a fit or zoom brings no input to the command below
+  }
   return 0;
 }
 
@@ -141,6 +175,8 @@ bool Manager::CmdEvent(int16_t nEvtID, const std::string& cValue, double dValue,
     // The command may have changed the event number (a cancel it turned into a restart).
     if (evt != kEvtCancel && again) {
       CmdStart(no);
+    } else if (depth_ > 0) {
+      resume();
     } else {
       setIdle();
     }
@@ -201,9 +237,17 @@ int Manager::CmdKeyDown(cad::CadControl& view, int nKeyCode, int) {
       }
       if (last.view != &view || last.in != in || !(last.after == now)) zoomSteps_.clear();
     }
-    const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+    // The point under the pointer stays where it is on the screen (the centre when the pointer is
+    // not inside the view, or the setting keeps the centre): the window is scaled about it, and so
+    // is the window as painted, widened to the view's shape about the window's centre.
+    const cad::ViewArea p = view.paintedArea();
+    double ax = (x1 + x2) / 2, ay = (y1 + y2) / 2;
+    const cad::Point2 c = view.cursor();
+    const bool inside = c.x > std::min(p.x1, p.x2) && c.x < std::max(p.x1, p.x2) && c.y > std::min(p.y1, p.y2) &&
+                        c.y < std::max(p.y1, p.y2);
+    if (inside && !(zoomAboutCentre && zoomAboutCentre())) ax = c.x, ay = c.y;
     auto f = [in](double d) { return in ? d / 1.2 : d * 1.2; };
-    view.SetViewArea(cx - f(cx - x1), cy - f(cy - y1), cx + f(x2 - cx), cy + f(y2 - cy));
+    view.SetViewArea(ax - f(ax - x1), ay - f(ay - y1), ax + f(x2 - ax), ay + f(y2 - ay));
     if (zoomSteps_.size() >= 64) zoomSteps_.erase(zoomSteps_.begin());
     zoomSteps_.push_back({&view, now, view.viewArea(), in});
     view.ReDraw();
@@ -214,10 +258,11 @@ int Manager::CmdKeyDown(cad::CadControl& view, int nKeyCode, int) {
       CmdEvent(kEvtStepBack, "", 0, 0, 0, 0, 0);
       break;
     case 27:
+      // The band goes first: a view command cancelled on top of another hands that one's back.
       view_.CBView.ClearHighlight(0);
-      CmdCancel();
       view_.CBView.ResetRubber();
       view_.CB.ResetRubber();
+      CmdCancel();
       view_.CBView.ReDraw();
       break;
     case 46:
@@ -236,6 +281,7 @@ int Manager::CmdKeyDown(cad::CadControl& view, int nKeyCode, int) {
 
 bool Manager::CmdSetPointerInput(int16_t n) {
   pointerInput_ = n;
+  if (depth_ > 0) pointers_[size_t(depth_ - 1)] = n;
   return true;
 }
 

@@ -6,6 +6,8 @@
 // Commands reach the manager of the running application through the free functions at the end
 // (CmdSetMessage, CmdSetPointerInput, ...), which act on the current Shell (Shell.h).
 #include <array>
+#include <functional>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,6 +80,12 @@ class Manager {
 
   // "元に戻す(&U)" follows an edit made outside any command (a cell of the finish schedule).
   void syncUndoMenu();
+  // Called before a command starts that ends the running ones (not for a command started on top,
+  // such as a zoom): the application's warnings before a kind of work.
+  std::function<void(int16_t)> beforeStart;
+  // The wheel and Page Up / Page Down zoom about the pointer, or about the view's centre while
+  // this says so (a setting).
+  std::function<bool()> zoomAboutCentre;
 
   MainWindowModel& main() { return main_; }
   ViewWindowModel& view() { return view_; }
@@ -88,6 +96,9 @@ class Manager {
   void syncUndo();
   void sayNumbersUsedUp();
   void release(int slot);
+  // The command below the one that ended takes over again: its prompt, its pointer input and
+  // the rubber band it had drawn.
+  void resume();
 
   MainWindowModel& main_;
   ViewWindowModel& view_;
@@ -97,6 +108,13 @@ class Manager {
   std::array<std::shared_ptr<Command>, kMaxDepth + 1> cmds_{};
   std::array<int16_t, kMaxDepth + 1> numbers_{};
   std::array<std::string, kMaxDepth + 1> prompts_{};
+  std::array<int16_t, kMaxDepth + 1> pointers_{};
+  // The rubber band of each view when the command in the slot was interrupted.
+  struct Feedback {
+    int rubber = 0;
+    std::map<int, cad::Point2> fixed;
+  };
+  std::array<std::array<Feedback, 2>, kMaxDepth + 1> feedback_{};
   int16_t depth_ = 0;
   int16_t lastNo_ = 0;
   uint64_t numbersRefused_ = 0;  // of both views' drawings, as last told

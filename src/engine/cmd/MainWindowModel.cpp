@@ -163,6 +163,8 @@ void MainWindowModel::buildMenus() {
   item("箇所情報(&I)", endAllStart(62));
   item("箇所削除(&D)", start(67));
 
+  buildFinishMenu();
+
   parent = "";
   item("編集(&E)", sub());
   parent = "編集(&E)";
@@ -172,7 +174,7 @@ void MainWindowModel::buildMenus() {
   item("コメント配置(&A)...", start(37));
   item("コメント変更移動(&E)", start(38));
   item("コメント削除(&D)", start(39));
-  item("図形削除(&D)", start(53), false);
+  item("図形削除(&D)", start(53));
   item("文字サイズ変更(&C)", start(70));
   item("頂点編集(&V)", start(81));
 
@@ -199,6 +201,46 @@ void MainWindowModel::buildMenus() {
   item("ﾍﾙﾌﾟ(&H)", sub(), false);
   parent = "ﾍﾙﾌﾟ(&H)";
   item("ﾊﾞｰｼﾞｮﾝ情報(&A)", none());
+}
+
+// The finish takeoff, its list, the fittings, wall depths and floor openings. The items of a
+// drawing state show in that state; the frequent ones have keys.
+void MainWindowModel::buildFinishMenu() {
+  auto item = [this](std::string caption, int16_t command, std::string shortcut = {}) {
+    MenuItem m;
+    m.key = caption;
+    m.caption = std::move(caption);
+    m.parent = kFinishMenu;
+    m.action = start(command);
+    m.shortcut = std::move(shortcut);
+    menus_.push_back(std::move(m));
+  };
+  auto sep = [this](std::string key) {
+    MenuItem m;
+    m.key = std::move(key);
+    m.parent = kFinishMenu;
+    m.separator = true;
+    menus_.push_back(std::move(m));
+  };
+  MenuItem top;
+  top.key = top.caption = kFinishMenu;
+  top.action = sub();
+  menus_.push_back(std::move(top));
+  item("仕上拾い(&G)", 21, "Ctrl+G");
+  item("拾い一覧(&V)...", 22, "Ctrl+L");
+  sep("sep:finish-fits");
+  item("建具配置(&F)", 29, "Ctrl+F");
+  item("建具立面配置(&E)", 30);
+  item("立面図建具配置(&L)", 52);
+  item("建具両面配置(&W)", 31);
+  item("建具コピー(&C)", 32);
+  item("建具移動(&M)", 33);
+  item("建具変更(&H)", 34);
+  item("建具削除(&D)", 35, "Ctrl+Shift+F");
+  sep("sep:finish-depth");
+  item("奥行追加(&P)", 19);
+  item("奥行削除(&Q)", 20);
+  item("床・天井開口(&O)", 58);
 }
 
 void MainWindowModel::setMessage(const std::string& text) {
@@ -279,11 +321,19 @@ void MainWindowModel::SetMenuVisible(int nFlg) {
       {{"計測リスト(&L)...", "面積定義(&I)", "面積情報(&I)", "面積増減(&P)", "面積削除(&D)"}, "-TTT"},
       {{"編集(&E)"}, "FTTT"},
       {{"元に戻す(&U)"}, "-TFT"},
-      {{"やり直し(&R)", "図形削除(&D)"}, "-FFF"},
+      {{"やり直し(&R)"}, "-FFF"},
+      {{"図形削除(&D)"}, "-TFT"},
       {{"コメント配置(&A)...", "コメント変更移動(&E)", "コメント削除(&D)"}, "-TTT"},
       {{"sep:after-redo"}, "-TF-"},
       {{"表示(&V)", "全表示(&A)", "拡大(&I)", "縮小(&O)"}, "FTTT"},
       {{"ﾍﾙﾌﾟ(&H)"}, "FFFT"},
+      {{kFinishMenu, "仕上拾い(&G)", "拾い一覧(&V)...", "建具コピー(&C)", "建具移動(&M)", "建具変更(&H)",
+        "建具削除(&D)"},
+       "FTTT"},
+      {{"建具配置(&F)", "建具両面配置(&W)", "奥行追加(&P)", "奥行削除(&Q)", "床・天井開口(&O)", "sep:finish-depth"},
+       "FTTF"},
+      {{"建具立面配置(&E)"}, "FFTF"},
+      {{"立面図建具配置(&L)"}, "FFFT"},
       {{"展開画面表示(&E)"}, "FTTF"},
       {{"ﾊﾞｰｼﾞｮﾝ情報(&A)"}, "-TTT"},
   };

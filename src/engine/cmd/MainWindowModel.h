@@ -15,6 +15,7 @@ namespace cmd {
 inline constexpr const char* kIdleMessage = "コマンドを選択してください。";
 inline constexpr const char* kMainCaption = "NORV デジタイジング入力システム";
 inline constexpr const char* kUndoMenu = "元に戻す(&U)";
+inline constexpr const char* kFinishMenu = "仕上・建具(&K)";
 // Status-bar panels: 1 free text, 2 distance / rectangle read-out, 3 cursor coordinates, 4 the
 // drawing's scale. The scale has a panel of its own so that mouse moves never hide it.
 inline constexpr int kStatusPanels = 4;
@@ -106,7 +107,7 @@ class MainWindowModel {
     bool rectEnabled = true;     // off alone where only point lists are traced (lengths)
     bool chkArc = false;
     bool chkArcEnabled = false;  // enabled only while "点列" is selected
-    bool chkAutoColor = false;
+    bool chkAutoColor = true;  // each new room its own colour, until the user unticks it
   };
   const RoomTypeFrame& roomType() const { return roomType_; }
   // Selects an option the way a click does (the caller then sends the command event).
@@ -142,6 +143,7 @@ class MainWindowModel {
  private:
   void buildToolbar();
   void buildMenus();
+  void buildFinishMenu();
   void setPanelWidth(int n, int twips);
 
   std::string message_;

@@ -118,6 +118,16 @@ const std::vector<Shell::ViewButton>& Shell::viewButtons() {
       {"cmdButton(1)", "建具", 0, 29},
       {"cmdButton(2)", "拾い立面", 1, 21},
       {"cmdButton(3)", "建具立面", 1, 30},
+      // The takeoff list, the fittings' other commands, depths and floor openings.
+      {"cmdButton(4)", "拾い一覧", 0, 22},
+      {"cmdButton(5)", "両面建具", 0, 31},
+      {"cmdButton(6)", "奥行", 0, 19},
+      {"cmdButton(7)", "奥行削除", 0, 20},
+      {"cmdButton(8)", "床開口", 0, 58},
+      {"cmdButton(9)", "建具ｺﾋﾟｰ", 1, 32, true},
+      {"cmdButton(10)", "建具移動", 1, 33, true},
+      {"cmdButton(11)", "建具変更", 1, 34, true},
+      {"cmdButton(12)", "建具削除", 1, 35, true},
   };
   return buttons;
 }
@@ -131,7 +141,12 @@ bool Shell::clickViewButton(std::string_view caption) {
     if (caption != b.caption) continue;
     if (!viewButtonVisible(b)) return false;
     // The button of a frame keeps its own view and disables the other one.
-    frmVertView.CBDisable(b.view == 0 ? 0 : 1);
+    if (b.bothViews) {
+      frmVertView.CBEnable();
+      frmVertView.giveFocus(b.view);
+    } else {
+      frmVertView.CBDisable(b.view == 0 ? 0 : 1);
+    }
     manager.CmdStart(b.command);
     return true;
   }

@@ -40,12 +40,13 @@ class Shell {
   bool menuClickable(const MenuItem& m) const;
 
   // The buttons of the view window's frames, shown with the development view: each first disables
-  // the other view, then starts its command.
+  // the other view (a button of both views leaves both enabled), then starts its command.
   struct ViewButton {
     const char* key;      // control name in its frame
     const char* caption;  // unique among the view buttons
     int view;             // 0 plan frame, 1 elevation frame
     int16_t command;
+    bool bothViews = false;  // the command picks in whichever view the user clicks
   };
   static const std::vector<ViewButton>& viewButtons();
   bool viewButtonVisible(const ViewButton& b) const;

@@ -15,41 +15,13 @@
 #include <QVBoxLayout>
 
 #include "engine/widgets/grid/GridWidget.h"
+#include "finish/widgets/FinishGrid.h"
 #include "finish/widgets/Views.h"
 
 namespace finish {
 
 namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-std::vector<std::string> splitTabs(const std::string& s) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t p; (p = s.find('\t', start)) != std::string::npos; start = p + 1) out.push_back(s.substr(start, p - start));
-  out.push_back(s.substr(start));
-  return out;
-}
-
-// The finish table's columns: list code, place, material, standard, unit (widths in characters).
-const char* const kHeaders[] = {"ﾘｽﾄｺｰﾄﾞ", "場所", "材料", "規格", "単位"};
-const double kWidths[] = {8, 5, 25, 23.5, 5};
-
-void setUpFinishGrid(engine::GridWidget* g, int rows) {
-  engine::GridModel& m = g->model();
-  m.setMaxCols(5);
-  m.setMaxRows(rows);
-  m.setRowHeaderVisible(false);
-  for (int c = 1; c <= 5; ++c) {
-    m.setHeaderText(c, kHeaders[c - 1]);
-    m.setColWidth(c, kWidths[c - 1]);
-  }
-  m.setLocked(-1, -1, -1, -1, true);
-}
-
-void fillRow(engine::GridModel& m, int row, const std::string& text) {
-  const std::vector<std::string> cells = splitTabs(text);
-  for (int c = 1; c <= 5; ++c) m.setText(c, row, c <= int(cells.size()) ? qs(cells[size_t(c - 1)]) : QString());
-}
 }  // namespace
 
 // ---- 仕上拾い -----------------------------------------------------------------------------------------
@@ -78,20 +50,7 @@ GatherMsrView::GatherMsrView(GatherMsrDialog& model, ui::UiPort& port, QWidget* 
   auto* top = new QHBoxLayout;
   outer->addLayout(top);
 
-  auto* room = new QGroupBox("部屋情報");
-  auto* rg = new QGridLayout(room);
-  const std::pair<const char*, const char*> roomFields[] = {{"imtStair", ""},   {"imnRoomNo", ""}, {"imtRoom", ""},
-                                                            {"imnCeiling", "㎜"}, {"imnWood", "㎜"}, {"imnCount", ""}};
-  int r = 0;
-  for (const auto& [f, unit] : roomFields) {
-    rg->addWidget(caption(f), r, 0);
-    auto* box = new QHBoxLayout;
-    box->addWidget(text(f, f == std::string("imtRoom") ? 180 : 80));
-    if (*unit) box->addWidget(new QLabel(unit));
-    box->addStretch();
-    rg->addLayout(box, r++, 1);
-  }
-  rg->setRowStretch(r, 1);  // extra height below the fields
+  QGroupBox* room = roomFieldsFrame(caption, text);
   top->addWidget(room);
 
   auto* right = new QVBoxLayout;
@@ -165,9 +124,7 @@ bool GatherMsrView::eventFilter(QObject* o, QEvent* e) {
 }
 
 void GatherMsrView::rowClicked(int row) {
-  const ui::DialogField* f = m_.field("spGather");
-  if (!f || row < 1 || row > int(f->items.size())) return;
-  m_.edit("spGather", f->items[size_t(row - 1)], port_);
+  chooseFinishRow(m_, port_, row);
   refresh();
 }
 
@@ -184,24 +141,8 @@ void GatherMsrView::showModel() {
   depthUnit_->setVisible(depth && depth->visible);
 
   const ui::DialogField* f = m_.field("spGather");
-  const std::vector<std::string> rows = f ? f->items : std::vector<std::string>{};
-  engine::GridModel& m = grid_->model();
-  if (rows != shownRows_) {
-    shownRows_ = rows;
-    setUpFinishGrid(grid_, std::max<int>(1, int(rows.size())));
-    m.clearRange(1, 1, 5, m.maxRows(), true);
-    for (size_t i = 0; i < rows.size(); ++i) {
-      fillRow(m, int(i + 1), rows[i]);
-      // A line closes each finish.
-      const std::string code = rows[i].substr(0, rows[i].find('\t'));
-      const bool last = i + 1 == rows.size() || rows[i + 1].substr(0, rows[i + 1].find('\t')) != code;
-      if (last) m.setBottomBorder(1, int(i + 1), 5, int(i + 1), true);
-    }
-  }
-  const int first = m_.model().selectedFirst(), lastRow = m_.model().selectedLast();
-  m.setBackColor(1, 1, 5, m.maxRows(), QColor());
-  if (first >= 0 && lastRow >= first && lastRow < int(rows.size()))
-    m.setBackColor(1, first + 1, 5, lastRow + 1, QColor(0xC0, 0xD8, 0xF0));
+  showFinishRows(grid_, f ? f->items : std::vector<std::string>{}, shownRows_, m_.model().selectedFirst(),
+                 m_.model().selectedLast());
 }
 
 // ---- 計測結果確認 --------------------------------------------------------------------------------------
@@ -230,7 +171,7 @@ GatherResultView::GatherResultView(GatherResultDialog& model, ui::UiPort& port, 
   finish_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   finish_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   int width = 4;
-  for (double w : kWidths) width += finish_->charUnitsToPixels(w);
+  for (double w : kFinishColumnWidths) width += finish_->charUnitsToPixels(w);
   finish_->setFixedSize(width, finish_->horizontalHeader()->sizeHint().height() + finish_->verticalHeader()->defaultSectionSize() + 4);
   outer->addWidget(finish_);
 
@@ -266,7 +207,7 @@ GatherResultView::GatherResultView(GatherResultDialog& model, ui::UiPort& port, 
 }
 
 void GatherResultView::showModel() {
-  fillRow(finish_->model(), 1, m_.value("grdFinish"));
+  fillFinishRow(finish_->model(), 1, m_.value("grdFinish"));
 }
 
 void registerMeasureViews() {

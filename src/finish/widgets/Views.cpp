@@ -6,6 +6,7 @@
 #include "engine/widgets/grid/GridWidget.h"
 #include "finish/GatherSchedule.h"
 #include "finish/GatherViewDialog.h"
+#include "finish/widgets/GatherChangeView.h"
 #include "finish/widgets/GatherViewWindow.h"
 #include "finish/widgets/GatherViews.h"
 #include "finish/widgets/ScheduleGrid.h"
@@ -28,6 +29,7 @@ engine::GridWidget* viewWindowGrid() {
 
 void RegisterDialogViews() {
   registerMeasureViews();
+  registerGatherChangeView();
   ui::registerDialogView("frmGatherView", [](ui::DialogModel& m, ui::UiPort& port, QWidget* parent) -> ui::DialogView* {
     return new GatherViewWindow(static_cast<GatherViewDialog&>(m), port, parent);
   });

@@ -148,7 +148,7 @@ class SheetWriter {
       format_set_pattern(f, LXW_PATTERN_SOLID);
       // 0 means "no colour" to the library: black has its own code.
       const lxw_color_t c = rgb & 0xFFFFFF;
-      format_set_bg_color(f, c ? c : LXW_COLOR_BLACK);
+      format_set_bg_color(f, c ? c : lxw_color_t(LXW_COLOR_BLACK));
     }
     return f;
   }

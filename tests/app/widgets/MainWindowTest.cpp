@@ -101,7 +101,8 @@ TEST_F(MainWindowTest, ModelChangesReachTheWidgets) {
   app::initialiseShell(shell);
   w.show();
   shell.frmMain.SetMenuVisible(1);
-  EXPECT_EQ(visibleTopMenus(w), (QStringList{"ﾌｧｲﾙ(&F)", "初期設定(&I)", "面積(&R)", "編集(&E)", "表示(&V)"}));
+  EXPECT_EQ(visibleTopMenus(w),
+            (QStringList{"ﾌｧｲﾙ(&F)", "初期設定(&I)", "面積(&R)", "仕上・建具(&K)", "編集(&E)", "表示(&V)"}));
   EXPECT_FALSE(w.menuAction("元に戻す(&U)")->isEnabled());
   shell.frmMain.DispCoord(12.25, 3);
   EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("X= 12.3  Y= 3.0"));

@@ -102,7 +102,7 @@ TEST_F(PlusMinus, AdditionAndSubtractionKeepAreaFormulaLabelsAndUndo) {
   EXPECT_DOUBLE_EQ(r.dRoomLength, 12 + 2 * 1.4 + 2 * 0.6);
   EXPECT_EQ(r.nElmNum, 12);
   EXPECT_EQ(labels("_R1", "RoomLineNumber"), 12);
-  EXPECT_EQ(labels("_R1", "RoomDim"), 12);
+  EXPECT_EQ(labels("_R1", "RoomDim"), 9);  // three edges are shorter than their lengths written out ("0.600")
   EXPECT_EQ(labels("_R1", "RoomName"), 1);
   int hatches = 0;
   for (int32_t m : plan().GroupElements("_R1").value_or(std::vector<int32_t>{}))

@@ -27,7 +27,7 @@ struct ManagerTest : ::testing::Test {
   }
 };
 
-TEST_F(ManagerTest, InterruptingCommandStacksAndReturnsToIdleMessageWhenItEnds) {
+TEST_F(ManagerTest, InterruptingCommandStacksAndGivesTheCommandBelowItsPromptBackWhenItEnds) {
   m.CmdStart(12);
   ASSERT_EQ(m.CmdDepth(), 1);
   EXPECT_EQ(m.CmdGetMessage(), "A prompt");
@@ -38,7 +38,7 @@ TEST_F(ManagerTest, InterruptingCommandStacksAndReturnsToIdleMessageWhenItEnds) 
   m.CmdButtonDown(1, 10, 20);
   EXPECT_EQ(m.CmdDepth(), 1);
   EXPECT_EQ(m.slotNumber(0), 12);
-  EXPECT_EQ(m.CmdGetMessage(), kIdleMessage);
+  EXPECT_EQ(m.CmdGetMessage(), "A prompt");
   // The command below receives the next events.
   m.CmdButtonDown(1, 30, 40);
   EXPECT_EQ(log.lines.back(), "A 1");

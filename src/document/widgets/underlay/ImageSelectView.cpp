@@ -1,5 +1,7 @@
 #include "document/widgets/underlay/ImageSelectView.h"
 
+#include "document/widgets/scale/ScaleView.h"
+
 #include <QFrame>
 #include <cmath>
 #include <QGridLayout>
@@ -79,6 +81,7 @@ void RegisterDialogViews() {
     return new ImageSelectView(static_cast<ImageSelectModel&>(m), port, parent);
   });
   installMultiFileDialog();
+  registerScaleView();
 }
 
 }  // namespace document

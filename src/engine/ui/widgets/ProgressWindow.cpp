@@ -11,6 +11,8 @@ namespace ui {
 ProgressWindow::ProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("frmStatus");
+  // The title bar names the work, so that the window is not an anonymous box beside the drawing.
+  setWindowTitle(QStringLiteral("処理中"));
   setModal(false);
   auto* l = new QVBoxLayout(this);
   label_ = new QLabel(QStringLiteral("データ取り込み中です。"));
@@ -31,6 +33,7 @@ ProgressWindow::ProgressWindow(QWidget* parent)
 
 void ProgressWindow::start(const QString& label, bool cancellable) {
   label_->setText(label.isEmpty() ? QStringLiteral("データ取り込み中です。") : label);
+  setWindowTitle(label.isEmpty() ? QStringLiteral("処理中") : label);
   bar_->setValue(0);
   cancelled_ = false;
   cancel_->setVisible(cancellable);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -67,21 +68,32 @@ Answer QtUiPort::message(const MessageRequest& r) {
   return map.back().answer;
 }
 
+QString QtUiPort::startFolder(const std::string& wanted) const {
+  // The root (what a command falls back on when it knows no folder) counts as none.
+  const QString w = qs(wanted);
+  if (!w.isEmpty() && w != "/" && QFileInfo(w).isDir()) return w;
+  const QString last = loadFolder_ ? qs(loadFolder_()) : QString();
+  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+  return QDir::homePath();
+}
+
 std::optional<std::string> QtUiPort::file(const FileRequest& r) {
-  QString dir = qs(r.directory);
-  if (!r.fileName.empty()) dir = dir.isEmpty() ? qs(r.fileName) : QDir(dir).filePath(qs(r.fileName));
+  QString dir = startFolder(r.directory);
+  if (!r.fileName.empty()) dir = QDir(dir).filePath(qs(r.fileName));
   // A save dialog answers the name as typed: the command makes it final (its extension) and only
   // then asks about replacing a file, so the dialog's own question would ask about another name.
   QString path = r.save ? QFileDialog::getSaveFileName(owner_, qs(r.title), dir, qs(r.filter), nullptr,
                                                        QFileDialog::DontConfirmOverwrite)
                         : QFileDialog::getOpenFileName(owner_, qs(r.title), dir, qs(r.filter));
   if (path.isEmpty()) return std::nullopt;
+  if (storeFolder_) storeFolder_(QFileInfo(path).absolutePath().toStdString());
   return path.toStdString();
 }
 
 std::optional<std::string> QtUiPort::folder(const std::string& title, const std::string& start) {
-  QString d = QFileDialog::getExistingDirectory(owner_, qs(title), qs(start));
+  QString d = QFileDialog::getExistingDirectory(owner_, qs(title), startFolder(start));
   if (d.isEmpty()) return std::nullopt;
+  if (storeFolder_) storeFolder_(d.toStdString());
   return d.toStdString();
 }
 

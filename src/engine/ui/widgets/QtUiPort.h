@@ -24,6 +24,13 @@ class QtUiPort : public UiPort {
   // shows (it may move the view) and false once it has closed.
   using Placement = std::function<void(QWidget* view, const DialogModel& model, bool restore)>;
   void setPlacement(Placement p) { placement_ = std::move(p); }
+  // Where file and folder dialogs open when the command names no folder that exists: the folder
+  // of the last file or folder chosen (kept by `store`, read back by `load`), or the home folder.
+  void setFolderMemory(std::function<std::string()> load, std::function<void(const std::string&)> store) {
+    loadFolder_ = std::move(load), storeFolder_ = std::move(store);
+  }
+  // The folder a dialog asked to open in `wanted` starts in.
+  QString startFolder(const std::string& wanted) const;
 
   Answer message(const MessageRequest& r) override;
   std::optional<std::string> file(const FileRequest& r) override;
@@ -43,6 +50,8 @@ class QtUiPort : public UiPort {
   QPointer<QWidget> owner_;
   std::string defaultTitle_;
   Placement placement_;
+  std::function<std::string()> loadFolder_;
+  std::function<void(const std::string&)> storeFolder_;
   int busy_ = 0;
   QPointer<ProgressWindow> progress_;  // a child of the owner: gone when the owner goes
 };

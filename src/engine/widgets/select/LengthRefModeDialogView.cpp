@@ -14,8 +14,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 LengthRefModeDialogView::LengthRefModeDialogView(DlgLengthRefMode& model, ui::UiPort& port, QWidget* parent)
-    : QDialog(parent), model_(model), port_(port) {
-  setWindowTitle(qs(model.caption()));
+    : ui::DialogView(model, port, parent), model_(model), port_(port) {
   auto* layout = new QVBoxLayout(this);
   // One frame per option group, in the model's order.
   std::map<std::string, QVBoxLayout*> frames;
@@ -51,13 +50,10 @@ LengthRefModeDialogView::LengthRefModeDialogView(DlgLengthRefMode& model, ui::Ui
     connect(pb, &QPushButton::clicked, this, [this, name] { pressed(name); });
   }
   layout->addWidget(box);
-  model_.changed = [this] { refresh(); };
   model_.begin();
   model_.onLoad(port_);
   refresh();
 }
-
-LengthRefModeDialogView::~LengthRefModeDialogView() { model_.changed = nullptr; }
 
 QRadioButton* LengthRefModeDialogView::option(const std::string& controlName) const {
   auto it = options_.find(controlName);
@@ -69,7 +65,7 @@ QAbstractButton* LengthRefModeDialogView::button(const std::string& controlName)
   return it == buttons_.end() ? nullptr : it->second;
 }
 
-void LengthRefModeDialogView::refresh() {
+void LengthRefModeDialogView::showModel() {
   refreshing_ = true;
   for (const ui::DialogField& f : model_.fields()) {
     auto it = options_.find(f.name);
@@ -87,6 +83,12 @@ void LengthRefModeDialogView::pressed(const std::string& name) {
 
 void LengthRefModeDialogView::reject() {
   if (model_.cancel(port_)) done(model_.result());
+}
+
+void registerLengthRefModeView() {
+  ui::registerDialogView("dlgLengthRefMode", [](ui::DialogModel& m, ui::UiPort& port, QWidget* parent) {
+    return new LengthRefModeDialogView(static_cast<DlgLengthRefMode&>(m), port, parent);
+  });
 }
 
 }  // namespace engine
