@@ -12,6 +12,7 @@
 #include "common/ProgramFolder.h"
 #include "common/ShellFixture.h"
 #include "document/lifecycle/Lifecycle.h"
+#include "document/lifecycle/OpenDrawing.h"
 #include "document/records/TakeoffRecords.h"
 #include "document/settings/MasterFile.h"
 #include "document/settings/TextFile.h"
@@ -23,6 +24,7 @@ inline void installMaster(testutil::ProgramFolder& folder, const std::vector<std
   std::string error;
   ASSERT_TRUE(document::writeTextLines(folder.file("TAVMst.Dat"), lines, &error)) << error;
   ASSERT_TRUE(document::IO_ReadMasterFile(folder.home.path().string() + "/", &error)) << error;
+  document::openDrawing().folder = folder.home.path().string() + "/";  // the drawing's folder holds it
 }
 
 // "plan.FDR" made by norv-cli new over a white underlay in `dir`; empty (and a failure) when not.
