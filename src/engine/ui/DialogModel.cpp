@@ -124,7 +124,7 @@ bool DialogModel::edit(std::string_view key, const std::string& v, UiPort& ui) {
   } else if (f->kind == FieldKind::Check) {
     if (v != "1" && v != "0") return false;
   } else if (f->kind != FieldKind::List && !isItemOf(*f, v) &&
-             !acceptsPlainText(plainCaption(f->caption.empty() ? f->name : f->caption), v, ui)) {
+             !acceptsPlainText(plainCaption(f->caption.empty() ? f->name : f->caption), v, ui, f->multiLine)) {
     return true;  // refused and told: the field keeps its text
   }
   f->value = v;
