@@ -38,15 +38,20 @@ inline std::string newPlan(testutil::TempDir& dir) {
   return made.status == 0 ? drawing : std::string();
 }
 
-// Replay lines: `drawing` opened, a room 3600 x 2700 traced, command 21 started with its floor
-// measured by reference and "次の仕上" answered; the next takeoff dialog's answer and the click on
-// the room follow.
-inline std::string roomWithFloor(const std::string& drawing) {
+// Replay lines: `drawing` opened, a room 3600 x 2700 traced and command 21 started; the takeoff
+// dialog's answer and the click on the room follow.
+inline std::string tracedRoomTakeoff(const std::string& drawing) {
   return "open " + drawing + "\n"
          "toolbar 面積－矩形\n"
          "click 0 0\nclick 3600 2700\n"
          "esc\n"
-         "start 21\n"
+         "start 21\n";
+}
+
+// tracedRoomTakeoff with the room's floor measured by reference and "次の仕上" answered; the next
+// takeoff dialog's answer and the click on the room follow.
+inline std::string roomWithFloor(const std::string& drawing) {
+  return tracedRoomTakeoff(drawing) +
          "answer dialog frmGatherMsr button=OK cmbGather=床 spGather=01000001\n"
          "answer dialog frmCmdGather_3 button=次の仕上\n";
 }

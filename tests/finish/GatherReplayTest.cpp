@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/CliRunner.h"
+#include "common/FileBytes.h"
 #include "common/Samples.h"
 #include "finish/FinishFixture.h"
 
@@ -49,11 +50,7 @@ TEST(GatherReplay, ControlCharactersInTheRoomFieldsAreRefused) {
   const std::string drawing = testroom::newPlan(dir);
   ASSERT_FALSE(drawing.empty());
   const std::string script =
-      "open " + drawing + "\n"
-      "toolbar 面積－矩形\n"
-      "click 0 0\nclick 3600 2700\n"
-      "esc\n"
-      "start 21\n"
+      testroom::tracedRoomTakeoff(drawing) +
       "answer dialog frmGatherMsr button=OK imtRoom=\"会議\\t室\" imtStair=\"1F\\r\\n\" cmbGather=床 spGather=01000001\n"
       "answer message ok\nanswer message ok\n"
       "answer dialog frmCmdGather_3 button=終了\n"
@@ -63,11 +60,7 @@ TEST(GatherReplay, ControlCharactersInTheRoomFieldsAreRefused) {
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   EXPECT_NE(r.out.find("message: 「階」にタブや改行などの制御文字は使用できません。"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("」にタブや改行などの制御文字は使用できません。\nmessage: 「階」"), std::string::npos) << r.out;
-  std::ifstream f(dir.file("TAVDataplan.dat"), std::ios::binary);
-  ASSERT_TRUE(f) << r.out;
-  std::stringstream s;
-  s << f.rdbuf();
-  EXPECT_EQ(s.str(),
+  EXPECT_EQ(testutil::fileBytes(dir.file("TAVDataplan.dat")),
             "H\t0\t\t1\t\t\t0\t3600\t2700\t0\t0\r\n"
             "D\t0100\t0001\t\t\t3.60*2.70\t\r\n");
 }
