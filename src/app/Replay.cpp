@@ -29,7 +29,7 @@ std::vector<std::string> splitStatement(const std::string& line, std::string* er
     if (quoted) {
       if (c == '\\' && i + 1 < line.size()) {
         const char n = line[++i];
-        cur += n == 'n' ? '\n' : n;
+        cur += n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n;
       } else if (c == '"') {
         quoted = false;
       } else {

@@ -14,7 +14,7 @@
 #include "document/records/RoomRecord.h"
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/settings/Folders.h"
-#include "document/settings/TextFile.h"
+#include "document/settings/MasterFile.h"
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/UserAreaKeys.h"
@@ -192,10 +192,8 @@ int runImportCad(const std::vector<std::string>& args) {
   const std::string folder = document::folderOf(out);
   const std::string dataFile =
       (folder.empty() ? std::string("./") : folder) + finish::takeoffFileName(std::filesystem::path(out).stem().string());
-  std::vector<std::string> master;
-  const std::string masterPath = document::existingFile(folder.empty() ? "./" : folder, document::kMasterFile);
-  if (!masterPath.empty() && !document::readTextLines(masterPath, master, &error))
-    return cli::fail(masterPath + ": " + error + "; nothing was written");
+  // The master file of the drawing's folder (a copy of the system folder's when it has none).
+  if (!document::IO_ReadMasterFile(folder.empty() ? "./" : folder, &error)) cli::warn(error);
   // The drawing goes in place only once its data file is written: a failure leaves an existing
   // drawing of that name as it was.
   const std::string part = out + ".part";
@@ -204,7 +202,8 @@ int runImportCad(const std::vector<std::string>& args) {
     std::filesystem::remove(part, ec);
     return cli::fail("cannot save " + out + ": " + doc.lastError());
   }
-  if (!finish::writeTakeoffData(form.CBView, master, dataFile, error)) {
+  std::vector<std::string> unlisted;
+  if (!finish::writeTakeoffData(form.CBView, document::masterLines(), dataFile, error, &unlisted)) {
     std::filesystem::remove(part, ec);
     return cli::fail(dataFile + ": " + error + "; nothing was written");
   }
@@ -213,6 +212,7 @@ int runImportCad(const std::vector<std::string>& args) {
     std::filesystem::remove(part, ec);
     return cli::fail("cannot save " + out + ": " + ec.message());
   }
+  if (!unlisted.empty()) cli::warn(finish::unlistedItemsMessage(unlisted));
   report(regions, plan, &plan, out, dataFile);
   return std::cout.good() ? 0 : cli::fail("cannot write the result");
 }

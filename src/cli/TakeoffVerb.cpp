@@ -6,7 +6,7 @@
 #include "cli/Verb.h"
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/settings/Folders.h"
-#include "document/settings/TextFile.h"
+#include "document/settings/MasterFile.h"
 #include "finish/TakeoffFile.h"
 
 namespace {
@@ -40,14 +40,15 @@ int runTakeoff(const std::vector<std::string>& args) {
     out = (folder.empty() ? std::string("./") : folder) + target;
   }
 
-  // The item lines take their value kinds from the master file of the drawing's folder.
-  std::vector<std::string> master;
-  const std::string masterPath = document::existingFile(folder.empty() ? "./" : folder, document::kMasterFile);
+  // The item lines take their value kinds from the master file of the drawing's folder; a folder
+  // without one gets a copy of the system folder's, as opening the drawing gives it.
   std::string error;
-  if (!masterPath.empty() && !document::readTextLines(masterPath, master, &error))
-    return cli::fail(masterPath + ": " + error);
-
-  if (!finish::writeTakeoffData(view, master, out, error)) return cli::fail(out + ": " + error);
+  if (!document::prepareFolders(&error)) cli::warn(error);
+  if (!document::IO_ReadMasterFile(folder.empty() ? "./" : folder, &error)) cli::warn(error);
+  std::vector<std::string> unlisted;
+  if (!finish::writeTakeoffData(view, document::masterLines(), out, error, &unlisted))
+    return cli::fail(out + ": " + error);
+  if (!unlisted.empty()) cli::warn(finish::unlistedItemsMessage(unlisted));
   std::cout << out << "\n";
   return 0;
 }

@@ -20,5 +20,7 @@ struct RegisterVerb {
 
 // Prints "norv-cli: message" on standard error and returns status 1.
 int fail(const std::string& message);
+// Prints "norv-cli: warning: message" on standard error; the verb goes on.
+void warn(const std::string& message);
 
 }  // namespace cli

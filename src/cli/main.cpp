@@ -22,6 +22,8 @@ int fail(const std::string& message) {
   return 1;
 }
 
+void warn(const std::string& message) { std::cerr << "norv-cli: warning: " << message << "\n"; }
+
 }  // namespace cli
 
 namespace {

@@ -18,9 +18,7 @@ void registerFinishCommands(cmd::CommandTable& table) {
   table.add<clsCmdGatherView>(kCmdGatherView);
   registerItemCorners();
   document::setTakeoffWriter([](cmd::ViewWindowModel& form) { return Gather_CalcFileOut(form, form.CBView); });
-  document::setTakeoffDataWriter([](const cad::CadControl& view, const std::string& path, std::string& error) {
-    return writeTakeoffData(view, document::masterLines(), path, error);
-  });
+  document::setTakeoffDataWriter(writeTakeoffDataTold);
   // The schedule follows undo and every other change of the room it lists.
   cmd::setSettledHook("finish schedule", [](cmd::ViewWindowModel& form) { gatherSchedule().refreshIfChanged(form); });
 }

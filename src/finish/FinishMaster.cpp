@@ -167,8 +167,12 @@ bool FinishMaster::hasClass(const std::string& partCode) const {
 }
 
 ValueKind FinishMaster::valueKind(const std::string& partCode, const std::string& finishCode) const {
+  return rowValueKind(partCode, finishCode).value_or(ValueKind::Count);
+}
+
+std::optional<ValueKind> FinishMaster::rowValueKind(const std::string& partCode, const std::string& finishCode) const {
   const auto rows = finishRows(partCode, finishCode);
-  if (rows.empty()) return ValueKind::Count;
+  if (rows.empty()) return std::nullopt;
   switch (rows.front().measureCode) {
     case 1: return ValueKind::Length;
     case 2:

@@ -3,6 +3,7 @@
 // ("B", consecutive rows of one part and finish code form one finish) and part classes ("E", "F",
 // "G", "I", "J", "K"). Lines that cannot be used are collected with their line numbers so that
 // one message can name them all; reading never fails.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ class FinishMaster {
   bool hasClass(const std::string& partCode) const;
   // Length for measuring code 1, area for 2 and 3, count otherwise or when no row has the codes.
   ValueKind valueKind(const std::string& partCode, const std::string& finishCode) const;
+  // The kind of the first row with the codes; nullopt when no row has them.
+  std::optional<ValueKind> rowValueKind(const std::string& partCode, const std::string& finishCode) const;
   // Unit shown with a value: the finish's unit, "か所" when its row has none, "㎡" when the item
   // has neither part nor finish code.
   std::string unit(const std::string& partCode, const std::string& finishCode) const;

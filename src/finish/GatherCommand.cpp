@@ -150,9 +150,9 @@ bool clsCmdGatherMsr::Execute(cmd::ViewWindowModel& form) {
     backgroundHidden_ = true;
     form.CBView.ReDraw();
   }
-  // No master read yet (no room was traced or edited since the start): the drawing folder's, else
-  // the system folder's.
-  if (document::masterLines().empty()) document::loadMasterFile(document::openDrawing().folder);
+  // The open drawing's table, read anew at every start (another drawing may have been opened since):
+  // the drawing folder's, else the system folder's.
+  document::loadMasterFile(document::openDrawing().folder);
   master_ = Gather_ReadMaster(document::masterLines());
   cmd::CmdSetPointerInput(1);
   reset();

@@ -15,6 +15,7 @@
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/LayerTable.h"
+#include "engine/ui/ControlChars.h"
 #include "engine/ui/UiPort.h"
 #include "finish/GroupKeys.h"
 
@@ -241,6 +242,8 @@ bool GatherSchedule::click(int col, int row) {
 
 std::string GatherSchedule::change(const std::string& text) {
   if (!editing()) return text;
+  if (!ui::acceptsPlainText(editCol_ == schedcol::Note ? "メモ" : "増減式", text, ui::port()))
+    return grid_->text(editCol_, editRow_).toStdString();  // the cell keeps what it showed
   if (editCol_ == schedcol::Note) {
     const std::string cut = cad::fitSjis(text, kNoteBytes);
     grid_->setText(editCol_, editRow_, q(cut));

@@ -86,7 +86,8 @@ class GatherSchedule : public ui::WindowModel {
   // Whether typing goes through the input method (off while a formula is edited).
   bool inputMethodOn() const { return editCol_ != schedcol::Formula; }
   // The text in the cell changed while editing: a formula is evaluated at once (its value, or
-  // "err", in column 9), a note is cut to its byte budget. Returns the cell's text.
+  // "err", in column 9), a note is cut to its byte budget; a text with a control character is
+  // refused with a message and the cell keeps what it showed. Returns the cell's text.
   std::string change(const std::string& text);
   // Enter, leaving the cell or the grid losing the focus: stores the edit into the item's record.
   // A formula that does not evaluate is not stored: the cell shows the stored one again. False

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "engine/cmd/ViewWindowModel.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/LayerTable.h"
+#include "engine/ui/ControlChars.h"
 #include "engine/ui/UiPort.h"
 #include "finish/GroupKeys.h"
 
@@ -75,20 +77,39 @@ bool Gather_IsRectRoom(const cad::CadControl& view, const std::string& cGroup, d
   return true;
 }
 
-std::string Gather_SetHeaderLine(const cad::CadControl& view, int32_t nElm) {
+namespace {
+
+// A text field of a line, by the name the user knows it under.
+struct NamedText {
+  const char* field;
+  const std::string* text;
+};
+
+// The first text that holds a control character, as "<record>の<field>"; empty when none does.
+std::string controlCharacterIn(const std::string& record, std::initializer_list<NamedText> texts) {
+  for (const NamedText& t : texts)
+    if (ui::hasControlCharacter(*t.text)) return record + "の「" + t.field + "」";
+  return {};
+}
+
+// The record of a room line; nullopt (and a diagnostic) when the element or its record cannot be read.
+std::optional<document::RoomRecord> headerRecord(const cad::CadControl& view, int32_t nElm) {
   const cad::Document& doc = view.doc();
-  const cad::Element* e = doc.DrawElement(nElm);
-  if (!e) {
+  if (!doc.DrawElement(nElm)) {
     diag::Com_ErrorLog("Gather_SetHeaderLine  DrawElement(nElm) IsNothing");
-    return {};
+    return std::nullopt;
   }
   document::RoomRecord rec;
   if (!document::IO_GetRoomData(doc, nElm, rec)) {
     diag::Com_ErrorLog("Gather_SetHeaderLine IO_GetRoomData FuncFail");
-    return {};
+    return std::nullopt;
   }
+  return rec;
+}
+
+std::string headerLine(const cad::CadControl& view, int32_t nElm, const document::RoomRecord& rec) {
   double width = 0, depth = 0;
-  if (!Gather_IsRectRoom(view, doc.GetGroupData(nElm), width, depth)) {
+  if (!Gather_IsRectRoom(view, view.doc().GetGroupData(nElm), width, depth)) {
     // Width x depth still gives the area in square millimetres.
     width = rec.dFloorArea * 1000;
     depth = 1000;
@@ -98,19 +119,50 @@ std::string Gather_SetHeaderLine(const cad::CadControl& view, int32_t nElm) {
                    shortestNumber(rec.dCeilingHeight), shortestNumber(rec.dWoodsHeight)});
 }
 
+// The kind an item was measured as when the finish table has no row for its codes: marks counted
+// on the layer "Part"; otherwise the formula the item holds, its own layer's kind first, and the
+// count when it holds no formula.
+ValueKind storedValueKind(const cad::Document& doc, int32_t nElm, const document::GatherRecord& rec) {
+  cad::Attr a;
+  const int layer = doc.GetAttr(nElm, a) ? a.layer : -1;
+  if (layer >= 0 && layer == doc.layerByName(engine::layer::Part)) return ValueKind::Count;
+  const bool area = !rec.cFormulaArea.empty(), length = !rec.cFormulaLength.empty();
+  if (layer >= 0 && layer == doc.layerByName(engine::layer::Leng) && length) return ValueKind::Length;
+  return area ? ValueKind::Area : length ? ValueKind::Length : ValueKind::Count;
+}
+
+// The formula field of an item line; `listed` tells whether the finish table has a row for it.
+std::string itemFormula(const cad::Document& doc, int32_t nElm, const document::GatherRecord& rec,
+                        const FinishMaster& master, bool& listed) {
+  const std::optional<ValueKind> row = master.rowValueKind(rec.cPotionCode, rec.cFinishCode);
+  listed = row.has_value();
+  switch (listed ? *row : storedValueKind(doc, nElm, rec)) {
+    case ValueKind::Length: return rec.cFormulaLength;
+    case ValueKind::Area: return rec.cFormulaArea;
+    case ValueKind::Count: break;
+  }
+  return std::to_string(rec.nCount);
+}
+
+std::string itemLine(const document::GatherRecord& rec, const std::string& formula) {
+  return joinTabs({"D", rec.cPotionCode, rec.cFinishCode, "", "", formula, rec.cNote});
+}
+
+}  // namespace
+
+std::string Gather_SetHeaderLine(const cad::CadControl& view, int32_t nElm) {
+  const auto rec = headerRecord(view, nElm);
+  return rec ? headerLine(view, nElm, *rec) : std::string();
+}
+
 std::string Gather_SetItemLine(const cad::CadControl& view, int32_t nElm, const FinishMaster& master) {
   document::GatherRecord rec;
   if (!document::IO_GetGatherData(view.doc(), nElm, rec)) {
     diag::Com_ErrorLog("Gather_SetItemLine IO_GetGatherData FuncFail");
     return {};
   }
-  std::string formula;
-  switch (master.valueKind(rec.cPotionCode, rec.cFinishCode)) {
-    case ValueKind::Length: formula = rec.cFormulaLength; break;
-    case ValueKind::Area: formula = rec.cFormulaArea; break;
-    case ValueKind::Count: formula = std::to_string(rec.nCount); break;
-  }
-  return joinTabs({"D", rec.cPotionCode, rec.cFinishCode, "", "", formula, rec.cNote});
+  bool listed = false;
+  return itemLine(rec, itemFormula(view.doc(), nElm, rec, master, listed));
 }
 
 std::vector<std::string> takeoffLines(const cad::CadControl& view, const std::vector<std::string>& masterLines) {
@@ -118,11 +170,16 @@ std::vector<std::string> takeoffLines(const cad::CadControl& view, const std::ve
 }
 
 std::vector<std::string> takeoffLines(const cad::CadControl& view, const FinishMaster& master) {
+  return takeoffContent(view, master).lines;
+}
+
+TakeoffContent takeoffContent(const cad::CadControl& view, const FinishMaster& master) {
   const cad::Document& doc = view.doc();
   // Takeoff items of every room, gathered once and filed under the room's name field.
   struct Item {
     int32_t elm;
     int64_t key;
+    document::GatherRecord rec;
   };
   std::map<std::string, std::vector<Item>> itemsOf;
   std::unordered_set<std::string> seen;
@@ -133,13 +190,21 @@ std::vector<std::string> takeoffLines(const cad::CadControl& view, const FinishM
       const std::string part = trimmedCode(rec.cPotionCode), fin = trimmedCode(rec.cFinishCode);
       if (part.empty() && fin.empty()) continue;
       if (!seen.insert(lowerAscii(name)).second) continue;  // a group on two layers counts once
-      itemsOf[roomKeyOf(name)].push_back({elm, itemSortKey(part, fin)});
+      itemsOf[roomKeyOf(name)].push_back({elm, itemSortKey(part, fin), std::move(rec)});
     }
   }
 
-  std::vector<std::string> lines;
+  TakeoffContent out;
+  auto refuse = [&out](std::string where) {
+    if (out.refused.empty()) out.refused = std::move(where);
+  };
   for (const auto& [roomElm, roomName] : groupsOnLayer(doc, engine::layer::Room)) {
-    lines.push_back(Gather_SetHeaderLine(view, roomElm));
+    const auto room = headerRecord(view, roomElm);
+    out.lines.push_back(room ? headerLine(view, roomElm, *room) : std::string());
+    const std::string roomLabel = room ? room->cStair + " " + room->cRoomName : roomName;
+    if (room)
+      refuse(controlCharacterIn("部屋「" + roomLabel + "」",
+                                {{"階", &room->cStair}, {"部屋名", &room->cRoomName}, {"場所", &room->cPlaceName}}));
     auto it = itemsOf.find(roomKeyOf(roomName));
     if (it == itemsOf.end()) continue;
     std::vector<Item>& mine = it->second;
@@ -147,9 +212,29 @@ std::vector<std::string> takeoffLines(const cad::CadControl& view, const FinishM
     for (size_t i = 0; i < mine.size(); ++i)
       for (size_t k = 0; k < mine.size(); ++k)
         if (mine[i].key < mine[k].key) std::swap(mine[i], mine[k]);
-    for (const Item& item : mine) lines.push_back(Gather_SetItemLine(view, item.elm, master));
+    for (const Item& item : mine) {
+      bool listed = false;
+      const std::string formula = itemFormula(doc, item.elm, item.rec, master, listed);
+      out.lines.push_back(itemLine(item.rec, formula));
+      const std::string itemLabel = roomLabel + " " + trimmedCode(item.rec.cPotionCode) + " " +
+                                    trimmedCode(item.rec.cFinishCode);
+      if (!listed) out.unlisted.push_back(itemLabel);
+      refuse(controlCharacterIn("項目「" + itemLabel + "」", {{"部位", &item.rec.cPotionCode},
+                                                              {"仕上", &item.rec.cFinishCode},
+                                                              {"増減式", &formula},
+                                                              {"メモ", &item.rec.cNote}}));
+    }
   }
-  return lines;
+  return out;
+}
+
+std::string unlistedItemsMessage(const std::vector<std::string>& unlisted) {
+  if (unlisted.empty()) return {};
+  constexpr size_t kListed = 10;
+  std::string msg = "次の項目は部位・仕上がマスタファイルにないため、記録されている計算式のまま計測データファイルに書き出しました。";
+  for (size_t i = 0; i < unlisted.size() && i < kListed; ++i) msg += "\n  " + unlisted[i];
+  if (unlisted.size() > kListed) msg += "\n  ほか " + std::to_string(unlisted.size() - kListed) + " 件";
+  return msg;
 }
 
 bool takeoffBytes(const std::vector<std::string>& lines, std::string& bytes, std::string& error) {
@@ -174,10 +259,24 @@ std::string takeoffFileName(const std::string& drawingName) {
 }
 
 bool writeTakeoffData(const cad::CadControl& view, const std::vector<std::string>& masterLines, const std::string& path,
-                      std::string& error) {
+                      std::string& error, std::vector<std::string>* unlisted) {
+  const TakeoffContent content = takeoffContent(view, FinishMaster::parse(masterLines));
+  if (!content.refused.empty()) {
+    // A tab or a line break would split the line the downstream program reads: the earlier file stays.
+    error = content.refused + "にタブや改行などの制御文字が含まれているため、書き出せません。";
+    return false;
+  }
   std::string bytes;
-  if (!takeoffBytes(takeoffLines(view, masterLines), bytes, error)) return false;
-  return cad::atomicWriteFile(path, bytes, error);
+  if (!takeoffBytes(content.lines, bytes, error) || !cad::atomicWriteFile(path, bytes, error)) return false;
+  if (unlisted) *unlisted = content.unlisted;
+  return true;
+}
+
+bool writeTakeoffDataTold(const cad::CadControl& view, const std::string& path, std::string& error) {
+  std::vector<std::string> unlisted;
+  if (!writeTakeoffData(view, document::masterLines(), path, error, &unlisted)) return false;
+  if (!unlisted.empty()) ui::MsgBox(unlistedItemsMessage(unlisted), ui::Buttons::Ok, {}, ui::Icon::Exclamation);
+  return true;
 }
 
 bool Gather_CalcFileOut(cmd::ViewWindowModel& form, const cad::CadControl& view) {
@@ -185,13 +284,16 @@ bool Gather_CalcFileOut(cmd::ViewWindowModel& form, const cad::CadControl& view)
   if (od.folder.empty() || od.fileName.empty()) return true;  // no drawing file to sit beside
   const std::string name = od.drawingName(form.CBView.doc());
   const std::string fileName = takeoffFileName(name);
+  // The item lines take their value kinds from the master file of the drawing's folder, read now:
+  // what was read for another drawing or another folder never decides them.
+  document::loadMasterFile(od.folder);
   std::string error;
   // An existing file spelled in another case is rewritten, never doubled.
   std::string path = fileName.empty() ? std::string() : document::besideDrawing(od.folder, fileName);
   if (fileName.empty()) {
     error = "図面名「" + name + "」はファイル名に使えません。";
     path = document::withSlash(od.folder);
-  } else if (writeTakeoffData(view, document::masterLines(), path, error)) {
+  } else if (writeTakeoffDataTold(view, path, error)) {
     return true;
   }
   diag::Com_ErrorLog("Gather_CalcFileOut WriteFile MethodFail");

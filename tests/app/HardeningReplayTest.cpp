@@ -44,7 +44,7 @@ TEST_F(HardeningReplay, ADrawingOpenedInLowerCaseIsSavedBackToItself) {
                  "save " + dir + "C.FDR\n");
   EXPECT_EQ(r.status, app::kReplayOk) << r.err;
   EXPECT_TRUE(has(r.out, "message: 図面保存しました。")) << r.out;
-  EXPECT_EQ(namesIn(work.path() / "p"), (std::vector<std::string>{"TAVDATAc.DAT", "c.fdr"}));
+  EXPECT_EQ(namesIn(work.path() / "p"), (std::vector<std::string>{"TAVDATAc.DAT", "TAVMST.DAT", "c.fdr"}));
   std::ifstream takeoff(work.file("p/TAVDATAc.DAT"));
   EXPECT_NE(std::string(std::istreambuf_iterator<char>(takeoff), {}), "old");
   cad::Document back;

@@ -107,6 +107,7 @@ TEST(ElevationReplay, OpeningPlacedInTheDevelopmentIsDeductedAndSaved) {
                              "window spGather show\n"
                              "view plan\n"
                              "menu 全体画面表示\n"
+                             "answer message ok\n"  // the wall items have no finish row: told as the data file is written
                              "save " + drawing + "\n";
   auto run = replay(dir, script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
@@ -163,6 +164,7 @@ TEST(ElevationReplay, FittingsArePlacedCopiedMovedEditedAndDeletedInThePlan) {
       "click 3000 2700\n"
       "enter\n"
       "esc\n"
+      "answer message ok\n"  // the wall items have no finish row: told as the data file is written
       "save " + drawing + "\n";
   auto run = replay(dir, script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
@@ -282,7 +284,8 @@ TEST(ElevationReplay, ElevationDrawingTakesOutlinesOnItsAreaItems) {
                          "click 6000 1200\n"
                          "enter\n"
                          "esc\n"
-                         "save " + drawing + "\n");
+                         "answer message ok\n"  // the wall items have no finish row: told as the data file is written
+      "save " + drawing + "\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   cad::Document saved;
   ASSERT_TRUE(saved.LoadFile(drawing));

@@ -12,6 +12,7 @@
 #include "common/ProgramFolder.h"
 #include "common/ShellFixture.h"
 #include "document/lifecycle/Lifecycle.h"
+#include "document/lifecycle/OpenDrawing.h"
 #include "document/records/TakeoffRecords.h"
 #include "document/settings/MasterFile.h"
 #include "document/settings/TextFile.h"
@@ -23,6 +24,7 @@ inline void installMaster(testutil::ProgramFolder& folder, const std::vector<std
   std::string error;
   ASSERT_TRUE(document::writeTextLines(folder.file("TAVMst.Dat"), lines, &error)) << error;
   ASSERT_TRUE(document::IO_ReadMasterFile(folder.home.path().string() + "/", &error)) << error;
+  document::openDrawing().folder = folder.home.path().string() + "/";  // the drawing's folder holds it
 }
 
 // "plan.FDR" made by norv-cli new over a white underlay in `dir`; empty (and a failure) when not.
@@ -36,16 +38,21 @@ inline std::string newPlan(testutil::TempDir& dir) {
   return made.status == 0 ? drawing : std::string();
 }
 
-// Replay lines: `drawing` opened, a room 3600 x 2700 traced, command 21 started with its floor
-// measured by reference and "次の仕上" answered; the next takeoff dialog's answer and the click on
-// the room follow.
-inline std::string roomWithFloor(const std::string& drawing) {
+// Replay lines: `drawing` opened, a room 3600 x 2700 traced and command 21 started; the takeoff
+// dialog's answer and the click on the room follow.
+inline std::string tracedRoomTakeoff(const std::string& drawing) {
   return "open " + drawing + "\n"
          "answer message ok\n"  // the underlay is not calibrated: the area command says so
          "toolbar 面積－矩形\n"
          "click 0 0\nclick 3600 2700\n"
          "esc\n"
-         "start 21\n"
+         "start 21\n";
+}
+
+// tracedRoomTakeoff with the room's floor measured by reference and "次の仕上" answered; the next
+// takeoff dialog's answer and the click on the room follow.
+inline std::string roomWithFloor(const std::string& drawing) {
+  return tracedRoomTakeoff(drawing) +
          "answer dialog frmGatherMsr button=OK cmbGather=床 spGather=01000001\n"
          "answer dialog frmCmdGather_3 button=次の仕上\n";
 }

@@ -7,6 +7,7 @@
 
 #include "common/ShellFixture.h"
 #include "document/lifecycle/Lifecycle.h"
+#include "document/lifecycle/OpenDrawing.h"
 #include "document/settings/MasterFile.h"
 #include "document/settings/TextFile.h"
 #include "engine/layers/GroupNames.h"
@@ -41,6 +42,7 @@ struct GatherCommand : testutil::ShellFixture {
                                          &error))
         << error;
     ASSERT_TRUE(document::IO_ReadMasterFile(folder.home.path().string() + "/", &error)) << error;
+    document::openDrawing().folder = folder.home.path().string() + "/";  // the drawing's folder holds it
     document::RoomRecord r = testroom::record(1, "1F", "事務室", 9.72);
     r.cFormulaArea = "3.60*2.70";
     r.dCeilingHeight = 2400;

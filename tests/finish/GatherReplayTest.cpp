@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/CliRunner.h"
+#include "common/FileBytes.h"
 #include "common/Samples.h"
 #include "finish/FinishFixture.h"
 
@@ -39,6 +40,29 @@ TEST(GatherReplay, ReferenceAreaAndCountsReachTheDataFile) {
             "H\t0\t\t1\t\t\t0\t3600\t2700\t0\t0\r\n"
             "D\t0100\t0001\t\t\t3.60*2.70\t\r\n"
             "D\t0600\t0001\t\t\t2\t\r\n");
+}
+
+// A tab and a line break typed into the takeoff dialog's room fields are refused with a message
+// naming the field (answered like every message); the fields keep their text and the data file
+// keeps one line per record.
+TEST(GatherReplay, ControlCharactersInTheRoomFieldsAreRefused) {
+  testutil::TempDir dir;
+  const std::string drawing = testroom::newPlan(dir);
+  ASSERT_FALSE(drawing.empty());
+  const std::string script =
+      testroom::tracedRoomTakeoff(drawing) +
+      "answer dialog frmGatherMsr button=OK imtRoom=\"会議\\t室\" imtStair=\"1F\\r\\n\" cmbGather=床 spGather=01000001\n"
+      "answer message ok\nanswer message ok\n"
+      "answer dialog frmCmdGather_3 button=終了\n"
+      "click 0 1000\n"
+      "save " + drawing + "\n";
+  auto r = testroom::replayScript(dir, script);
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_NE(r.out.find("message: 「階」にタブや改行などの制御文字は使用できません。"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("」にタブや改行などの制御文字は使用できません。\nmessage: 「階」"), std::string::npos) << r.out;
+  EXPECT_EQ(testutil::fileBytes(dir.file("TAVDataplan.dat")),
+            "H\t0\t\t1\t\t\t0\t3600\t2700\t0\t0\r\n"
+            "D\t0100\t0001\t\t\t3.60*2.70\t\r\n");
 }
 
 // Every measuring method of the takeoff on two traced rooms, with the sample master file: the

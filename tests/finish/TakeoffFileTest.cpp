@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "cad/TextCodec.h"
@@ -87,13 +88,84 @@ TEST_F(TakeoffFileTest, ItemFormulaFollowsTheMeasuringCodeOfTheMasterRow) {
                                           "B\t20\t03\ta\tb\tc\t㎡\t3", "B\t20\t04\ta\tb\tc\t箇所\t4",
                                           "B\t 20 \t 05 \ta\tb\tc\tm\t1"};
   const std::pair<const char*, const char*> cases[] = {
-      {"01", "L"}, {"02", "A"}, {"03", "A"}, {"04", "7"}, {"05", "L"}, {"09", "7"}};
+      {"01", "L"}, {"02", "A"}, {"03", "A"}, {"04", "7"}, {"05", "L"}};
   int n = 0;
   for (const auto& [fin, formula] : cases) {
     const int32_t g = testroom::addItem(view, engine::layer::Area, "_R9_A" + std::to_string(++n),
                                         item("20", fin, "A", "L", 7, "備考"));
     EXPECT_EQ(finish::Gather_SetItemLine(view, g, finish::FinishMaster::parse(codes)), std::string("D\t20\t") + fin + "\t\t\t" + formula + "\t備考")
         << fin;
+  }
+}
+
+// Codes without a finish row (a table that lacks them, or none read at all): the item keeps the
+// formula it was measured with, and is named among the items without a row.
+TEST_F(TakeoffFileTest, ItemWithoutAFinishRowKeepsItsStoredFormula) {
+  struct Case {
+    const char* layer;
+    const char* area;
+    const char* length;
+    int16_t count;
+    const char* formula;
+  };
+  const Case cases[] = {
+      {engine::layer::Area, "3.6*2.7", "(3.6+2.7)*2", 1, "3.6*2.7"},  // an area item keeps both formulas
+      {engine::layer::Leng, "", "(3.6+2.7)*2", 1, "(3.6+2.7)*2"},
+      {engine::layer::Leng, "9", "12.6", 1, "12.6"},
+      {engine::layer::Area, "", "12.6", 1, "12.6"},
+      {engine::layer::Part, "9", "9", 5, "5"},  // counted marks
+      {engine::layer::Area, "", "", 3, "3"},
+  };
+  testroom::addRoom(view, "_R1", testroom::rect(0, 0, 3600, 2700), testroom::record(1, "1F", "事務室", 9.72));
+  std::vector<std::string> want = {"H\t0\t1F\t1\t事務室\t\t0\t3600\t2700\t0\t0"}, unlisted;
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string fin = "0" + std::to_string(++n);
+    testroom::addItem(view, c.layer, "_R1_X" + std::to_string(n), item("0900", fin, c.area, c.length, c.count, ""));
+    want.push_back("D\t0900\t" + fin + "\t\t\t" + c.formula + "\t");
+    unlisted.push_back("1F 事務室 0900 " + fin);
+  }
+  for (const std::vector<std::string>& table : {master, std::vector<std::string>{}}) {
+    const finish::TakeoffContent content = finish::takeoffContent(view, finish::FinishMaster::parse(table));
+    EXPECT_EQ(content.lines, want);
+    EXPECT_EQ(content.unlisted, unlisted);
+    EXPECT_EQ(content.refused, "");
+  }
+  const std::string message = finish::unlistedItemsMessage(unlisted);
+  for (const std::string& u : unlisted) EXPECT_NE(message.find(u), std::string::npos) << u;
+  EXPECT_EQ(finish::unlistedItemsMessage({}), "");
+}
+
+// A tab, CR, LF or other control character left in a record (a drawing written elsewhere) would
+// split its line: the writer refuses the whole file and the earlier one stays as it was.
+TEST_F(TakeoffFileTest, ARecordHoldingAControlCharacterIsNotWritten) {
+  struct Case {
+    const char* field;
+    std::function<void(document::RoomRecord&, document::GatherRecord&)> spoil;
+  };
+  const Case cases[] = {
+      {"階", [](document::RoomRecord& r, document::GatherRecord&) { r.cStair = "1\tF"; }},
+      {"部屋名", [](document::RoomRecord& r, document::GatherRecord&) { r.cRoomName = "会議室\r\n"; }},
+      {"場所", [](document::RoomRecord& r, document::GatherRecord&) { r.cPlaceName = "東\x7f"; }},
+      {"メモ", [](document::RoomRecord&, document::GatherRecord& g) { g.cNote = "床\n"; }},
+      {"増減式", [](document::RoomRecord&, document::GatherRecord& g) { g.cFormulaArea = "9.72\t"; }},
+      {"仕上", [](document::RoomRecord&, document::GatherRecord& g) { g.cFinishCode = "01\x01"; }},
+  };
+  testutil::TempDir dir;
+  const std::string out = dir.file("TAVData1F.dat");
+  { std::ofstream(out, std::ios::binary) << "earlier\r\n"; }
+  for (const Case& c : cases) {
+    cad::CadControl v;
+    engine::Com_InitLayer(v);
+    document::RoomRecord room = testroom::record(1, "1F", "事務室", 9.72);
+    document::GatherRecord floor = item("10", "01", "9.72", "12.6", 1, "");
+    c.spoil(room, floor);
+    testroom::addRoom(v, "_R1", testroom::rect(0, 0, 3600, 2700), room);
+    testroom::addItem(v, engine::layer::Area, "_R1_A1", floor);
+    std::string error;
+    EXPECT_FALSE(finish::writeTakeoffData(v, master, out, error)) << c.field;
+    EXPECT_NE(error.find(std::string("「") + c.field + "」"), std::string::npos) << error;
+    EXPECT_EQ(readAll(out), "earlier\r\n") << c.field;
   }
 }
 

@@ -44,7 +44,7 @@ std::vector<std::string> screenFonts() {
 }
 
 StringDialog::StringDialog(std::vector<std::string> fonts) : ui::DialogModel("frmString", "文字列配置") {
-  addField({"txtStr", "文字列", ui::FieldKind::Text});
+  addField({"txtStr", "文字列", ui::FieldKind::Text}).multiLine = true;
   ui::DialogField& font = addField({"cmbFont", "フォント", ui::FieldKind::Combo});
   font.items = std::move(fonts);
   addField({"txtSize(0)", "文字高さ", ui::FieldKind::Number, "100"});

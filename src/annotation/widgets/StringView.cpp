@@ -29,7 +29,11 @@ StringView::StringView(StringDialog& model, ui::UiPort& port, QWidget* parent)
   text_->setMinimumSize(320, 90);
   outer->addWidget(text_);
   connect(text_, &QPlainTextEdit::textChanged, this,
-          [this, &port] { m_.edit("txtStr", text_->toPlainText().toStdString(), port); });
+          [this, &port] {
+            const std::string typed = text_->toPlainText().toStdString();
+            m_.edit("txtStr", typed, port);
+            if (m_.value("txtStr") != typed) showModel();  // refused: the box shows the model's text again
+          });
 
   put_ = new QGroupBox("設定");
   auto* form = new QFormLayout;

@@ -135,6 +135,7 @@ bool IO_FileCopy(cmd::ViewWindowModel& form) {
   cad::CadControl scratch;
   scratch.doc().replaceContents(cad::DocContents(plan.contents()));
 
+  loadMasterFile(od.folder);  // its floors offered, and the value kinds of the copy's data file
   FileCopyDialog dlg(masterLines(), firstRoomFloor(scratch.doc()));
   ui::port().dialog(dlg);
   if (dlg.result() != 1) return false;

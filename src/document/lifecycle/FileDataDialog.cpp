@@ -39,7 +39,7 @@ std::string number(double v) {
 FileDataDialog::FileDataDialog(cmd::ViewWindowModel& form) : ui::DialogModel("frmFileData", "基本情報"), form_(form) {
   addField({"lblConstruction", "工事名称", ui::FieldKind::Label, "", {}, "", true, true, 0});
   addField({"txtFileName", "図面名称", ui::FieldKind::Text, "", {}, "", true, true, 0});
-  addField({"txtMemo", "備考", ui::FieldKind::Text, "", {}, "", true, true, 0});
+  addField({"txtMemo", "備考", ui::FieldKind::Text, "", {}, "", true, true, 0}).multiLine = true;
   addField({"imnRoomHeight", "階高", ui::FieldKind::Number, "", {}, "", true, false, 0});
   addField({"optMode(0)", "平面図モード", ui::FieldKind::Option, "1", {}, "mode", true, false, 0});
   addField({"optMode(1)", "立面図モード", ui::FieldKind::Option, "0", {}, "mode", true, false, 0});

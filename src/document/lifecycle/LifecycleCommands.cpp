@@ -10,6 +10,7 @@
 #include "document/lifecycle/OpenDrawing.h"
 #include "document/scale/Scale.h"
 #include "document/settings/ControlSetup.h"
+#include "document/settings/MasterFile.h"
 #include "document/underlay/Import.h"
 #include "document/underlay/UnderlayCommands.h"
 #include "engine/cmd/Shell.h"
@@ -115,6 +116,7 @@ bool clsCmdNew::Execute(cmd::ViewWindowModel& form) {
   bool imported = IO_ImportFile(form, *path);
   showScale(form);
   if (!imported) return true;
+  loadMasterFile(od.folder);
   clearUndoHistory(form);
   od.fileName.clear();
   FileDataDialog info(form);
@@ -176,6 +178,7 @@ void afterLoad(cmd::ViewWindowModel& form, const std::string& path) {
   applyRoomBackground(form);
   showScale(form);
   clearUndoHistory(form);
+  loadMasterFile(openDrawing().folder);  // the drawing's parts and finishes, never another folder's
 }
 
 }  // namespace

@@ -5,15 +5,10 @@
 
 namespace document {
 
-bool readTextLines(const std::string& path, std::vector<std::string>& lines, std::string* error) {
-  std::string bytes, err;
-  if (!cad::readWholeFile(path, bytes, err, size_t(256) << 20)) {
-    if (error) *error = err;
-    return false;
-  }
+std::vector<std::string> textLines(const std::string& bytes) {
   bool utf8 = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
   std::string text = utf8 ? bytes.substr(3) : cad::sjisToUtf8(bytes);
-  lines.clear();
+  std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
     size_t e = text.find_first_of("\r\n", start);
@@ -22,6 +17,16 @@ bool readTextLines(const std::string& path, std::vector<std::string>& lines, std
     start = e + 1;
     if (text[e] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
+  return lines;
+}
+
+bool readTextLines(const std::string& path, std::vector<std::string>& lines, std::string* error) {
+  std::string bytes, err;
+  if (!cad::readWholeFile(path, bytes, err, size_t(256) << 20)) {
+    if (error) *error = err;
+    return false;
+  }
+  lines = textLines(bytes);
   return true;
 }
 

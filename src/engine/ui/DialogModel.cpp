@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/ui/ControlChars.h"
 #include "engine/ui/UiPort.h"
 
 namespace ui {
@@ -103,6 +104,15 @@ void DialogModel::setVisible(std::string_view name, bool on) {
   else if (DialogButton* b = button(name)) b->visible = on;
 }
 
+namespace {
+// An entry of a combo box is taken as it is listed (finish rows carry tabs between their columns).
+bool isItemOf(const DialogField& f, const std::string& v) {
+  for (const std::string& item : f.items)
+    if (item == v) return true;
+  return false;
+}
+}  // namespace
+
 bool DialogModel::edit(std::string_view key, const std::string& v, UiPort& ui) {
   DialogField* f = field(key);
   if (!f || !f->enabled || !f->visible || f->kind == FieldKind::Label) return false;
@@ -113,6 +123,9 @@ bool DialogModel::edit(std::string_view key, const std::string& v, UiPort& ui) {
         if (&o != f && o.kind == FieldKind::Option && o.group == f->group) o.value = "0";
   } else if (f->kind == FieldKind::Check) {
     if (v != "1" && v != "0") return false;
+  } else if (f->kind != FieldKind::List && !isItemOf(*f, v) &&
+             !acceptsPlainText(plainCaption(f->caption.empty() ? f->name : f->caption), v, ui, f->multiLine)) {
+    return true;  // refused and told: the field keeps its text
   }
   f->value = v;
   onFieldChanged(*f, ui);

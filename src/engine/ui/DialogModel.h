@@ -24,6 +24,7 @@ struct DialogField {
   bool enabled = true;
   bool visible = true;
   int maxLength = 0;     // 0: no limit (characters)
+  bool multiLine = false;  // a text box of several lines: CR and LF are text, the other controls are not
 };
 
 struct DialogButton {
@@ -67,7 +68,10 @@ class DialogModel {
   void setVisible(std::string_view name, bool on);
 
   // User side: an edit as the user makes it (options clear the others of their group) followed by
-  // onFieldChanged. False when the field is unknown, hidden or disabled.
+  // onFieldChanged. False when the field is unknown, hidden or disabled. A text with a control
+  // character (tab, CR, LF, ...; a multi-line box takes CR and LF) that is not one of the field's
+  // entries is refused with a message naming the field, which keeps its text (true: the field took
+  // the edit and refused it).
   bool edit(std::string_view nameOrCaption, const std::string& v, UiPort& ui);
   // The user presses a button: onButton decides; true when the dialog closes (result() is its code).
   bool press(std::string_view nameOrCaption, UiPort& ui);

@@ -1,6 +1,7 @@
 #include "engine/ui/TextBudget.h"
 
 #include "cad/TextCodec.h"
+#include "engine/ui/ControlChars.h"
 #include "engine/ui/UiPort.h"
 
 namespace ui {
@@ -27,6 +28,7 @@ bool checkTextBudgets(DialogModel& dialog, const std::vector<TextBudget>& budget
     const DialogField* f = dialog.field(b.field);
     if (!f) continue;
     const std::string label = f->caption.empty() ? f->name : f->caption;
+    if (!acceptsPlainText(label, f->value, ui, f->multiLine)) return false;
     const std::string bad = firstNonSjisCharacter(f->value);
     if (!bad.empty()) {
       ui.message({"「" + label + "」に使用できない文字「" + bad + "」が含まれています。", "check", Buttons::Ok,

@@ -19,7 +19,7 @@ std::string firstNonSjisCharacter(const std::string& text);
 
 // Sets each field's length limit (a character takes at least one byte, so typing stops in time for
 // single-byte text) and returns false after one message naming the first field whose text is too
-// long or holds a character without a Shift_JIS form.
+// long, holds a character without a Shift_JIS form or a control character.
 bool checkTextBudgets(DialogModel& dialog, const std::vector<TextBudget>& budgets, UiPort& ui);
 void limitTextFields(DialogModel& dialog, const std::vector<TextBudget>& budgets);
 

@@ -10,6 +10,7 @@
 #include "engine/cmd/CommandManager.h"
 #include "engine/cmd/Shell.h"
 #include "engine/layers/Groups.h"
+#include "engine/ui/ControlChars.h"
 #include "engine/ui/UiPort.h"
 #include "lengthspot/edit/MeasureEdit.h"
 #include "output/excel/ExcelOutput.h"
@@ -47,6 +48,7 @@ int16_t editCommandOf(ListKind k) {
 // The message for a floor or name that cannot be stored, or "" when it fits.
 std::string fieldProblem(ListKind kind, int col, const std::string& text) {
   const std::string caption = col == kColFloor ? "階" : "名称";
+  if (ui::hasControlCharacter(text)) return ui::controlCharacterMessage(caption);
   const auto sj = cad::utf8ToSjis(text);
   if (!sj) return caption + "に使用できない文字が含まれています。";
   if (kind == ListKind::Areas) {

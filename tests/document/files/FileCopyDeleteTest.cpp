@@ -78,7 +78,8 @@ TEST_F(FileCopy, CopyTakesItsNameAndDataFileAndTheChosenFloorWhileTheOpenDrawing
   EXPECT_EQ(floors(plan()), (std::vector<std::string>{"1F", "GG", "3F"}));
   EXPECT_EQ(plan().changeCount(), planBefore);
   EXPECT_FALSE(form().IsUpdated());
-  EXPECT_EQ(listing(work.file("")), (std::vector<std::string>{"1F.FDR", "other"}));
+  // The master file came from the system folder when the drawing was opened or copied.
+  EXPECT_EQ(listing(work.file("")), (std::vector<std::string>{"1F.FDR", "TAVMST.DAT", "other"}));
   EXPECT_FALSE(ui.hasPendingAnswers());
 }
 
@@ -128,7 +129,7 @@ TEST_F(FileCopy, RefusedTargetsAndFailedWritesLeaveNoFileBehind) {
   EXPECT_EQ(texts[shown + 7], "部屋の階を書き換えられませんでした。");
   EXPECT_EQ(texts[shown + 9].rfind("図面のコピーに失敗しました。\n" + work.file("TAVData2F.dat") + "\ndisk full", 0), 0u)
       << texts[shown + 9];
-  EXPECT_EQ(listing(work.file("")), (std::vector<std::string>{"1F.FDR"}));
+  EXPECT_EQ(listing(work.file("")), (std::vector<std::string>{"1F.FDR", "TAVMST.DAT"}));
   EXPECT_FALSE(ui.hasPendingAnswers());
 }
 

@@ -95,7 +95,9 @@ TEST_F(AutosaveTest, WritesTheChangedDrawingToTheRecoveryFolderOnlyAndNeverItsOw
   EXPECT_EQ(elementsIn(rec), plan().elementCount());
   EXPECT_FALSE(autosave->hasUnsavedChanges());
   EXPECT_EQ(bytesOf(own), before) << "the user's file is untouched";
-  EXPECT_EQ(filesIn(work.path().string()), std::vector<std::string>{"1F.FDR"}) << "no takeoff data file from an autosave";
+  // The master file was copied from the system folder when the drawing was opened.
+  EXPECT_EQ(filesIn(work.path().string()), (std::vector<std::string>{"1F.FDR", "TAVMST.DAT"}))
+      << "no takeoff data file from an autosave";
   EXPECT_TRUE(form().IsUpdated()) << "the drawing still counts as unsaved for the save question";
 
   const auto listed = document::listRecoveryFiles();

@@ -84,7 +84,7 @@ TEST_F(FileNames, AnOpenedDrawingIsWrittenBackUnderItsOwnName) {
   ui.queueFile((project / "C.FDR").string());
   ui.queueMessage(ui::Answer::Ok);
   shell->manager.CmdStart(3);
-  EXPECT_EQ(namesIn(project), std::vector<std::string>{"c.fdr"});
+  EXPECT_EQ(namesIn(project), (std::vector<std::string>{"TAVMST.DAT", "c.fdr"}));  // the master file from opening
   EXPECT_EQ(openDrawing().fileName, "c.fdr");
   EXPECT_FALSE(ui.hasPendingAnswers());
 }
@@ -102,7 +102,7 @@ TEST_F(FileNames, AnotherFileOfTheSameNameInAnotherCaseIsOnlyReplacedAfterTheQue
   ui.queueMessage(ui::Answer::Ok);  // replace
   ui.queueMessage(ui::Answer::Ok);  // "図面保存しました。"
   shell->manager.CmdStart(3);
-  EXPECT_EQ(namesIn(project), (std::vector<std::string>{"B.FDR", "a.fdr"}));
+  EXPECT_EQ(namesIn(project), (std::vector<std::string>{"B.FDR", "TAVMST.DAT", "a.fdr"}));
   EXPECT_NE(readAll((project / "B.FDR").string()), "keep");
   EXPECT_EQ(openDrawing().fileName, "B.FDR");
 }
