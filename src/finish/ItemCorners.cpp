@@ -27,17 +27,13 @@ double valueOf(const std::string& formula, int places) {
   return area::roundedValue(v, places);
 }
 
-// The value of the item's kind is the formula's value as the result dialog confirms it, unrounded.
-void confirmValue(document::GatherRecord& rec) {
+// The value of the item's kind is the formula's value as the result dialog confirms it: rounded
+// to the dialog's places, as a traced item stores it.
+void confirmValue(document::GatherRecord& rec, int places) {
   const FinishMaster master = FinishMaster::parse(document::masterLines());
-  double v = 0;
   switch (master.valueKind(rec.cPotionCode, rec.cFinishCode)) {
-    case ValueKind::Area:
-      if (engine::Calc_GetCalcValue(rec.cFormulaArea, engine::CalcModeArea, v)) rec.dArea = v;
-      break;
-    case ValueKind::Length:
-      if (engine::Calc_GetCalcValue(rec.cFormulaLength, engine::CalcModeArea, v)) rec.dLength = v;
-      break;
+    case ValueKind::Area: rec.dArea = valueOf(rec.cFormulaArea, places); break;
+    case ValueKind::Length: rec.dLength = valueOf(rec.cFormulaLength, places); break;
     case ValueKind::Count: break;
   }
 }
@@ -164,7 +160,7 @@ class AreaItemCorners : public area::CornerKind {
     rec.nOutlineFlag = 0;  // a copy of a room's outline that was edited is traced now
     rec.dArea = valueOf(areaFormula, dec.area);
     rec.dLength = valueOf(lengFormula, dec.leng);
-    confirmValue(rec);
+    confirmValue(rec, dec.areaCalc);
     if (!Gather_WriteItem(plan, group, outline, rec)) return area::kCornerUnreadable;
     plan.ReDraw();
     return {};
@@ -227,7 +223,7 @@ class LineItemCorners : public area::CornerKind {
       rec.cFormulaArea = areaFormula;
       rec.dArea = valueOf(areaFormula, dec.area);
     }
-    confirmValue(rec);
+    confirmValue(rec, dec.areaCalc);
     if (!Gather_WriteItem(plan, group, lines, rec)) return area::kCornerUnreadable;
     plan.ReDraw();
     return {};

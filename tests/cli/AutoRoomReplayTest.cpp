@@ -83,7 +83,7 @@ TEST(AutoRoomReplay, CtrlClickSnapsToTheWallCornersOfThePicture) {
   // A rectangle from near the inner corner of room A (5000, 4500) to (1000, 1000): the snapped
   // corner gives 4.00 x 3.50 within a pixel (17 mm at 150 dpi); a plain click would give 3.96 x 3.46.
   testutil::CliResult r;
-  auto snapped = d.replay("toolbar 面積－矩形\nclick 4960 4460 left ctrl\nclick 1000 1000\nesc\n", r);
+  auto snapped = d.replay("answer message ok\ntoolbar 面積－矩形\nclick 4960 4460 left ctrl\nclick 1000 1000\nesc\n", r);
   ASSERT_EQ(snapped.size(), 1u) << r.out;
   EXPECT_NEAR(snapped[0].second, 14.0, 0.035);
 }

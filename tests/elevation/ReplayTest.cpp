@@ -206,6 +206,7 @@ TEST(ElevationReplay, StepBackToAnotherWallKeepsEachWallsFittings) {
                          "click 2000 2900\n"
                          "enter\n"
                          "esc\n"
+                         "answer message ok\n"  // the wall items have no finish row: told as the data file is written
                          "save " + drawing + "\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   cad::Document saved;
@@ -250,6 +251,7 @@ TEST(ElevationReplay, SkirtingIsShortenedOncePerDoor) {
                          "click 2500 2700\n"
                          "enter\n"
                          "esc\n"
+                         "answer message ok\n"  // the wall items have no finish row: told as the data file is written
                          "save " + drawing + "\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   cad::Document saved;

@@ -39,14 +39,17 @@ std::map<std::string, std::string> records(const std::string& drawing) {
 // A room with its floor, its wall and a length: `room`, `floor`, `wall` and `length` trace them.
 std::string drawingScript(const std::string& drawing, const std::string& room, const std::string& floor,
                           const std::string& wall, const std::string& length) {
-  return "open " + drawing + "\n" + room + "esc\n" +
+  // Both drawings take the same colours whatever order their items were traced in.
+  const size_t tool = room.find('\n') + 1;
+  return "open " + drawing + "\n" + "answer message ok\n" /* the underlay is not calibrated */ +
+         room.substr(0, tool) + "check 色自動 0\n" + room.substr(tool) + "esc\n" +
          "start 21\n"
          "answer dialog frmGatherMsr button=OK imnCeiling=2400 cmbGather=床 spGather=01000001 optRef(1)=1\n"
          "answer dialog frmCmdGather_3 button=次の仕上\n"
          "answer dialog frmGatherMsr button=OK cmbGather=壁 spGather=03000001 optRef(1)=1\n"
          "answer dialog frmCmdGather_3 button=終了\n"
          "click 0 1000\n" + floor + "panel 点列\n" + wall +
-         "toolbar 長さ定義\npanel 点列\n" + length +
+         "toolbar 長さ定義\npanel 点列\ncheck 色自動 0\n" + length +
          "answer dialog frmCmdPartitionEdit button=OK txtName=巾木\nenter\nesc\n";
 }
 

@@ -143,6 +143,7 @@ TEST(GatherReplay, ReferenceFloorTakesAnOpening) {
   ASSERT_FALSE(drawing.empty());
   const std::string script =
       "open " + drawing + "\n"
+      "answer message ok\n"  // the underlay is not calibrated
       "toolbar 面積－矩形\n"
       "click 0 0\nclick 3600 2700\n"
       "esc\n"

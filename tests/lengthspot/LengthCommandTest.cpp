@@ -19,6 +19,7 @@ namespace L = engine::layer;
 struct LengthCommand : LengthSpotFixture {};
 
 TEST_F(LengthCommand, StraightRunAndHalfCircleMakeALabelledNumberedLength) {
+  main().setRoomTypeAutoColor(false);  // the colour chosen on the panel, not an automatic one
   startPoints();
   EXPECT_EQ(prompt(), ls::kPromptPartitionStart);
   clicks({{0, 0}, {3600, 0}, {3600, 2400}});

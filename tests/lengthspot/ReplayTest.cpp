@@ -47,6 +47,7 @@ struct LengthSpotReplay : ::testing::Test {
 TEST_F(LengthSpotReplay, LengthsAndSpotSetsSurviveSaveAndReopen) {
   const std::string script =
       "open " + drawing() + "\n"
+      "answer message ok\n"  // the underlay is not calibrated
       "toolbar 長さ定義\n"
       "panel 点列\n"
       "click 0 0\nclick 3600 0\nclick 3600 2400\n"

@@ -22,6 +22,7 @@ struct SpotCommand : LengthSpotFixture {
 };
 
 TEST_F(SpotCommand, ClicksAndEnterMakeACountedSetOfCheckMarks) {
+  main().setRoomTypeAutoColor(false);  // the colour chosen on the panel, not an automatic one
   start(60);
   EXPECT_EQ(prompt(), ls::kPromptSpotStart);
   clicks({{100, 100}, {2000, 100}, {2000, 3000}});

@@ -44,8 +44,10 @@ struct WallData {
 class ViewWindowModel {
  public:
   ViewWindowModel();
-  // Undo takes back the last edit only: the views' drawings keep that one step and no older ones.
-  static constexpr int kUndoLevels = 1;
+  // The views' drawings keep the last steps that undo can take back, not every step since the
+  // drawing was opened: the history's memory is bounded while several edits can still be undone
+  // in turn (the commands and the corner editing rely on that).
+  static constexpr int kUndoLevels = 16;
 
   cad::CadControl CBView;  // plan view
   cad::CadControl CB;      // elevation (development) view

@@ -219,6 +219,7 @@ TEST_F(FileNames, LeftoversOfAKilledSaveGoWithTheNextSaveOrOpening) {
     c.act();
     std::vector<std::string> expected = others;
     expected.push_back("1F.FDR");
+    expected.push_back("TAVMST.DAT");  // the system folder's master file, copied beside the drawing
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(namesIn(project), expected);
   }
@@ -242,7 +243,7 @@ TEST_F(FileNames, NamesUpTo255BytesAreSavedAndLongerOnesAreRefusedWithTheCause) 
   ui.queueFile(std::nullopt);
   shell->manager.CmdStart(3);
   EXPECT_NE(ui.shownTexts().back().find("ファイル名が長すぎます"), std::string::npos) << ui.shownTexts().back();
-  EXPECT_EQ(namesIn(project).size(), 4u);
+  EXPECT_EQ(namesIn(project).size(), 5u);  // a.fdr, the three saved, the master file
   EXPECT_FALSE(ui.hasPendingAnswers());
 }
 

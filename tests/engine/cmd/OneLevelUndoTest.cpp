@@ -1,5 +1,5 @@
-// The window's drawings keep the one undo step that undo can take back, not every step since the
-// drawing was opened; and a drawing that has given out every element number says so.
+// The window's drawings keep the last undo steps up to a bound, not every step since the drawing
+// was opened; and a drawing that has given out every element number says so.
 #include <gtest/gtest.h>
 
 #include "cad/Limits.h"
@@ -30,25 +30,26 @@ struct OneLevelUndo : ::testing::Test {
 
 }  // namespace
 
-TEST_F(OneLevelUndo, OnlyTheLastStepIsKeptAndRedoStillFollowsUndo) {
+TEST_F(OneLevelUndo, OnlyTheLastStepsAreKeptAndRedoStillFollowsUndo) {
+  constexpr int kept = cmd::ViewWindowModel::kUndoLevels;
   for (int i = 0; i < 50; ++i) edit(10.0 * i);
   ASSERT_EQ(plan.elementCount(), 50u);
   form.BeginCmd();
-  EXPECT_TRUE(plan.Undo());
-  EXPECT_EQ(plan.elementCount(), 49u);
+  for (int i = 0; i < kept; ++i) EXPECT_TRUE(plan.Undo()) << i;
+  EXPECT_EQ(plan.elementCount(), size_t(50 - kept));
   EXPECT_FALSE(plan.Undo());  // the older steps were not kept
   EXPECT_TRUE(plan.Redo());
-  EXPECT_EQ(plan.elementCount(), 50u);
+  EXPECT_EQ(plan.elementCount(), size_t(51 - kept));
   EXPECT_TRUE(plan.Undo());
-  EXPECT_EQ(plan.elementCount(), 49u);
+  EXPECT_EQ(plan.elementCount(), size_t(50 - kept));
   // A command that takes its own unfinished step back leaves the step before it to undo.
   edit(1000);
   form.BeginCmd();
   plan.AddLine(0, 0, 1, 1);
   EXPECT_TRUE(plan.Undo());
-  EXPECT_EQ(plan.elementCount(), 50u);
+  EXPECT_EQ(plan.elementCount(), size_t(51 - kept));
   EXPECT_TRUE(plan.Undo());
-  EXPECT_EQ(plan.elementCount(), 49u);
+  EXPECT_EQ(plan.elementCount(), size_t(50 - kept));
 }
 
 // Both views keep their last step, so that an edit of both carries one mark in both and is taken

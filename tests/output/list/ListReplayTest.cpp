@@ -29,7 +29,7 @@ TEST(ListReplay, EditsInTheListReachTheSavedDrawing) {
   EXPECT_NE(early.err.find("not open"), std::string::npos) << early.err;
 
   std::ofstream(dir.file("list.txt")) << "open " + fdr + "\n"
-      "toolbar 面積－矩形\nclick 0 0\nclick 6000 4000\nesc\n"
+      "answer message ok\ntoolbar 面積－矩形\nclick 0 0\nclick 6000 4000\nesc\n"
       "start 18\n"
       "list edit 名称 1 会議室\n"
       "list edit 階 1 2F\n"

@@ -76,7 +76,7 @@ TEST_F(RoomListWindowTest, ATracedAndSavedPlanIsListedInFull) {
   const auto made = testutil::runCli({"new", fdr, "--underlay", bmp});
   ASSERT_EQ(made.status, 0) << made.err;
   std::ofstream(home.file("trace.txt")) << "open " + fdr + "\n"
-      "toolbar 面積－矩形\nclick 0 0\nclick 6000 4000\nclick 6000 0\nclick 10000 4000\n"
+      "answer message ok\ntoolbar 面積－矩形\nclick 0 0\nclick 6000 4000\nclick 6000 0\nclick 10000 4000\n"
       "panel 点列\nclick 0 4000\nclick 10000 4000\nclick 10000 7000\nclick 4000 9000\nclick 0 7000\nenter\nesc\n"
       "start 18\nlist edit 名称 1 事務室\nlist edit 階 1 1F\nlist edit 名称 2 \"=応接室\"\n"
       "toolbar 長さ定義\npanel 点列\nclick 0 5000\nclick 3600 5000\nclick 3600 7400\n"
