@@ -97,7 +97,7 @@ TEST(HostileCad, PlacedPartsAreWrittenInThePlacementsAttributes) {
     CadFiles in(back);
     ASSERT_TRUE(in.LoadCadFile(dir.file(std::string("p") + ext)));
     ASSERT_EQ(back.elementCount(), 1u) << ext;
-    const Element& e = (*back.elements().begin()).second;
+    const Element e = (*back.elements().begin()).second;  // a copy: the iterator builds it
     EXPECT_EQ(e.attr.color, 21) << ext;
     if (std::string(ext) == ".dxf") EXPECT_EQ(e.attr.lineType, 2);
   }
