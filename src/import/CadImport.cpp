@@ -26,6 +26,7 @@
 #include "engine/layers/LayerTable.h"
 #include "engine/layers/UserAreaKeys.h"
 #include "finish/TakeoffFile.h"
+#include "import/FilterLists.h"
 #include "import/Region.h"
 #include "import/RegionLines.h"
 #include "import/RegionSeeds.h"
@@ -107,7 +108,7 @@ std::vector<std::pair<cad::Point2, cad::Point2>> wallLines(const cad::Document& 
   for (const std::string& name : f.layers) {
     bool found = false;
     for (int n = 0; n < cad::kLayerCount; ++n)
-      if (!doc.layer(n).name.empty() && lower(doc.layer(n).name) == lower(name)) layerOk[size_t(n)] = found = true;
+      if (lower(importLayerName(doc, n)) == lower(name)) layerOk[size_t(n)] = found = true;
     if (!found && unknownLayers) unknownLayers->push_back(name);
   }
   std::vector<std::pair<cad::Point2, cad::Point2>> out;
@@ -408,9 +409,11 @@ PlanResult buildPlan(cmd::ViewWindowModel& form, const std::string& cadPath,
     cad::Document& doc = f.CBView.doc();
     doc.SetColorPallet(kUnderlayColor, cad::rgb(200, 200, 200));
     const int read = doc.layerByName(engine::layer::Read);
-    std::vector<int32_t> underlay;
+    // Solid fills are not kept: they would hide the rooms drawn over them.
+    std::vector<int32_t> underlay, fills;
     for (const auto& [no, e] : doc.elements())
-      if (e.attr.layer == read) underlay.push_back(no);
+      if (e.attr.layer == read) (e.type == cad::ElmType::Paint ? fills : underlay).push_back(no);
+    if (!fills.empty()) doc.Delete(fills);
     for (int32_t no : underlay)
       doc.edit(no, [](cad::Element& e) {
         e.attr.color = kUnderlayColor;

@@ -20,6 +20,7 @@
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/UserAreaKeys.h"
 #include "engine/ui/UiPort.h"
+#include "import/FilterLists.h"
 
 namespace import {
 
@@ -36,11 +37,6 @@ std::vector<std::string> splitList(const std::string& s) {
   return out;
 }
 
-bool toInt(const std::string& s, int lo, int hi, int& v) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return !s.empty() && ec == std::errc() && end == s.data() + s.size() && v >= lo && v <= hi;
-}
-
 bool toDouble(const std::string& s, double& v) {
   if (s.empty()) {
     v = 0;
@@ -49,23 +45,10 @@ bool toDouble(const std::string& s, double& v) {
   return importNumber(s, v);
 }
 
-// The numbers of filter list k (0 colours n = colour + 1, 1 line-type indices, 2 widths) as the
-// filter takes them; false with a message at the first entry that is not one.
-bool listNumbers(const std::string& list, int k, std::vector<int>& out, std::string* why) {
-  static const int lo[] = {1, 0, 0}, hi[] = {32, 31, 20}, shift[] = {1, 0, 0};
-  for (const std::string& s : splitList(list)) {
-    int v = 0;
-    if (!toInt(s, lo[k], hi[k], v)) {
-      if (why) *why = "「" + s + "」は選択条件に使えません。";
-      return false;
-    }
-    out.push_back(v - shift[k]);
-  }
-  return true;
-}
-
 constexpr const char* kCadSection = "frmCmdImportCADFile";
-constexpr const char* kCadLists[] = {"lstCol", "lstTyp", "lstThk", "lstLay"};
+constexpr const char* kLists[] = {"lstCol", "lstTyp", "lstThk", "lstLay"};
+constexpr const char* kPickers[] = {"cmbSelColor", "cmbSelTyp", "cmbSelThk", "cmbSelLay"};
+constexpr const char* kChecks[] = {"　線色", "　線種", "　線太", "　画層"};
 // The number fields of keys "8" … "16" ("9" and "10" have no field here and are kept as read).
 constexpr const char* kCadNumbers[] = {"imMinLength",          "",
                                        "",                     "imnHeightMinAreaSize",
@@ -73,6 +56,15 @@ constexpr const char* kCadNumbers[] = {"imMinLength",          "",
                                        "imnWidthMaxAreaSize",  "imnMinWidth",
                                        "imnMaxGap"};
 constexpr int kCadNumberCount = int(std::size(kCadNumbers));
+
+std::string checkName(int k) { return "chkUse(" + std::to_string(k) + ")"; }
+std::string indexed(const char* name, int k) { return std::string(name) + "(" + std::to_string(k) + ")"; }
+// The list k of a button "cmdAdd(k)" or "cmdDel(k)"; -1 for any other button.
+int listOfButton(const std::string& button, const char* name) {
+  for (int k = 0; k < kFilterLists; ++k)
+    if (button == indexed(name, k)) return k;
+  return -1;
+}
 
 std::string numberText(double v) {
   char buf[32];
@@ -86,6 +78,14 @@ std::string squareMetres(double units2) {
   return buf;
 }
 
+std::string coordinate(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+const std::vector<std::string> kNoEntries;
+
 }  // namespace
 
 std::string importSettingsFile() { return document::programFolder() + document::kFormData; }
@@ -98,13 +98,7 @@ bool importNumber(const std::string& s, double& v) {
 void ImportCadDialog::restoreSettings() {
   const std::string file = importSettingsFile();
   auto key = [&](int k) { return document::profileRead(file, kCadSection, std::to_string(k)); };
-  for (int k = 0; k < 4; ++k) setValue("chkUse(" + std::to_string(k) + ")", key(k) == "1" ? "1" : "0");
-  // A list that does not read as a filter comes back empty.
-  for (int k = 0; k < 4; ++k) {
-    std::vector<int> numbers;
-    const std::string saved = key(4 + k);
-    setValue(kCadLists[k], k == 3 || listNumbers(saved, k, numbers, nullptr) ? saved : "");
-  }
+  for (int k = 0; k < kFilterLists; ++k) setValue(checkName(k), key(k) == "1" ? "1" : "0");
   for (int k = 0; k < kCadNumberCount; ++k) {
     double v = 0;
     const std::string saved = key(8 + k);
@@ -112,32 +106,56 @@ void ImportCadDialog::restoreSettings() {
     if (*kCadNumbers[k] && !(saved.empty() && !value(kCadNumbers[k]).empty()))
       setValue(kCadNumbers[k], importNumber(saved, v) && v >= 0 ? saved : "0");
   }
+  enableLists();
+}
+
+void ImportCadDialog::restoreLists() {
+  // The saved entries the drawing offers, in their saved order.
+  const std::string file = importSettingsFile();
+  for (int k = 0; k < kFilterLists; ++k) {
+    ui::DialogField* list = field(kLists[k]);
+    list->items.clear();
+    for (const std::string& saved : splitList(document::profileRead(file, kCadSection, std::to_string(4 + k)))) {
+      const std::string entry = entryFromSaved(k, saved);
+      for (const std::string& offered : field(kPickers[k])->items)
+        if (sameEntry(offered, entry) &&
+            std::none_of(list->items.begin(), list->items.end(), [&](const std::string& e) { return sameEntry(e, entry); }))
+          list->items.push_back(offered);
+    }
+    list->value = list->items.empty() ? "" : list->items.front();
+  }
 }
 
 void ImportCadDialog::saveSettings() const {
   const std::string file = importSettingsFile();
   bool ok = true;
   auto put = [&](int k, const std::string& v) { ok = document::profileWriteRaw(file, kCadSection, std::to_string(k), v) && ok; };
-  for (int k = 0; k < 4; ++k) put(k, checked("chkUse(" + std::to_string(k) + ")") ? "1" : "0");
-  for (int k = 0; k < 4; ++k) put(4 + k, value(kCadLists[k]));
+  for (int k = 0; k < kFilterLists; ++k) put(k, checked(checkName(k)) ? "1" : "0");
+  for (int k = 0; k < kFilterLists; ++k) {
+    std::string joined;
+    for (const std::string& e : entries(k)) joined += (joined.empty() ? "" : ",") + savedEntry(k, e);
+    put(4 + k, joined);
+  }
   for (int k = 0; k < kCadNumberCount; ++k)
     if (*kCadNumbers[k]) put(8 + k, value(kCadNumbers[k]));
   if (!ok) diag::Com_ErrorLog("frmCmdImportCADFile Formdata WriteFail");
 }
 
+ImportCadDialog::ImportCadDialog() : ImportCadDialog(std::make_unique<cad::Document>()) {}
+
+ImportCadDialog::ImportCadDialog(std::unique_ptr<cad::Document> drawing) : ImportCadDialog(*drawing) {
+  owned_ = std::move(drawing);
+}
+
 ImportCadDialog::ImportCadDialog(const cad::Document& drawing)
-    : ui::DialogModel("frmCmdImportCADFile", "CAD図面取込"), drawing_(drawing) {
+    : ui::DialogModel("frmCmdImportCADFile", "CAD図面取込") {
   using ui::FieldKind;
-  const char* checks[] = {"　線色", "　線種", "　線太", "　画層"};
-  const char* lists[] = {"lstCol", "lstTyp", "lstThk", "lstLay"};
-  for (int k = 0; k < 4; ++k) {
-    addField({"chkUse(" + std::to_string(k) + ")", checks[k], FieldKind::Check, "0", {}, "", true, true, 0});
-    addField({lists[k], checks[k], FieldKind::Text, "", {}, "", true, true, 0});
+  addField({"txtFile", "ファイル", FieldKind::Label, "", {}, "", true, true, 0});
+  for (int k = 0; k < kFilterLists; ++k) {
+    addField({checkName(k), kChecks[k], FieldKind::Check, "0", {}, "", true, true, 0});
+    addField({kPickers[k], kChecks[k], FieldKind::Combo, "", {}, "", true, true, 0});
+    addField({kLists[k], kChecks[k], FieldKind::List, "", {}, "", true, true, 0});
   }
-  std::vector<std::string> layerNames;
-  for (int n = 0; n < cad::kLayerCount; ++n)
-    if (!drawing.layer(n).name.empty()) layerNames.push_back(drawing.layer(n).name);
-  field("lstLay")->items = layerNames;
   addField({"imMinLength", "最小長さ", FieldKind::Number, "0", {}, "", true, true, 0});
   addField({"txtRange", "範囲設定", FieldKind::Text, "", {}, "", true, true, 0});
   addField({"imnWidthMinAreaSize", "幅", FieldKind::Number, "0", {}, "", true, true, 0});
@@ -147,23 +165,152 @@ ImportCadDialog::ImportCadDialog(const cad::Document& drawing)
   addField({"imnMinWidth", "最小幅", FieldKind::Number, numberText(kDefaultMinWidth), {}, "", true, true, 0});
   addField({"imnMaxGap", "開口を閉じる幅", FieldKind::Number, numberText(kDefaultMaxGap), {}, "", true, true, 0});
   addField({"lstRegions", "領域", FieldKind::List, "", {}, "", true, true, 0});
-  addField({"txtPick", "除外する点", FieldKind::Text, "", {}, "", true, true, 0});
-  addButton({"cmdConvert", "変換", 2, false, false, true, true});
-  addButton({"cmdDrop", "除外", 3, false, false, false, true});
+  addField({"txtPick", "点", FieldKind::Text, "", {}, "", true, true, 0});
+  addButton({"cmdFile", "ファイル...", 6, false, false, true, true});
+  for (int k = 0; k < kFilterLists; ++k) {
+    addButton({indexed("cmdAdd", k), "追加", 10 + k, false, false, true, true});
+    addButton({indexed("cmdDel", k), "削除", 20 + k, false, false, true, true});
+  }
+  addButton({"cmdRedraw", "再表示", 7, false, false, true, true});
   addButton({"cmdRef", "参照", 4, false, false, true, true});
   addButton({"cmdRange", "範囲設定", 5, false, false, true, true});
+  addButton({"cmdConvert", "変換", 2, false, false, true, true});
+  addButton({"cmdDrop", "除外", 3, false, false, false, true});
+  addButton({"cmdRestore", "戻す", 8, false, false, false, true});
   addButton({"cmdOK", "確定", 1, true, false, false, true});
   addButton({"cmdCancel", "キャンセル", 0, false, true, true, true});
   restoreSettings();
+  setDrawing(&drawing);
+}
+
+void ImportCadDialog::setDrawing(const cad::Document* d) {
+  drawing_ = d;
+  const auto offer = filterOffer(*d);
+  for (int k = 0; k < kFilterLists; ++k) {
+    ui::DialogField* picker = field(kPickers[k]);
+    picker->items = offer[size_t(k)];
+    picker->value = picker->items.empty() ? "" : picker->items.front();
+  }
+  restoreLists();
+  // The regions of another drawing are gone with it.
+  found_.clear(), dropped_.clear(), why_.clear(), last_ = Regions{};
+  pick_ = Pick::None;
+  setEnabled("cmdConvert", d->elementCount() > 0);
+  findPassing(nullptr);
+  listRegions();
+}
+
+bool ImportCadDialog::loadFile(const std::string& path, ui::UiPort& ui) {
+  // Read beside the drawing shown, which stays when the file cannot be read.
+  auto doc = std::make_unique<cad::Document>();
+  std::string error;
+  bool loaded = false;
+  {
+    ui::BusyCursor busy;
+    try {
+      loaded = loadCadDrawing(path, *doc, error);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  }
+  if (!loaded) {
+    diag::Com_ErrorLog("frmCmdImportCADFile SetFileName " + error);
+    ui.message({"ファイルの読み込みに失敗しました。", "エラー", ui::Buttons::Ok, ui::Icon::Exclamation, 0});
+    return false;
+  }
+  owned_ = std::move(doc);
+  path_ = path;
+  setValue("txtFile", path);
+  setDrawing(owned_.get());
+  return true;
+}
+
+const char* ImportCadDialog::listName(int k) { return kLists[k]; }
+const char* ImportCadDialog::pickerName(int k) { return kPickers[k]; }
+
+const std::vector<std::string>& ImportCadDialog::entries(int k) const {
+  const ui::DialogField* f = k >= 0 && k < kFilterLists ? field(kLists[k]) : nullptr;
+  return f ? f->items : kNoEntries;
+}
+
+int ImportCadDialog::entryColor(const std::string& entry) {
+  WallFilter f;
+  return applyEntries(0, {entry}, f) ? f.colors.front() : -1;
+}
+
+bool ImportCadDialog::addEntry(int k, const std::string& entry) {
+  if (k < 0 || k >= kFilterLists) return false;
+  ui::DialogField* list = field(kLists[k]);
+  const auto& offered = field(kPickers[k])->items;
+  auto it = std::find_if(offered.begin(), offered.end(), [&](const std::string& o) { return sameEntry(o, entry); });
+  if (it == offered.end() ||
+      std::any_of(list->items.begin(), list->items.end(), [&](const std::string& e) { return sameEntry(e, entry); }))
+    return false;
+  list->items.push_back(*it);
+  list->value = *it;
+  findPassing(nullptr);
+  notifyChanged();
+  return true;
+}
+
+bool ImportCadDialog::removeEntry(int k, const std::string& entry) {
+  if (k < 0 || k >= kFilterLists) return false;
+  ui::DialogField* list = field(kLists[k]);
+  auto it = std::find_if(list->items.begin(), list->items.end(), [&](const std::string& e) { return sameEntry(e, entry); });
+  if (it == list->items.end()) return false;
+  // The entry after it is selected next, so that pressing "削除" again goes on down the list.
+  it = list->items.erase(it);
+  list->value = it != list->items.end() ? *it : list->items.empty() ? "" : list->items.back();
+  findPassing(nullptr);
+  notifyChanged();
+  return true;
+}
+
+void ImportCadDialog::enableLists() {
+  for (int k = 0; k < kFilterLists; ++k) {
+    const bool on = checked(checkName(k));
+    for (const std::string& n : {std::string(kPickers[k]), std::string(kLists[k]), indexed("cmdAdd", k), indexed("cmdDel", k)})
+      setEnabled(n, on);
+  }
+}
+
+bool ImportCadDialog::findPassing(std::string* why) {
+  WallFilter f;
+  std::string reason;
+  if (!readFilter(f, reason)) {
+    if (why) *why = reason;
+    return false;
+  }
+  passing_ = wallLines(*drawing_, f);
+  return true;
+}
+
+bool ImportCadDialog::redraw(ui::UiPort& ui) {
+  pick_ = Pick::None;
+  std::string why;
+  const bool ok = findPassing(&why);
+  if (!ok) ui.message({why, "エラー", ui::Buttons::Ok, ui::Icon::Exclamation, 0});
+  notifyChanged();
+  return ok;
+}
+
+void ImportCadDialog::onFieldChanged(ui::DialogField& f, ui::UiPort&) {
+  // A list switched on or off changes the lines that pass.
+  if (f.name.rfind("chkUse(", 0) == 0) {
+    enableLists();
+    findPassing(nullptr);
+    notifyChanged();
+  }
+  if (f.name == "lstRegions") notifyChanged();
 }
 
 bool ImportCadDialog::readFilter(WallFilter& f, std::string& why) const {
   f = WallFilter{};
-  auto use = [&](int k) { return checked("chkUse(" + std::to_string(k) + ")"); };
-  if (use(0) && !listNumbers(value("lstCol"), 0, f.colors, &why)) return false;
-  if (use(1) && !listNumbers(value("lstTyp"), 1, f.lineTypes, &why)) return false;
-  if (use(2) && !listNumbers(value("lstThk"), 2, f.widths, &why)) return false;
-  if (use(3)) f.layers = splitList(value("lstLay"));
+  for (int k = 0; k < kFilterLists; ++k)
+    if (checked(checkName(k)) && !applyEntries(k, entries(k), f)) {
+      why = "選択条件に使えない項目があります。";
+      return false;
+    }
   struct Num {
     const char* name;
     double* v;
@@ -192,10 +339,13 @@ bool ImportCadDialog::readFilter(WallFilter& f, std::string& why) const {
   return true;
 }
 
-void ImportCadDialog::listRegions() {
+void ImportCadDialog::listRegions(int select) {
   regions_.clear();
+  entryRegion_.clear();
   for (size_t i = 0; i < found_.size(); ++i)
-    if (!dropped_[i]) regions_.push_back(found_[i]);
+    if (!dropped_[i]) regions_.push_back(found_[i]), entryRegion_.push_back(int(i));
+  for (size_t i = 0; i < found_.size(); ++i)
+    if (dropped_[i]) entryRegion_.push_back(int(i));
   setEnabled("cmdOK", !regions_.empty());
   ui::DialogField* l = field("lstRegions");
   l->items.clear();
@@ -204,9 +354,17 @@ void ImportCadDialog::listRegions() {
   for (size_t i = 0; i < found_.size(); ++i)
     if (dropped_[i])
       l->items.push_back("除外: " + squareMetres(outlineArea(found_[i])) + " " + (why_[i].empty() ? "指定" : why_[i]));
-  l->value = l->items.empty() ? "" : l->items.front();
+  auto at = std::find(entryRegion_.begin(), entryRegion_.end(), select);
+  l->value = l->items.empty() ? "" : l->items[at == entryRegion_.end() ? 0 : size_t(at - entryRegion_.begin())];
   setEnabled("cmdDrop", !regions_.empty());
+  setEnabled("cmdRestore", regions_.size() < found_.size());
   notifyChanged();
+}
+
+int ImportCadDialog::selectedRegion() const {
+  const auto& items = field("lstRegions")->items;
+  auto it = std::find(items.begin(), items.end(), value("lstRegions"));
+  return it == items.end() ? -1 : entryRegion_[size_t(it - items.begin())];
 }
 
 bool ImportCadDialog::convert(ui::UiPort& ui) {
@@ -218,7 +376,7 @@ bool ImportCadDialog::convert(ui::UiPort& ui) {
   }
   ui::BusyCursor busy;
   ui.progressShowCancellable("領域を抽出しています。");
-  Regions found = findRegions(drawing_, f, [&](int pct) {
+  Regions found = findRegions(*drawing_, f, [&](int pct) {
     ui.progressUpdate(pct);
     ui.processEvents();
     return !ui.progressCancelled();
@@ -227,6 +385,8 @@ bool ImportCadDialog::convert(ui::UiPort& ui) {
   // A cancelled conversion leaves the regions of the last one.
   if (found.cancelled) return false;
   last_ = std::move(found);
+  // The preview shows the lines this conversion took.
+  passing_ = wallLines(*drawing_, f);
   // The regions left out are listed and shown too; a click brings one back.
   found_ = last_.outlines;
   dropped_.assign(found_.size(), false);
@@ -252,15 +412,16 @@ bool ImportCadDialog::GetAreaData(int index, std::vector<cad::Point2>& pts) cons
   return true;
 }
 
+bool ImportCadDialog::setDropped(int region, bool dropped) {
+  if (region < 0 || size_t(region) >= found_.size()) return false;
+  dropped_[size_t(region)] = dropped;
+  listRegions(region);
+  return true;
+}
+
 bool ImportCadDialog::dropRegion(int index) {
   // The entry `index` of the list: the index-th region not dropped.
-  for (size_t i = 0; i < found_.size() && index >= 0; ++i)
-    if (!dropped_[i] && index-- == 0) {
-      dropped_[i] = true;
-      listRegions();
-      return true;
-    }
-  return false;
+  return index >= 0 && index < int(regions_.size()) && setDropped(entryRegion_[size_t(index)], true);
 }
 
 int ImportCadDialog::regionAt(double x, double y, bool withDropped) const {
@@ -273,49 +434,22 @@ int ImportCadDialog::regionAt(double x, double y, bool withDropped) const {
   return best;
 }
 
-bool ImportCadDialog::dropRegionAt(double x, double y) {
-  const int i = regionAt(x, y, false);
-  if (i < 0) return false;
-  dropped_[size_t(i)] = true;
-  listRegions();
-  return true;
+bool ImportCadDialog::dropRegionAt(double x, double y) { return setDropped(regionAt(x, y, false), true); }
+
+bool ImportCadDialog::restoreRegionAt(double x, double y) {
+  // The smallest dropped region round the point, past any kept one inside it.
+  int best = -1;
+  for (size_t i = 0; i < found_.size(); ++i)
+    if (dropped_[i] && cad::PointInPoly(x, y, found_[i]) &&
+        (best < 0 || outlineArea(found_[i]) < outlineArea(found_[size_t(best)])))
+      best = int(i);
+  return setDropped(best, false);
 }
 
 bool ImportCadDialog::toggleRegionAt(double x, double y) {
   const int i = regionAt(x, y, true);
-  if (i < 0) return false;
-  dropped_[size_t(i)] = !dropped_[size_t(i)];
-  listRegions();
-  return true;
+  return i >= 0 && setDropped(i, !dropped_[size_t(i)]);
 }
-
-namespace {
-
-std::string lowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
-// Adds `entry` to the comma-separated list unless an equal entry (numbers by value, names
-// without regard to case) is there; true when added.
-bool addToList(std::string& list, const std::string& entry) {
-  for (const std::string& s : splitList(list)) {
-    int a = 0, b = 0;
-    const bool numbers = toInt(s, 0, 1 << 30, a) && toInt(entry, 0, 1 << 30, b);
-    if (numbers ? a == b : lowerAscii(s) == lowerAscii(entry)) return false;
-  }
-  list = splitList(list).empty() ? entry : list + "," + entry;
-  return true;
-}
-
-std::string coordinate(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  return buf;
-}
-
-}  // namespace
 
 cad::Box previewNavigate(const cad::Box& v, int key) {
   const double w = v.x2 - v.x1, h = v.y2 - v.y1;
@@ -350,7 +484,7 @@ void ImportCadDialog::toggleRange() {
 int32_t ImportCadDialog::lineAt(double x, double y, double tol) const {
   int32_t best = 0;
   double bestDist = tol;
-  for (const auto& [no, e] : drawing_.elements()) {
+  for (const auto& [no, e] : drawing_->elements()) {
     if ((e.type != cad::ElmType::Line && e.type != cad::ElmType::Poly) || e.pts.size() < 2 || !e.visible) continue;
     for (size_t i = 0; i + 1 < e.pts.size(); ++i) {
       const cad::FootResult f = cad::GetOnPoint(e.pts[i].x, e.pts[i].y, e.pts[i + 1].x, e.pts[i + 1].y, x, y);
@@ -362,24 +496,19 @@ int32_t ImportCadDialog::lineAt(double x, double y, double tol) const {
 }
 
 bool ImportCadDialog::addAttributesOf(int32_t elementNo) {
-  const cad::Element* e = drawing_.DrawElement(elementNo);
+  const cad::Element* e = drawing_->DrawElement(elementNo);
   if (!e) return false;
   const cad::Attr& a = e->attr;
-  auto add = [&](const char* list, const std::string& entry) {
-    std::string v = value(list);
-    if (addToList(v, entry)) setValue(list, v);
-  };
-  if (a.color >= 0 && a.color < 32) add("lstCol", std::to_string(a.color + 1));
-  if (a.lineType >= 0 && a.lineType < 32) add("lstTyp", std::to_string(a.lineType));
-  if (a.lineWidth >= 0 && a.lineWidth <= 20) add("lstThk", std::to_string(a.lineWidth));
-  // A layer without a name cannot be listed: the filter finds layers by name.
-  if (a.layer >= 0 && a.layer < cad::kLayerCount && !drawing_.layer(a.layer).name.empty())
-    add("lstLay", drawing_.layer(a.layer).name);
+  // Each joins its list as "追加" adds it (the pickers offer every attribute of the drawing's lines).
+  addEntry(0, "color:" + std::to_string(a.color + 1));
+  addEntry(1, lineTypeEntry(a.lineType));
+  addEntry(2, std::to_string(a.lineWidth));
+  if (a.layer >= 0 && a.layer < cad::kLayerCount) addEntry(3, importLayerName(*drawing_, a.layer));
   return true;
 }
 
 double ImportCadDialog::defaultPickTolerance() const {
-  const cad::Box b = drawing_.extents();
+  const cad::Box b = drawing_->extents();
   return b.valid() ? std::max({b.x2 - b.x1, b.y2 - b.y1, 1.0}) / 100 : 1.0;
 }
 
@@ -401,6 +530,7 @@ bool ImportCadDialog::click(double x, double y, double tol) {
       setValue("txtRange", coordinate(corner_.x) + "," + coordinate(corner_.y) + "," + coordinate(x) + "," +
                                coordinate(y));
       pick_ = Pick::None;
+      findPassing(nullptr);
       notifyChanged();
       return true;
     case Pick::None:
@@ -410,31 +540,48 @@ bool ImportCadDialog::click(double x, double y, double tol) {
 }
 
 bool ImportCadDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
+  // The point "txtPick", when given, is the click in the preview the button stands for.
+  auto takePoint = [&](double& x, double& y) {
+    const std::vector<std::string> pick = splitList(value("txtPick"));
+    setValue("txtPick", "");
+    return pick.size() == 2 && toDouble(pick[0], x) && toDouble(pick[1], y);
+  };
   if (b.name == "cmdConvert") {
     convert(ui);
     return false;
   }
-  if (b.name == "cmdDrop") {
-    const std::vector<std::string> pick = splitList(value("txtPick"));
+  if (const int k = listOfButton(b.name, "cmdAdd"); k >= 0) {
+    if (!addEntry(k, value(kPickers[k]))) ui.beep();
+    return false;
+  }
+  if (const int k = listOfButton(b.name, "cmdDel"); k >= 0) {
+    if (!removeEntry(k, value(kLists[k]))) ui.beep();
+    return false;
+  }
+  if (b.name == "cmdRedraw") {
+    redraw(ui);
+    return false;
+  }
+  if (b.name == "cmdFile") {
+    ui::FileRequest req;
+    req.title = "開く";
+    req.directory = path_.empty() ? std::string() : std::filesystem::path(path_).parent_path().string();
+    req.filter = kCadFileFilter;
+    if (auto chosen = ui.file(req)) loadFile(*chosen, ui);
+    return false;
+  }
+  if (b.name == "cmdDrop" || b.name == "cmdRestore") {
+    const bool drop = b.name == "cmdDrop";
     double x = 0, y = 0;
-    bool dropped = false;
-    if (pick.size() == 2 && toDouble(pick[0], x) && toDouble(pick[1], y)) {
-      dropped = dropRegionAt(x, y);
-      setValue("txtPick", "");
-    } else {
-      const auto& items = field("lstRegions")->items;
-      auto it = std::find(items.begin(), items.end(), value("lstRegions"));
-      if (it != items.end()) dropped = dropRegion(int(it - items.begin()));
-    }
-    if (!dropped) ui.beep();
+    bool done = false;
+    if (takePoint(x, y)) done = drop ? dropRegionAt(x, y) : restoreRegionAt(x, y);
+    else if (const int i = selectedRegion(); i >= 0 && isDropped(size_t(i)) != drop) done = setDropped(i, drop);
+    if (!done) ui.beep();
     return false;
   }
   if (b.name == "cmdRef" || b.name == "cmdRange") {
-    // The point "txtPick", when given, is the click in the preview that the pick waits for.
-    const std::vector<std::string> pick = splitList(value("txtPick"));
-    setValue("txtPick", "");
     double x = 0, y = 0;
-    const bool at = pick.size() == 2 && toDouble(pick[0], x) && toDouble(pick[1], y);
+    const bool at = takePoint(x, y);
     if (b.name == "cmdRef") startReference();
     else if (!at || pick_ == Pick::None) toggleRange();
     if (at && !click(x, y, defaultPickTolerance())) ui.beep();
@@ -562,21 +709,11 @@ void setProjectFolder(const std::string& folder) {
 
 bool clsCmdImportCADFile::Execute(cmd::ViewWindowModel& form) {
   std::string folder, path;
-  if (!beginImport(form, "図面ファイル(DXF,JWC,JWW,SFC,P21) (*.DXF *.dxf *.JWC *.jwc *.JWW *.jww *.SFC *.sfc *.P21 *.p21)",
-                   folder, path))
-    return true;
+  if (!beginImport(form, kCadFileFilter, folder, path)) return true;
 
-  cad::Document drawing;
-  std::string error;
-  {
-    ui::BusyCursor busy;
-    if (!loadCadDrawing(path, drawing, error)) {
-      ui::MsgBox("ファイルの読み込みに失敗しました。", ui::Buttons::Ok, "エラー");
-      diag::Com_ErrorLog("clsCmdImportCADFile CADFileLoad " + error);
-      return true;
-    }
-  }
-  ImportCadDialog dlg(drawing);
+  // A file that cannot be read is told, and the dialog opens empty to choose another.
+  ImportCadDialog dlg;
+  dlg.loadFile(path, ui::port());
   ui::port().dialog(dlg);
   if (!dlg.IsOK()) return true;
 
@@ -587,7 +724,7 @@ bool clsCmdImportCADFile::Execute(cmd::ViewWindowModel& form) {
   if (!floor.GetStair(stair)) return true;
 
   setProjectFolder(folder);
-  finishImport(form, buildWithProgress([&](const Progress& p) { return buildPlan(form, path, dlg.regions(), stair, p); }));
+  finishImport(form, buildWithProgress([&](const Progress& p) { return buildPlan(form, dlg.path(), dlg.regions(), stair, p); }));
   return true;
 }
 

@@ -5,6 +5,7 @@
 // chooses the floor; then the plan is built (grey underlay, rooms "Room_#", overlaps settled),
 // named in the drawing-data dialog, and saved with its takeoff data file in the project folder.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,21 +18,42 @@
 namespace import {
 
 inline constexpr int kCmdImportCADFile = 48;
+inline constexpr const char* kCadFileFilter =
+    "図面ファイル(DXF,JWC,JWW,SFC,P21) (*.DXF *.dxf *.JWC *.jwc *.JWW *.jww *.SFC *.sfc *.P21 *.p21)";
 
 // "Formdata.ini" of the program folder, where the import dialogs keep their settings.
 std::string importSettingsFile();
 // A finite number written in full ("12.5"); false for anything else.
 bool importNumber(const std::string& s, double& v);
 
-// "CAD図面取込" (frmCmdImportCADFile). Lists are comma-separated: colour numbers n (colour + 1,
-// as the colour entries "color:n" number them), line-type indices, widths, layer names.
+// "CAD図面取込" (frmCmdImportCADFile). The four filter lists (switched on by "chkUse(0)" …
+// "chkUse(3)") hold entries chosen from what the loaded drawing uses, offered by their pickers:
+//   0 colours    "lstCol" / "cmbSelColor"  entries "color:n", n = colour number + 1
+//   1 line types "lstTyp" / "cmbSelTyp"    line-type names
+//   2 widths     "lstThk" / "cmbSelThk"    widths as text
+//   3 layers     "lstLay" / "cmbSelLay"    layer names (an unnamed layer n is "LayerNo" + (n + 1))
+// "cmdAdd(k)" "追加" adds the picker's entry, "cmdDel(k)" "削除" the list's selected one; the
+// preview's highlighted lines (passingLines) follow every change, and "再表示" redraws them with
+// the other fields as they stand.
 // Its settings live in "Formdata.ini", section "frmCmdImportCADFile": keys "0" … "3" the check
-// boxes, "4" … "7" the lists, "8" the minimum length, "9" and "10" kept for the file, "11" … "14"
-// the height and width limits; restored when the dialog is made, written on "確定". A list or
-// number that does not read back is left empty (0); the others still come back.
+// boxes, "4" … "7" the lists (colour numbers n, line-type names, widths, layer names, joined with
+// ","), "8" the minimum length, "9" and "10" kept for the file, "11" … "14" the height and width
+// limits, "15" and "16" the minimum width and the widest opening closed; restored when a drawing
+// is loaded, written on "確定". A saved entry the drawing does not use is left out (older files
+// held line-type indices: they are read as the names of those line types); a number that does
+// not read back is 0.
 class ImportCadDialog : public ui::DialogModel {
  public:
+  // Over a drawing the caller holds.
   explicit ImportCadDialog(const cad::Document& drawing);
+  // Over the drawing of a file loaded with loadFile (empty until one loads).
+  ImportCadDialog();
+
+  // Loads a CAD file into the preview. A file that cannot be read is told ("ファイルの読み込みに
+  // 失敗しました。") and the drawing shown before stays; "ファイル..." ("cmdFile") asks for another.
+  bool loadFile(const std::string& path, ui::UiPort& ui);
+  // The file of the drawing shown ("" for a drawing given by the caller or none loaded).
+  const std::string& path() const { return path_; }
 
   bool IsOK() const { return ok_; }
   int GetAreaCount() const { return int(regions_.size()); }
@@ -44,11 +66,32 @@ class ImportCadDialog : public ui::DialogModel {
   bool convert(ui::UiPort& ui);
   // Drops the region that holds the point (a click in the preview); false when none does.
   bool dropRegionAt(double x, double y);
+  // Takes back the dropped region that holds the point; false when none does.
+  bool restoreRegionAt(double x, double y);
   // Drops the entry `index` of the list.
   bool dropRegion(int index);
   // A click in the preview: the region under the point is dropped, or taken back when it was
-  // dropped; false when no region is there.
+  // dropped, and becomes the selected entry of "lstRegions"; false when no region is there.
   bool toggleRegionAt(double x, double y);
+  // The region of the selected entry of "lstRegions" (index into foundRegions), -1 when none.
+  int selectedRegion() const;
+
+  // The filter lists (k as above): the picker's entries, and the control names.
+  static const char* listName(int k);
+  static const char* pickerName(int k);
+  const std::vector<std::string>& entries(int k) const;
+  // "追加": the entry joins list k unless it is listed (names without regard to case); false when
+  // it is not one the picker offers or is listed already.
+  bool addEntry(int k, const std::string& entry);
+  // "削除": the entry leaves list k; false when it is not listed.
+  bool removeEntry(int k, const std::string& entry);
+  // Colour number of a colour entry "color:n" (n - 1), -1 for any other text.
+  static int entryColor(const std::string& entry);
+  // "再表示": the pending pick is given up and the lines passing the filters are found again;
+  // false with a message when a field is not valid (the highlight stays as it was).
+  bool redraw(ui::UiPort& ui);
+  // The lines the filters let through as the preview last drew them.
+  const std::vector<std::pair<cad::Point2, cad::Point2>>& passingLines() const { return passing_; }
 
   // Picks in the preview. "参照" waits for a click on a line, whose colour, line type, width and
   // layer then join the lists (each only when not listed yet). "範囲設定" waits for two corners,
@@ -74,21 +117,32 @@ class ImportCadDialog : public ui::DialogModel {
   // Every region of the last conversion, and whether it is dropped (the preview shows both).
   const std::vector<std::vector<cad::Point2>>& foundRegions() const { return found_; }
   bool isDropped(size_t i) const { return i < dropped_.size() && dropped_[i]; }
-  const cad::Document& drawing() const { return drawing_; }
+  const cad::Document& drawing() const { return *drawing_; }
   const Regions& lastConversion() const { return last_; }
 
+  void onFieldChanged(ui::DialogField& f, ui::UiPort& ui) override;
   bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
 
  private:
-  void listRegions();
+  explicit ImportCadDialog(std::unique_ptr<cad::Document> drawing);
+  void setDrawing(const cad::Document* d);
+  void listRegions(int select = -1);
   int regionAt(double x, double y, bool withDropped) const;
+  bool setDropped(int region, bool dropped);
+  void enableLists();
+  bool findPassing(std::string* why);
   void restoreSettings();
+  void restoreLists();
   void saveSettings() const;
-  const cad::Document& drawing_;
+  const cad::Document* drawing_ = nullptr;
+  std::unique_ptr<cad::Document> owned_;           // the drawing of loadFile
+  std::string path_;
   std::vector<std::vector<cad::Point2>> found_;    // every region of the last conversion
   std::vector<bool> dropped_;
   std::vector<std::string> why_;                   // why the conversion left a region out ("" kept)
   std::vector<std::vector<cad::Point2>> regions_;  // those not dropped, in order
+  std::vector<int> entryRegion_;                   // region of each entry of "lstRegions"
+  std::vector<std::pair<cad::Point2, cad::Point2>> passing_;
   Regions last_;
   bool ok_ = false;
   Pick pick_ = Pick::None;

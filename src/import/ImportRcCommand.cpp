@@ -26,8 +26,8 @@ bool toNumber(const std::string& s, double& v) { return importNumber(s, v); }
 
 }  // namespace
 
-ImportRcDialog::ImportRcDialog(const cad::Document&, std::vector<StructFloor> floors)
-    : ui::DialogModel("frmCmdImportRCFile", "RCファイルインポート"), floors_(std::move(floors)) {
+ImportRcDialog::ImportRcDialog(const cad::Document& drawing, std::vector<StructFloor> floors)
+    : ui::DialogModel("frmCmdImportRCFile", "RCファイルインポート"), drawing_(drawing), floors_(std::move(floors)) {
   using ui::FieldKind;
   std::vector<std::string> entries;
   for (const StructFloor& f : floors_) entries.push_back(f.entry);
@@ -69,7 +69,14 @@ void ImportRcDialog::onFieldChanged(ui::DialogField& f, ui::UiPort&) {
     bool known = false;
     for (const StructFloor& fl : floors_) known = known || fl.entry == f.value;
     setEnabled("cmdImport", known);
+    notifyChanged();
   }
+}
+
+bool ImportRcDialog::layerShown(int layer) const {
+  int floor = -1;
+  std::string entry;
+  return (layer >= 0 && layer <= 3) || (GetLayerNo(floor, entry) && (layer == floor || layer == floor - 1));
 }
 
 bool ImportRcDialog::GetLayerNo(int& nLayerNo, std::string& cLayerName) const {

@@ -30,6 +30,10 @@ class ImportRcDialog : public ui::DialogModel {
   // Minimum and maximum room size of the last "インポート".
   bool GetConvertInfo(double& dMin, double& dMax) const;
   const std::vector<StructFloor>& floors() const { return floors_; }
+  // The preview shows the layers common to every floor (0 … 3) and, once a floor is chosen, that
+  // floor's two layers.
+  bool layerShown(int layer) const;
+  const cad::Document& drawing() const { return drawing_; }
 
   void onFieldChanged(ui::DialogField& f, ui::UiPort& ui) override;
   bool onButton(const ui::DialogButton& b, ui::UiPort& ui) override;
@@ -37,6 +41,7 @@ class ImportRcDialog : public ui::DialogModel {
  private:
   void restoreSettings();
   void saveSettings() const;
+  const cad::Document& drawing_;
   std::vector<StructFloor> floors_;
   double min_ = 0, max_ = 0;
   bool ok_ = false;

@@ -1,7 +1,9 @@
-// Replay scripts drive the two imports: a structural drawing into a plan of one floor (47), and a
-// CAD drawing whose room making is cancelled (48).
+// Replay scripts drive the two imports: a structural drawing into a plan of one floor (47), and
+// CAD drawings (48): room making cancelled, walls chosen by picks in the preview, and the dialog's
+// file choice, filter lists and region review.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +22,31 @@ std::string script(const testutil::TempDir& dir, const std::string& text) {
   std::ofstream(path) << text;
   return path;
 }
+
+// A room 3000 deep from x0 to x1, as four lines.
+void rect(cad::Document& d, double x0, double x1) {
+  d.AddLine(x0, 0, x1, 0);
+  d.AddLine(x1, 0, x1, 3000);
+  d.AddLine(x1, 3000, x0, 3000);
+  d.AddLine(x0, 3000, x0, 0);
+}
+
+// The floor areas of the plan's rooms, smallest first (-1 for a room whose record does not read).
+std::vector<double> roomAreas(const cad::Document& plan) {
+  std::vector<double> areas;
+  for (const auto& [no, e] : plan.elements())
+    if (e.type == cad::ElmType::Group && e.name.rfind("_R", 0) == 0) {
+      document::RoomRecord rec;
+      areas.push_back(document::IO_GetRoomData(plan, no, rec) ? rec.dFloorArea : -1);
+    }
+  std::sort(areas.begin(), areas.end());
+  return areas;
+}
+
+// "変換" with room size limits from 100 to 100000.
+const std::string kConvertRoomSized =
+    "answer dialog frmCmdImportCADFile button=変換 imnWidthMinAreaSize=100 imnWidthMaxAreaSize=100000 "
+    "imnHeightMinAreaSize=100 imnHeightMaxAreaSize=100000\n";
 
 }  // namespace
 
@@ -79,8 +106,7 @@ TEST(ImportReplay, CancellingTheRoomsLeavesAnEmptyPlanAndSavesNothing) {
   const std::string s = script(
       dir, "answer folder " + dir.path().string() + "\nanswer file " + dir.file("plan.dxf") +
                "\nanswer progress go\n"  // the conversion runs to the end
-               "answer dialog frmCmdImportCADFile button=変換 imnWidthMinAreaSize=100 imnWidthMaxAreaSize=100000 "
-               "imnHeightMinAreaSize=100 imnHeightMaxAreaSize=100000\n"
+               + kConvertRoomSized +
                "answer dialog frmCmdImportCADFile button=確定\n"
                "answer dialog frmCmdImportCADFile2 button=OK cmbStair=1F\n"
                "answer progress cancel 30\nanswer message ok\nmenu CAD図面\n");
@@ -97,17 +123,11 @@ TEST(ImportReplay, CancellingTheRoomsLeavesAnEmptyPlanAndSavesNothing) {
 TEST(ImportReplay, PicksInThePreviewChooseTheWalls) {
   testutil::TempDir dir;
   cad::Document d;
-  auto rect = [&](double x0, double x1) {
-    d.AddLine(x0, 0, x1, 0);
-    d.AddLine(x1, 0, x1, 3000);
-    d.AddLine(x1, 3000, x0, 3000);
-    d.AddLine(x0, 3000, x0, 0);
-  };
   d.SetLayerNoInfo(2, "WALL", true, true, true);
-  rect(0, 4000);
-  rect(20000, 25000);
+  rect(d, 0, 4000);
+  rect(d, 20000, 25000);
   d.SetLayerNoInfo(3, "OTHER", true, true, true);
-  rect(10000, 16000);
+  rect(d, 10000, 16000);
   cad::formats::CadFiles files(d);
   ASSERT_TRUE(files.SaveCadFile(dir.file("plan.dxf"))) << files.lastError();
   const std::string s = script(
@@ -116,8 +136,7 @@ TEST(ImportReplay, PicksInThePreviewChooseTheWalls) {
                "answer dialog frmCmdImportCADFile button=参照 chkUse(3)=1 txtPick=10,1500\n"
                "answer dialog frmCmdImportCADFile button=範囲設定 txtPick=-100,-100\n"
                "answer dialog frmCmdImportCADFile button=範囲設定 txtPick=17000,3100\n"
-               "answer dialog frmCmdImportCADFile button=変換 imnWidthMinAreaSize=100 imnWidthMaxAreaSize=100000 "
-               "imnHeightMinAreaSize=100 imnHeightMaxAreaSize=100000\n"
+               + kConvertRoomSized +
                "answer dialog frmCmdImportCADFile button=確定\n"
                "answer dialog frmCmdImportCADFile2 button=OK cmbStair=1F\n"
                "answer progress go\n"
@@ -126,13 +145,58 @@ TEST(ImportReplay, PicksInThePreviewChooseTheWalls) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   cad::Document plan;
   ASSERT_TRUE(plan.LoadFile(dir.file("P1.FDR"))) << plan.lastError() << r.out;
-  std::vector<double> areas;
-  for (const auto& [no, e] : plan.elements())
-    if (e.type == cad::ElmType::Group && e.name.rfind("_R", 0) == 0) {
-      document::RoomRecord rec;
-      ASSERT_TRUE(document::IO_GetRoomData(plan, no, rec));
-      areas.push_back(rec.dFloorArea);
-    }
+  const std::vector<double> areas = roomAreas(plan);
   ASSERT_EQ(areas.size(), 1u) << r.out;
   EXPECT_NEAR(areas[0], 12, 0.01);
+}
+
+// The dialog of 48 as a user drives it: an unreadable file is told and another chosen with
+// "ファイル..."; the walls are the lines of one layer picked from the drawing's layers; of three
+// rooms one is dropped for good and one dropped and taken back. The plan holds exactly the rooms
+// kept, and the drawing's solid fill is not part of its underlay.
+TEST(ImportReplay, AnotherFileTheLayerListAndTheKeptRegionsMakeThePlan) {
+  testutil::TempDir dir;
+  std::ofstream(dir.file("broken.jww")) << "not a drawing";
+  cad::Document d;
+  d.SetLayerNoInfo(2, "WALL", true, true, true);
+  rect(d, 0, 4000);
+  rect(d, 4000, 6000);
+  rect(d, 6000, 9000);
+  const int32_t fill = d.AddPoly({{100, 100}, {900, 100}, {900, 600}, {100, 600}});
+  d.edit(fill, [](cad::Element& e) { e.type = cad::ElmType::Paint; });
+  d.SetLayerNoInfo(3, "OTHER", true, true, true);
+  rect(d, 20000, 25000);
+  cad::formats::CadFiles files(d);
+  ASSERT_TRUE(files.SaveCadFile(dir.file("plan.dxf"))) << files.lastError();
+  {
+    std::ifstream in(dir.file("plan.dxf"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("SOLID"), std::string::npos);
+  }
+  const std::string s = script(
+      dir, "answer folder " + dir.path().string() + "\nanswer file " + dir.file("broken.jww") +
+               "\nanswer message ok\nanswer file " + dir.file("plan.dxf") +
+               "\nanswer dialog frmCmdImportCADFile button=cmdFile\n"
+               "answer dialog frmCmdImportCADFile button=cmdAdd(3) chkUse(3)=1 cmbSelLay=WALL\n"
+               "answer progress go\n"
+               + kConvertRoomSized +
+               "answer dialog frmCmdImportCADFile button=除外 txtPick=1000,1500\n"
+               "answer dialog frmCmdImportCADFile button=除外 txtPick=5000,1500\n"
+               "answer dialog frmCmdImportCADFile button=戻す txtPick=1000,1500\n"
+               "answer dialog frmCmdImportCADFile button=確定\n"
+               "answer dialog frmCmdImportCADFile2 button=OK cmbStair=1F\n"
+               "answer progress go\n"
+               "answer dialog frmFileData button=OK txtFileName=P1\nmenu CAD図面\n");
+  auto r = testutil::runCli({"replay", s, "--program-folder", dir.file("home")});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("ファイルの読み込みに失敗しました。"), std::string::npos) << r.out;
+  cad::Document plan;
+  ASSERT_TRUE(plan.LoadFile(dir.file("P1.FDR"))) << plan.lastError() << r.out;
+  int fills = 0;
+  for (const auto& [no, e] : plan.elements()) fills += e.type == cad::ElmType::Paint;
+  const std::vector<double> areas = roomAreas(plan);
+  ASSERT_EQ(areas.size(), 2u) << r.out;
+  EXPECT_NEAR(areas[0], 9, 0.01);
+  EXPECT_NEAR(areas[1], 12, 0.01);
+  EXPECT_EQ(fills, 0);
 }

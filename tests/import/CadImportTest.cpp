@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -34,6 +35,20 @@ void rect(cad::Document& d, double x0, double y0, double x1, double y1) {
   d.AddLine(x1, y0, x1, y1);
   d.AddLine(x1, y1, x0, y1);
   d.AddLine(x0, y1, x0, y0);
+}
+
+// A rectangle on a named layer in a colour, line type and width of its own.
+struct LineStyle {
+  int layer;
+  const char* layerName;
+  int16_t color, lineType, width;
+};
+void styledRect(cad::Document& d, const LineStyle& st, double x0, double y0, double x1, double y1) {
+  d.SetLayerNoInfo(st.layer, st.layerName, true, true, true);
+  d.SetLineColor(st.color);
+  d.SetLineType(st.lineType);
+  d.SetLineWidth(st.width);
+  rect(d, x0, y0, x1, y1);
 }
 
 import::WallFilter roomSized() {
@@ -318,9 +333,9 @@ TEST(CadImportSamples, RoomsOfTheFloorPlansMatchAnIndependentPolygonization) {
   }
 }
 
-// The import dialog: bad filter input is refused with a message, a conversion without regions
-// leaves "確定" disabled, regions can be dropped by entry or by a point inside them, and the
-// settings of "確定" come back the next time.
+// The import dialog: bad input is refused with a message, a conversion without regions leaves
+// "確定" disabled, regions can be dropped by entry or by a point inside them, and the settings of
+// "確定" come back the next time.
 TEST(CadImportDialog, ConversionReviewRefusalsAndSettings) {
   testutil::ProgramFolder folder;
   ASSERT_TRUE(folder.ready()) << folder.error();
@@ -331,13 +346,17 @@ TEST(CadImportDialog, ConversionReviewRefusalsAndSettings) {
   import::ImportCadDialog dlg(d);
   dlg.begin();
   EXPECT_FALSE(dlg.button("確定")->enabled);
-  ASSERT_TRUE(dlg.edit("chkUse(0)", "1", ui));
-  ASSERT_TRUE(dlg.edit("lstCol", "1,33", ui));
+  ASSERT_TRUE(dlg.edit("imMinLength", "-1", ui));
   ui.queueMessage(ui::Answer::Ok);
   EXPECT_FALSE(dlg.press("変換", ui));
-  EXPECT_NE(ui.shownTexts().back().find("33"), std::string::npos);
+  EXPECT_EQ(ui.shownTexts().back(), "数値を入力してください。");
+  ASSERT_TRUE(dlg.edit("imMinLength", "0", ui));
   // Colour entry n is colour n - 1; no size limits yet: nothing is of room size.
-  ASSERT_TRUE(dlg.edit("lstCol", std::to_string(d.LineColor() + 1), ui));
+  const std::string color = "color:" + std::to_string(d.LineColor() + 1);
+  ASSERT_TRUE(dlg.edit("chkUse(0)", "1", ui));
+  ASSERT_TRUE(dlg.edit("cmbSelColor", color, ui));
+  EXPECT_FALSE(dlg.press("cmdAdd(0)", ui));
+  EXPECT_EQ(dlg.entries(0), std::vector<std::string>{color});
   ui.queueMessage(ui::Answer::Ok);
   EXPECT_FALSE(dlg.press("変換", ui));
   EXPECT_EQ(ui.shownTexts().back(), "条件に合う閉じた領域がありません。");
@@ -360,17 +379,203 @@ TEST(CadImportDialog, ConversionReviewRefusalsAndSettings) {
   EXPECT_TRUE(dlg.IsOK());
 
   import::ImportCadDialog again(d);
-  for (const char* f : {"chkUse(0)", "chkUse(1)", "lstCol", "imnWidthMaxAreaSize", "imnHeightMinAreaSize"})
+  for (const char* f : {"chkUse(0)", "chkUse(1)", "imnWidthMaxAreaSize", "imnHeightMinAreaSize"})
     EXPECT_EQ(again.value(f), dlg.value(f)) << f;
   EXPECT_EQ(again.value("chkUse(0)"), "1");
-  // A saved list that is no filter comes back empty, the rest as saved.
+  EXPECT_EQ(again.entries(0), dlg.entries(0));
+  // A saved colour the drawing does not use is left out, a negative number reads as 0, the rest
+  // comes back as saved.
   const std::string ini = document::programFolder() + "Formdata.ini";
-  ASSERT_TRUE(document::profileWriteRaw(ini, "frmCmdImportCADFile", "4", "1,99"));
+  ASSERT_TRUE(document::profileWriteRaw(ini, "frmCmdImportCADFile", "4", "99," + color.substr(6)));
   ASSERT_TRUE(document::profileWriteRaw(ini, "frmCmdImportCADFile", "13", "-5"));
   import::ImportCadDialog broken(d);
-  EXPECT_EQ(broken.value("lstCol"), "");
+  EXPECT_EQ(broken.entries(0), std::vector<std::string>{color});
   EXPECT_EQ(broken.value("imnWidthMinAreaSize"), "0");
   EXPECT_EQ(broken.value("imnWidthMaxAreaSize"), "10000");
+}
+
+// The filter lists offer what the loaded drawing uses: its colours, line types, widths and the
+// layers that hold elements (an unnamed one as "LayerNo" + number). A list is used while its box
+// is ticked; each change of a list highlights the lines that now pass, "再表示" picks up the
+// other fields. "確定" keeps colour numbers and names; line types saved as indices (as older
+// settings held them) are read as names, and entries another drawing used are left out.
+TEST(CadImportDialog, FilterListsOfferWhatTheDrawingUsesAndKeepTheirSettings) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  testutil::TempDir dir;
+  ui::ScriptedUi ui;
+  {
+    cad::Document d;
+    styledRect(d, {1, "Walls", 5, 2, 4}, 0, 0, 4000, 3000);
+    styledRect(d, {2, "Furniture", 1, 0, 1}, 1000, 1000, 1600, 1400);
+    cad::formats::CadFiles files(d);
+    ASSERT_TRUE(files.SaveCadFile(dir.file("plan.dxf"))) << files.lastError();
+  }
+  import::ImportCadDialog dlg;
+  dlg.begin();
+  ASSERT_TRUE(dlg.loadFile(dir.file("plan.dxf"), ui));
+  EXPECT_EQ(dlg.path(), dir.file("plan.dxf"));
+  using L = std::vector<std::string>;
+  EXPECT_EQ(dlg.field("cmbSelColor")->items, (L{"color:2", "color:6"}));
+  EXPECT_EQ(dlg.field("cmbSelTyp")->items, (L{"実線", "一点鎖線"}));
+  EXPECT_EQ(dlg.field("cmbSelThk")->items, (L{"1", "4"}));
+  const L& layers = dlg.field("cmbSelLay")->items;
+  EXPECT_NE(std::find(layers.begin(), layers.end(), "Walls"), layers.end());
+  EXPECT_NE(std::find(layers.begin(), layers.end(), "Furniture"), layers.end());
+  EXPECT_EQ(dlg.passingLines().size(), 8u);
+
+  // An unticked list takes no entries.
+  EXPECT_FALSE(dlg.edit("cmbSelColor", "color:6", ui));
+  EXPECT_FALSE(dlg.press("cmdAdd(0)", ui));
+  EXPECT_TRUE(dlg.entries(0).empty());
+  for (const char* c : {"chkUse(0)", "chkUse(1)", "chkUse(3)"}) ASSERT_TRUE(dlg.edit(c, "1", ui));
+  ASSERT_TRUE(dlg.edit("cmbSelColor", "color:6", ui));
+  dlg.press("cmdAdd(0)", ui);
+  EXPECT_EQ(dlg.entries(0), L{"color:6"});
+  EXPECT_EQ(dlg.passingLines().size(), 4u);
+  dlg.press("cmdAdd(0)", ui);
+  EXPECT_EQ(ui.beeps(), 1);
+  EXPECT_EQ(dlg.entries(0), L{"color:6"});
+  // Switched off, the list keeps its entries and lets every line through.
+  ASSERT_TRUE(dlg.edit("chkUse(0)", "0", ui));
+  EXPECT_EQ(dlg.passingLines().size(), 8u);
+  ASSERT_TRUE(dlg.edit("chkUse(0)", "1", ui));
+  EXPECT_EQ(dlg.passingLines().size(), 4u);
+  // Colour 5 and layer "Furniture": no line is both.
+  ASSERT_TRUE(dlg.edit("cmbSelLay", "furniture", ui));
+  dlg.press("cmdAdd(3)", ui);
+  EXPECT_EQ(dlg.entries(3), L{"Furniture"});
+  EXPECT_TRUE(dlg.passingLines().empty());
+  ASSERT_TRUE(dlg.edit("lstLay", "Furniture", ui));
+  dlg.press("cmdDel(3)", ui);
+  EXPECT_TRUE(dlg.entries(3).empty());
+  EXPECT_EQ(dlg.passingLines().size(), 4u);
+  ASSERT_TRUE(dlg.edit("cmbSelTyp", "一点鎖線", ui));
+  dlg.press("cmdAdd(1)", ui);
+  // The minimum length counts from "再表示" on.
+  ASSERT_TRUE(dlg.edit("imMinLength", "3500", ui));
+  EXPECT_EQ(dlg.passingLines().size(), 4u);
+  dlg.press("再表示", ui);
+  EXPECT_EQ(dlg.passingLines().size(), 2u);
+  ASSERT_TRUE(dlg.edit("imMinLength", "0", ui));
+  for (const char* f : {"imnWidthMinAreaSize", "imnHeightMinAreaSize"}) ASSERT_TRUE(dlg.edit(f, "100", ui));
+  for (const char* f : {"imnWidthMaxAreaSize", "imnHeightMaxAreaSize"}) ASSERT_TRUE(dlg.edit(f, "10000", ui));
+  dlg.press("変換", ui);
+  ASSERT_EQ(dlg.GetAreaCount(), 1);
+  EXPECT_TRUE(dlg.press("確定", ui));
+  const std::string ini = document::programFolder() + "Formdata.ini";
+  auto key = [&](const char* k) { return document::profileRead(ini, "frmCmdImportCADFile", k); };
+  EXPECT_EQ(key("4"), "6");
+  EXPECT_EQ(key("5"), "一点鎖線");
+  EXPECT_EQ(key("7"), "");
+
+  ASSERT_TRUE(document::profileWriteRaw(ini, "frmCmdImportCADFile", "4", "6,30,6"));
+  ASSERT_TRUE(document::profileWriteRaw(ini, "frmCmdImportCADFile", "5", "2,7,0"));
+  ASSERT_TRUE(document::profileWriteRaw(ini, "frmCmdImportCADFile", "7", "walls,Nowhere"));
+  import::ImportCadDialog again;
+  ASSERT_TRUE(again.loadFile(dir.file("plan.dxf"), ui));
+  EXPECT_EQ(again.entries(0), L{"color:6"});
+  EXPECT_EQ(again.entries(1), (L{"一点鎖線", "実線"}));
+  EXPECT_EQ(again.entries(3), L{"Walls"});
+  EXPECT_EQ(again.passingLines().size(), 4u);
+}
+
+// A file that cannot be read is told and leaves the drawing shown as it was; before any drawing
+// loads, "変換" stays disabled. "ファイル..." loads another.
+TEST(CadImportDialog, AnUnreadableFileKeepsTheDialogAndItsDrawing) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  testutil::TempDir dir;
+  ui::ScriptedUi ui;
+  std::ofstream(dir.file("broken.jww")) << "not a drawing";
+  {
+    cad::Document d;
+    rect(d, 0, 0, 4000, 3000);
+    cad::formats::CadFiles files(d);
+    ASSERT_TRUE(files.SaveCadFile(dir.file("plan.dxf"))) << files.lastError();
+  }
+  import::ImportCadDialog dlg;
+  dlg.begin();
+  ui.queueMessage(ui::Answer::Ok);
+  EXPECT_FALSE(dlg.loadFile(dir.file("broken.jww"), ui));
+  EXPECT_EQ(ui.shownTexts().back(), "ファイルの読み込みに失敗しました。");
+  EXPECT_FALSE(dlg.button("変換")->enabled);
+  EXPECT_EQ(dlg.path(), "");
+
+  ui.queueFile(dir.file("plan.dxf"));
+  EXPECT_FALSE(dlg.press("ファイル...", ui));
+  EXPECT_EQ(dlg.path(), dir.file("plan.dxf"));
+  EXPECT_TRUE(dlg.button("変換")->enabled);
+  for (const char* f : {"imnWidthMinAreaSize", "imnHeightMinAreaSize"}) ASSERT_TRUE(dlg.edit(f, "100", ui));
+  for (const char* f : {"imnWidthMaxAreaSize", "imnHeightMaxAreaSize"}) ASSERT_TRUE(dlg.edit(f, "10000", ui));
+  dlg.press("変換", ui);
+  ASSERT_EQ(dlg.GetAreaCount(), 1);
+
+  ui.queueFile(dir.file("broken.jww"));
+  ui.queueMessage(ui::Answer::Ok);
+  EXPECT_FALSE(dlg.press("ファイル...", ui));
+  EXPECT_EQ(ui.shownTexts().back(), "ファイルの読み込みに失敗しました。");
+  EXPECT_EQ(dlg.path(), dir.file("plan.dxf"));
+  EXPECT_EQ(dlg.GetAreaCount(), 1);
+  EXPECT_EQ(dlg.drawing().elementCount(), 4);
+}
+
+// A click in the preview drops the region under it or takes it back, and selects its entry in
+// the list; "除外" and "戻す" do the same for the selected entry or a point. What the dialog
+// hands on is exactly the regions kept.
+TEST(CadImportDialog, RegionsAreDroppedAndTakenBackByPointOrEntry) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  ui::ScriptedUi ui;
+  cad::Document d;
+  rect(d, 0, 0, 4000, 3000);
+  rect(d, 4000, 0, 6000, 3000);
+  rect(d, 6000, 0, 9000, 3000);
+  import::ImportCadDialog dlg(d);
+  dlg.begin();
+  for (const char* f : {"imnWidthMinAreaSize", "imnHeightMinAreaSize"}) ASSERT_TRUE(dlg.edit(f, "100", ui));
+  for (const char* f : {"imnWidthMaxAreaSize", "imnHeightMaxAreaSize"}) ASSERT_TRUE(dlg.edit(f, "10000", ui));
+  dlg.press("変換", ui);
+  ASSERT_EQ(dlg.GetAreaCount(), 3);
+  EXPECT_FALSE(dlg.button("戻す")->enabled);
+  auto keptAreas = [&] {
+    std::vector<double> a;
+    for (const auto& r : dlg.regions()) a.push_back(std::round(import::outlineArea(r) / 1e6));
+    std::sort(a.begin(), a.end());
+    return a;
+  };
+  auto selectedArea = [&] { return std::round(import::outlineArea(dlg.foundRegions()[size_t(dlg.selectedRegion())]) / 1e6); };
+
+  EXPECT_TRUE(dlg.click(5000, 1500, 1));
+  EXPECT_EQ(keptAreas(), (std::vector<double>{9, 12}));
+  EXPECT_EQ(selectedArea(), 6);
+  EXPECT_EQ(dlg.value("lstRegions").rfind("除外: 6.00㎡ 指定", 0), 0u);
+  EXPECT_TRUE(dlg.click(1000, 1500, 1));
+  EXPECT_EQ(keptAreas(), std::vector<double>{9});
+  // The list's entry of the 6 m² region, taken back by "戻す".
+  ASSERT_TRUE(dlg.edit("lstRegions", dlg.field("lstRegions")->items.back(), ui));
+  ASSERT_EQ(selectedArea(), 6);
+  EXPECT_FALSE(dlg.press("戻す", ui));
+  EXPECT_EQ(keptAreas(), (std::vector<double>{6, 9}));
+  // "戻す" at a point inside a kept region beeps; at the dropped one it takes it back.
+  ASSERT_TRUE(dlg.edit("txtPick", "7000,1500", ui));
+  dlg.press("戻す", ui);
+  EXPECT_EQ(ui.beeps(), 1);
+  ASSERT_TRUE(dlg.edit("txtPick", "1000,1500", ui));
+  dlg.press("戻す", ui);
+  EXPECT_EQ(keptAreas(), (std::vector<double>{6, 9, 12}));
+  // The selected entry dropped by "除外"; a second click on it takes it back.
+  ASSERT_TRUE(dlg.edit("lstRegions", dlg.field("lstRegions")->items.front(), ui));
+  const double first = selectedArea();
+  dlg.press("除外", ui);
+  const std::vector<double> kept = keptAreas();
+  EXPECT_EQ(kept.size(), 2u);
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), first), 0);
+  std::vector<Point2> pts;
+  for (int i = 0; i < dlg.GetAreaCount(); ++i) {
+    ASSERT_TRUE(dlg.GetAreaData(i, pts));
+    EXPECT_NE(std::round(import::outlineArea(pts) / 1e6), first);
+  }
 }
 
 // Rooms made as a batch (numbered on from the first, layer order restored once at the end) come
@@ -503,42 +708,37 @@ TEST(CadImportDialog, ReferenceAndRangePicks) {
   ASSERT_TRUE(folder.ready()) << folder.error();
   ui::ScriptedUi ui;
   cad::Document d;
-  d.SetLayerNoInfo(3, "Walls", true, true, true);
-  d.SetLineColor(5);
-  d.SetLineType(2);
-  d.SetLineWidth(4);
-  rect(d, 0, 0, 4000, 3000);
-  d.SetLayerNoInfo(4, "wallS2", true, true, true);
-  d.SetLineColor(0);
-  d.SetLineType(0);
-  d.SetLineWidth(1);
-  rect(d, 10000, 0, 13000, 3000);
+  styledRect(d, {3, "Walls", 5, 2, 4}, 0, 0, 4000, 3000);
+  styledRect(d, {4, "wallS2", 0, 0, 1}, 10000, 0, 13000, 3000);
   import::ImportCadDialog dlg(d);
   dlg.begin();
-  ASSERT_TRUE(dlg.edit("lstLay", "WALLS", ui));
+  ASSERT_TRUE(dlg.edit("chkUse(3)", "1", ui));
+  ASSERT_TRUE(dlg.edit("cmbSelLay", "WALLS", ui));
+  dlg.press("cmdAdd(3)", ui);
 
   // A click far from every line misses and the pick keeps waiting.
   ASSERT_TRUE(dlg.edit("txtPick", "2000,1500", ui));
   EXPECT_FALSE(dlg.press("参照", ui));
   EXPECT_EQ(ui.beeps(), 1);
   EXPECT_EQ(dlg.pick(), import::ImportCadDialog::Pick::Reference);
-  EXPECT_EQ(dlg.value("lstCol"), "");
-  // Near the left wall: its attributes join; the layer was listed already (other case).
+  EXPECT_TRUE(dlg.entries(0).empty());
+  // Near the left wall: its attributes join; the layer was listed already.
+  using L = std::vector<std::string>;
   EXPECT_TRUE(dlg.click(30, 1500, 50));
   EXPECT_EQ(dlg.pick(), import::ImportCadDialog::Pick::None);
-  EXPECT_EQ(dlg.value("lstCol"), "6");
-  EXPECT_EQ(dlg.value("lstTyp"), "2");
-  EXPECT_EQ(dlg.value("lstThk"), "4");
-  EXPECT_EQ(dlg.value("lstLay"), "WALLS");
+  EXPECT_EQ(dlg.entries(0), L{"color:6"});
+  EXPECT_EQ(dlg.entries(1), L{"一点鎖線"});
+  EXPECT_EQ(dlg.entries(2), L{"4"});
+  EXPECT_EQ(dlg.entries(3), L{"Walls"});
   // The nearer of two lines wins; equal entries are not added twice.
   dlg.startReference();
   EXPECT_TRUE(dlg.click(10000 - 20, 1500, 100));
   dlg.startReference();
   EXPECT_TRUE(dlg.click(4000 + 10, 2000, 100));
-  EXPECT_EQ(dlg.value("lstCol"), "6,1");
-  EXPECT_EQ(dlg.value("lstTyp"), "2,0");
-  EXPECT_EQ(dlg.value("lstThk"), "4,1");
-  EXPECT_EQ(dlg.value("lstLay"), "WALLS,wallS2");
+  EXPECT_EQ(dlg.entries(0), (L{"color:6", "color:1"}));
+  EXPECT_EQ(dlg.entries(1), (L{"一点鎖線", "実線"}));
+  EXPECT_EQ(dlg.entries(2), (L{"4", "1"}));
+  EXPECT_EQ(dlg.entries(3), (L{"Walls", "wallS2"}));
   import::WallFilter f;
   std::string why;
   EXPECT_TRUE(dlg.readFilter(f, why)) << why;

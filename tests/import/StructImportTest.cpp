@@ -140,7 +140,8 @@ TEST_F(StructPlan, TheFloorBecomesTheUnderlayAndItsRoomsRoomsOnThatFloor) {
   EXPECT_NEAR(areas[1], 10.64, 0.01);
 }
 
-// The dialog: "インポート" waits for a floor; its settings come back the next time.
+// The dialog: "インポート" waits for a floor, whose layers the preview then shows; its settings
+// come back the next time.
 TEST_F(StructPlan, DialogNeedsAFloorAndKeepsItsSettings) {
   cad::Document d;
   testutil::buildStructDrawing(d);
@@ -151,7 +152,12 @@ TEST_F(StructPlan, DialogNeedsAFloorAndKeepsItsSettings) {
     int layer = 0;
     std::string entry;
     EXPECT_FALSE(dlg.GetLayerNo(layer, entry));
+    // The preview shows the common layers, and a floor's two layers once it is chosen.
+    EXPECT_TRUE(dlg.layerShown(3));
+    EXPECT_FALSE(dlg.layerShown(9));
     ASSERT_TRUE(dlg.edit("cmbFloorList", "2階/2G", port));
+    for (int l : {0, 3, 8, 9}) EXPECT_TRUE(dlg.layerShown(l)) << l;
+    for (int l : {4, 5, 7, 10}) EXPECT_FALSE(dlg.layerShown(l)) << l;
     ASSERT_TRUE(dlg.edit("imMinAreaSize", "abc", port));
     port.queueMessage(ui::Answer::Ok);
     EXPECT_FALSE(dlg.press("インポート", port));

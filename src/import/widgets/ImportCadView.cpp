@@ -1,22 +1,30 @@
 #include "import/widgets/ImportCadView.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "engine/ui/UiPort.h"
+#include "import/widgets/PreviewFrame.h"
 
 namespace import {
 
 namespace {
-constexpr int kMargin = 8;
 
 bool parseRange(const std::string& text, double r[4]) {
   QStringList parts = QString::fromStdString(text).split(',');
@@ -28,7 +36,27 @@ bool parseRange(const std::string& text, double r[4]) {
   }
   return true;
 }
+
+void paintWhite(QWidget* w) {
+  w->setAutoFillBackground(true);
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, Qt::white);
+  w->setPalette(p);
 }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QIcon swatch(const cad::Document& doc, int color) {
+  QPixmap pm(14, 14);
+  const cad::Rgb c = doc.ColorPallet(color);
+  pm.fill(QColor(cad::rgbRed(c), cad::rgbGreen(c), cad::rgbBlue(c)));
+  QPainter p(&pm);
+  p.setPen(Qt::black);
+  p.drawRect(0, 0, 13, 13);
+  return QIcon(pm);
+}
+
+}  // namespace
 
 RegionPreview::RegionPreview(ImportCadDialog& model, ui::UiPort& port, QLabel* coord, QWidget* parent)
     : QWidget(parent), model_(model), port_(port), coord_(coord) {
@@ -36,10 +64,7 @@ RegionPreview::RegionPreview(ImportCadDialog& model, ui::UiPort& port, QLabel* c
   setFocusPolicy(Qt::StrongFocus);
   setObjectName("CBTmp");
   setMinimumSize(480, 360);
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::white);
-  setPalette(p);
+  paintWhite(this);
   setCursor(Qt::PointingHandCursor);
 }
 
@@ -54,45 +79,43 @@ cad::Box RegionPreview::extent() const {
   return b;
 }
 
-QPointF RegionPreview::toWidget(cad::Point2 p) const {
-  const cad::Box b = extent();
-  const double w = std::max(b.x2 - b.x1, 1e-9), h = std::max(b.y2 - b.y1, 1e-9);
-  const double s = std::min((width() - 2 * kMargin) / w, (height() - 2 * kMargin) / h);
-  const double ox = (width() - w * s) / 2, oy = (height() - h * s) / 2;
-  return {ox + (p.x - b.x1) * s, height() - oy - (p.y - b.y1) * s};
-}
+QPointF RegionPreview::toWidget(cad::Point2 p) const { return PreviewFrame(extent(), size()).toWidget(p); }
 
-cad::Point2 RegionPreview::toDrawing(QPointF q) const {
-  const cad::Box b = extent();
-  const double w = std::max(b.x2 - b.x1, 1e-9), h = std::max(b.y2 - b.y1, 1e-9);
-  const double s = std::min((width() - 2 * kMargin) / w, (height() - 2 * kMargin) / h);
-  const double ox = (width() - w * s) / 2, oy = (height() - h * s) / 2;
-  return {b.x1 + (q.x() - ox) / s, b.y1 + (height() - oy - q.y()) / s};
-}
+cad::Point2 RegionPreview::toDrawing(QPointF q) const { return PreviewFrame(extent(), size()).toDrawing(q); }
 
 void RegionPreview::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  // The drawing's lines and polylines in grey.
-  p.setPen(QPen(QColor(150, 150, 150), 0));
-  for (const auto& [no, e] : model_.drawing().elements()) {
-    if (!e.visible || (e.type != cad::ElmType::Line && e.type != cad::ElmType::Poly) || e.pts.size() < 2) continue;
-    for (size_t i = 0; i + 1 < e.pts.size(); ++i) p.drawLine(toWidget(e.pts[i]), toWidget(e.pts[i + 1]));
-  }
+  const PreviewFrame frame(extent(), size());
+  // The drawing dimmed, the lines the filters let through over it.
+  p.setPen(QPen(QColor(200, 200, 200), 0));
+  paintLines(p, model_.drawing(), frame, [](const cad::Element&) { return true; });
+  p.setPen(QPen(QColor(0, 90, 220), 1.6));
+  for (const auto& [a, b] : model_.passingLines()) p.drawLine(frame.toWidget(a), frame.toWidget(b));
+
   const auto& regions = model_.foundRegions();
-  for (size_t i = 0; i < regions.size(); ++i) {
+  const int selected = model_.selectedRegion();
+  auto path = [&](const std::vector<cad::Point2>& outline) {
     QPainterPath path;
-    for (size_t k = 0; k < regions[i].size(); ++k)
-      k == 0 ? path.moveTo(toWidget(regions[i][k])) : path.lineTo(toWidget(regions[i][k]));
+    for (size_t k = 0; k < outline.size(); ++k)
+      k == 0 ? path.moveTo(frame.toWidget(outline[k])) : path.lineTo(frame.toWidget(outline[k]));
     path.closeSubpath();
+    return path;
+  };
+  for (size_t i = 0; i < regions.size(); ++i) {
     if (model_.isDropped(i)) {
-      p.setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));
+      p.setPen(QPen(QColor(110, 110, 110), 1.2, Qt::DashLine));
       p.setBrush(Qt::NoBrush);
     } else {
       p.setPen(QPen(QColor(220, 0, 0), 1.5));
       p.setBrush(QColor(255, 0, 0, 50));
     }
-    p.drawPath(path);
+    p.drawPath(path(regions[i]));
+  }
+  if (selected >= 0) {
+    p.setPen(QPen(QColor(255, 140, 0), 3, model_.isDropped(size_t(selected)) ? Qt::DashLine : Qt::SolidLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path(regions[size_t(selected)]));
   }
   // The window of the conversion, and the rubber band while its second corner is awaited.
   std::optional<std::array<double, 4>> range;
@@ -103,7 +126,7 @@ void RegionPreview::paintEvent(QPaintEvent*) {
   if (range) {
     p.setPen(QPen(QColor(0, 0, 200), 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(toWidget({(*range)[0], (*range)[1]}), toWidget({(*range)[2], (*range)[3]})).normalized());
+    p.drawRect(QRectF(frame.toWidget({(*range)[0], (*range)[1]}), frame.toWidget({(*range)[2], (*range)[3]})).normalized());
   }
 }
 
@@ -150,26 +173,206 @@ void RegionPreview::wheelEvent(QWheelEvent* e) {
 }
 
 ImportCadView::ImportCadView(ImportCadDialog& model, ui::UiPort& port, QWidget* parent)
-    : ui::GenericDialogView(model, port, parent) {
+    : ui::DialogView(model, port, parent), cad_(model), port_(port) {
+  auto* outer = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
   auto* coord = new QLabel(this);
   coord->setObjectName("lblCoord");
   preview_ = new RegionPreview(model, port, coord, this);
-  // The preview above the fields, the pointer's coordinates under it.
-  static_cast<QBoxLayout*>(layout())->insertWidget(0, preview_, 1);
-  static_cast<QBoxLayout*>(layout())->insertWidget(1, coord);
+  left->addWidget(preview_, 1);
+  left->addWidget(coord);
+  outer->addLayout(left, 1);
+
+  auto* right = new QVBoxLayout;
+  outer->addLayout(right);
+  auto line = [&](const std::string& field) {
+    auto* e = new QLineEdit;
+    e->setObjectName(qs(field));
+    if (const ui::DialogField* f = model.field(field); f && f->kind == ui::FieldKind::Number) {
+      e->setAlignment(Qt::AlignRight);
+      e->setMaximumWidth(80);
+    }
+    bindText(e, field);
+    return e;
+  };
+  auto row = [&](std::initializer_list<QWidget*> widgets) {
+    auto* r = new QHBoxLayout;
+    for (QWidget* w : widgets) r->addWidget(w);
+    r->addStretch();
+    return r;
+  };
+
+  auto* fileRow = new QHBoxLayout;
+  file_ = new QLabel;
+  file_->setObjectName("txtFile");
+  file_->setMinimumWidth(260);
+  fileRow->addWidget(file_, 1);
+  addButton(fileRow, "cmdFile");
+  right->addLayout(fileRow);
+
+  // "選択条件": for each list its check box, the picker of what the drawing uses with 追加 and
+  // 削除, and the list.
+  auto* filters = new QGroupBox("選択条件");
+  auto* grid = new QGridLayout(filters);
+  for (int k = 0; k < 4; ++k) {
+    auto* box = new QVBoxLayout;
+    auto* check = new QCheckBox(qs(model.field("chkUse(" + std::to_string(k) + ")")->caption));
+    bindCheck(check, "chkUse(" + std::to_string(k) + ")");
+    box->addWidget(check);
+    auto* picker = new QComboBox;
+    picker->setObjectName(ImportCadDialog::pickerName(k));
+    picker->setMinimumContentsLength(8);
+    bindEntries(picker, ImportCadDialog::pickerName(k));
+    box->addWidget(picker);
+    auto* buttons = new QHBoxLayout;
+    addButton(buttons, "cmdAdd(" + std::to_string(k) + ")");
+    addButton(buttons, "cmdDel(" + std::to_string(k) + ")");
+    box->addLayout(buttons);
+    auto* list = new QListWidget;
+    list->setObjectName(ImportCadDialog::listName(k));
+    list->setMinimumHeight(70);
+    list->setMaximumHeight(90);
+    bindEntries(list, ImportCadDialog::listName(k));
+    box->addWidget(list);
+    grid->addLayout(box, k / 2, k % 2);
+  }
+  right->addWidget(filters);
+
+  auto* form = new QFormLayout;
+  form->addRow("最小長さ", line("imMinLength"));
+  auto* rangeRow = new QHBoxLayout;
+  rangeRow->addWidget(line("txtRange"), 1);
+  form->addRow("範囲", rangeRow);
+  auto* pickRow = new QHBoxLayout;
+  for (const char* b : {"cmdRef", "cmdRange", "cmdRedraw"}) addButton(pickRow, b);
+  form->addRow("", pickRow);
+  form->addRow("幅", row({line("imnWidthMinAreaSize"), new QLabel("～"), line("imnWidthMaxAreaSize")}));
+  form->addRow("高さ", row({line("imnHeightMinAreaSize"), new QLabel("～"), line("imnHeightMaxAreaSize")}));
+  form->addRow("最小幅", line("imnMinWidth"));
+  form->addRow("開口を閉じる幅", line("imnMaxGap"));
+  right->addLayout(form);
+  auto* convertRow = new QHBoxLayout;
+  addButton(convertRow, "cmdConvert");
+  convertRow->addStretch();
+  right->addLayout(convertRow);
+
+  right->addWidget(new QLabel("領域（クリックで除外／戻す）"));
+  auto* regions = new QListWidget;
+  regions->setObjectName("lstRegions");
+  bindEntries(regions, "lstRegions");
+  right->addWidget(regions, 1);
+  auto* regionRow = new QHBoxLayout;
+  addButton(regionRow, "cmdDrop");
+  addButton(regionRow, "cmdRestore");
+  regionRow->addStretch();
+  right->addLayout(regionRow);
+  auto* closeRow = new QHBoxLayout;
+  closeRow->addStretch();
+  addButton(closeRow, "cmdOK");
+  addButton(closeRow, "cmdCancel");
+  right->addLayout(closeRow);
   refresh();
+}
+
+void ImportCadView::bindEntries(QWidget* w, const std::string& field) {
+  entryWidgets_[field] = w;
+  if (auto* c = qobject_cast<QComboBox*>(w))
+    connect(c, &QComboBox::currentTextChanged, this, [this, field](const QString& t) { chosen(field, t); });
+  else if (auto* l = qobject_cast<QListWidget*>(w))
+    connect(l, &QListWidget::currentTextChanged, this, [this, field](const QString& t) { chosen(field, t); });
+}
+
+void ImportCadView::chosen(const std::string& field, const QString& text) {
+  if (syncing_ || text.isEmpty()) return;
+  cad_.edit(field, text.toStdString(), port_);
+  refresh();
+}
+
+void ImportCadView::showEntries(QWidget* w, const std::string& field) {
+  const ui::DialogField* f = cad_.field(field);
+  if (!f) return;
+  w->setEnabled(f->enabled);
+  const bool colors = field == ImportCadDialog::listName(0) || field == ImportCadDialog::pickerName(0);
+  auto icon = [&](const std::string& entry) {
+    const int c = colors ? ImportCadDialog::entryColor(entry) : -1;
+    return c >= 0 ? swatch(cad_.drawing(), c) : QIcon();
+  };
+  if (auto* c = qobject_cast<QComboBox*>(w)) {
+    bool same = c->count() == int(f->items.size()) && shownDrawing_ == &cad_.drawing();
+    for (int i = 0; same && i < c->count(); ++i) same = c->itemText(i) == qs(f->items[size_t(i)]);
+    if (!same) {
+      c->clear();
+      for (const std::string& e : f->items) c->addItem(icon(e), qs(e));
+    }
+    c->setCurrentText(qs(f->value));
+  } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+    bool same = l->count() == int(f->items.size()) && shownDrawing_ == &cad_.drawing();
+    for (int i = 0; same && i < l->count(); ++i) same = l->item(i)->text() == qs(f->items[size_t(i)]);
+    if (!same) {
+      l->clear();
+      for (const std::string& e : f->items) l->addItem(new QListWidgetItem(icon(e), qs(e)));
+    }
+    const auto it = std::find(f->items.begin(), f->items.end(), f->value);
+    l->setCurrentRow(it == f->items.end() ? -1 : int(it - f->items.begin()));
+  }
 }
 
 void ImportCadView::showModel() {
   if (!preview_) return;
+  syncing_ = true;
+  for (auto& [field, w] : entryWidgets_) showEntries(w, field);
+  syncing_ = false;
+  if (shownDrawing_ != &cad_.drawing()) preview_->fitAll();
+  shownDrawing_ = &cad_.drawing();
+  const QString path = qs(cad_.path());
+  file_->setText(path.isEmpty() ? QString("（図面なし）") : path.section('/', -1));
+  file_->setToolTip(path);
   // The pointer shows when the preview waits for a pick.
   preview_->setCursor(preview_->waitingForPick() ? Qt::CrossCursor : Qt::PointingHandCursor);
   preview_->update();
 }
 
+FloorPreview::FloorPreview(const ImportRcDialog& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setObjectName("CBTmp");
+  setMinimumSize(420, 300);
+  paintWhite(this);
+}
+
+cad::Box FloorPreview::viewBox() const {
+  cad::Box b;
+  for (const auto& [no, e] : model_.drawing().elements())
+    if (e.visible && model_.layerShown(e.attr.layer))
+      for (const cad::Point2& pt : e.pts) b.add(pt);
+  if (!b.valid()) b.add(0, 0), b.add(1000, 1000);
+  return b;
+}
+
+void FloorPreview::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(40, 40, 40), 0));
+  paintLines(p, model_.drawing(), PreviewFrame(viewBox(), size()),
+             [&](const cad::Element& e) { return model_.layerShown(e.attr.layer); });
+}
+
+ImportRcView::ImportRcView(ImportRcDialog& model, ui::UiPort& port, QWidget* parent)
+    : ui::GenericDialogView(model, port, parent) {
+  preview_ = new FloorPreview(model, this);
+  static_cast<QBoxLayout*>(layout())->insertWidget(0, preview_, 1);
+  refresh();
+}
+
+void ImportRcView::showModel() {
+  GenericDialogView::showModel();
+  if (preview_) preview_->update();
+}
+
 void RegisterDialogViews() {
   ui::registerDialogView("frmCmdImportCADFile", [](ui::DialogModel& m, ui::UiPort& port, QWidget* parent) {
     return new ImportCadView(static_cast<ImportCadDialog&>(m), port, parent);
+  });
+  ui::registerDialogView("frmCmdImportRCFile", [](ui::DialogModel& m, ui::UiPort& port, QWidget* parent) {
+    return new ImportRcView(static_cast<ImportRcDialog&>(m), port, parent);
   });
 }
 

@@ -1,9 +1,14 @@
-// The preview of the CAD import dialog: a click on a region drops it, a second click takes it back.
+// The CAD import dialog on screen: the filter lists show the drawing's colours with their
+// swatches; a click on a region drops it, a second click takes it back; the structural import's
+// preview follows the chosen floor.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <array>
 #include <cstdio>
@@ -85,7 +90,7 @@ TEST(ImportCadView, PicksKeysAndCoordinates) {
   EXPECT_TRUE(preview->waitingForPick());
   // A couple of pixels off the bottom wall still hits it.
   click(preview, preview->toWidget({3000, 0}) + QPointF(0, 2));
-  EXPECT_EQ(dlg.value("lstCol"), "8");
+  EXPECT_EQ(dlg.entries(0), std::vector<std::string>{"color:8"});
   EXPECT_FALSE(preview->waitingForPick());
 
   dlg.press("範囲設定", port);
@@ -115,4 +120,48 @@ TEST(ImportCadView, PicksKeysAndCoordinates) {
   QLabel* coord = view.findChild<QLabel*>("lblCoord");
   ASSERT_TRUE(coord);
   EXPECT_EQ(coord->text(), "X=1234.5 Y=678.9");
+}
+
+// The colour picker offers the colours of the drawing's lines, each with a swatch of its palette
+// colour; "追加" lists the chosen one, and the list shows it with its swatch too.
+TEST(ImportCadView, TheColourListsShowTheDrawingsColoursWithSwatches) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  ui::ScriptedUi port;
+  cad::Document d;
+  d.SetColorPallet(20, cad::rgb(10, 200, 30));
+  d.SetLineColor(20);
+  d.AddLine(0, 0, 4000, 0);
+  d.SetLineColor(3);
+  d.AddLine(0, 0, 0, 3000);
+  import::ImportCadDialog dlg(d);
+  dlg.begin();
+  import::ImportCadView view(dlg, port);
+  view.resize(1200, 800);
+  view.show();
+  auto* picker = view.findChild<QComboBox*>("cmbSelColor");
+  auto* list = view.findChild<QListWidget*>("lstCol");
+  ASSERT_TRUE(picker && list);
+  ASSERT_EQ(picker->count(), 2);
+  EXPECT_EQ(picker->itemText(0), "color:4");
+  EXPECT_EQ(picker->itemText(1), "color:21");
+  auto swatchColour = [](const QIcon& icon) { return icon.pixmap(14, 14).toImage().pixelColor(7, 7); };
+  EXPECT_EQ(swatchColour(picker->itemIcon(1)), QColor(10, 200, 30));
+  // Unticked, the list and its buttons are disabled.
+  auto* add = view.findChild<QPushButton*>("cmdAdd(0)");
+  ASSERT_TRUE(add);
+  EXPECT_FALSE(add->isEnabled());
+  EXPECT_FALSE(picker->isEnabled());
+  dlg.edit("chkUse(0)", "1", port);
+  view.refresh();
+  EXPECT_TRUE(add->isEnabled());
+  picker->setCurrentIndex(1);
+  add->click();
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), "color:21");
+  EXPECT_EQ(swatchColour(list->item(0)->icon()), QColor(10, 200, 30));
+  EXPECT_EQ(dlg.entries(0), std::vector<std::string>{"color:21"});
+  // Only the green line passes.
+  ASSERT_EQ(dlg.passingLines().size(), 1u);
+  EXPECT_EQ(dlg.passingLines()[0].second.x, 4000);
 }
