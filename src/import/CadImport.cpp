@@ -36,7 +36,6 @@ namespace import {
 
 namespace {
 
-constexpr int16_t kAuxiliaryLine = 9;    // construction lines are never walls
 constexpr int16_t kUnderlayColor = 31;   // palette entry of the grey underlay
 constexpr double kSameBox = 10;          // regions whose boxes differ by less are the same region
 constexpr double kSamePoint = 0.1;       // junctions this near are one (sum of absolute differences)
@@ -122,7 +121,7 @@ std::vector<std::pair<cad::Point2, cad::Point2>> wallLines(const cad::Document& 
     const cad::Attr& a = e.attr;
     if (a.layer < 0 || a.layer >= cad::kLayerCount || !layerOk[size_t(a.layer)]) continue;
     if (f.layers.empty() && !doc.layer(a.layer).visible) continue;
-    if (a.lineType == kAuxiliaryLine || !listed(f.lineTypes, a.lineType) || !listed(f.colors, a.color) ||
+    if (a.lineType == kAuxiliaryLineType || !listed(f.lineTypes, a.lineType) || !listed(f.colors, a.color) ||
         !widthListed(f.widths, a.lineWidth))
       continue;
     if (e.type == cad::ElmType::Line) {

@@ -39,7 +39,8 @@ std::array<std::vector<std::string>, kFilterLists> filterOffer(const cad::Docume
   for (const auto& [no, e] : doc.elements()) {
     const cad::Attr& a = e.attr;
     if (a.layer >= 0 && a.layer < cad::kLayerCount) layers.insert(a.layer);
-    if (e.type != cad::ElmType::Line && e.type != cad::ElmType::Poly) continue;
+    // Construction lines are never walls: what only they use is not offered.
+    if ((e.type != cad::ElmType::Line && e.type != cad::ElmType::Poly) || a.lineType == kAuxiliaryLineType) continue;
     if (a.color >= 0 && a.color < cad::kPaletteSize) colors.insert(a.color);
     if (a.lineType >= 0 && a.lineType < cad::formats::kLineTypeCount) types.insert(a.lineType);
     if (a.lineWidth >= 0 && a.lineWidth <= 20) widths.insert(a.lineWidth);

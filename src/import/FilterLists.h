@@ -12,9 +12,9 @@ namespace import {
 
 inline constexpr int kFilterLists = 4;
 
-// The entries the drawing's lines use, each once, in number order: colours "color:n"
-// (n = colour number + 1), line-type names, widths, and the names of the layers that hold
-// elements.
+// The entries the drawing's lines use (construction lines left out, as they are never walls),
+// each once, in number order: colours "color:n" (n = colour number + 1), line-type names, widths,
+// and the names of the layers that hold elements.
 std::array<std::vector<std::string>, kFilterLists> filterOffer(const cad::Document& doc);
 
 // The name by which the filter knows layer n: its own, or "LayerNo" + (n + 1) without one.

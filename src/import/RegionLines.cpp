@@ -13,7 +13,6 @@ using cad::Point2;
 namespace {
 
 // Auxiliary (construction) lines guide the drafter and are never printed: they bound no room.
-constexpr int16_t kAuxiliaryLineType = 9;
 constexpr double kMaxCoord = 1e12;
 
 // Collinear lines share a key: the direction (to 1e-4 degree) and the distance of the carrying

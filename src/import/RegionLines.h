@@ -9,6 +9,8 @@
 
 namespace import {
 
+// The line type of construction lines, which are never walls.
+constexpr int16_t kAuxiliaryLineType = 9;
 // Line ends that miss each other by less than this still meet (drawing units).
 constexpr double kRegionGapTol = 0.01;
 

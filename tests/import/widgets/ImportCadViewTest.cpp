@@ -122,7 +122,7 @@ TEST(ImportCadView, PicksKeysAndCoordinates) {
   EXPECT_EQ(coord->text(), "X=1234.5 Y=678.9");
 }
 
-// The colour picker offers the colours of the drawing's lines, each with a swatch of its palette
+// The colour picker offers the colours of the drawing's wall candidates, each with a swatch of its palette
 // colour; "追加" lists the chosen one, and the list shows it with its swatch too.
 TEST(ImportCadView, TheColourListsShowTheDrawingsColoursWithSwatches) {
   testutil::ProgramFolder folder;
@@ -134,6 +134,10 @@ TEST(ImportCadView, TheColourListsShowTheDrawingsColoursWithSwatches) {
   d.AddLine(0, 0, 4000, 0);
   d.SetLineColor(3);
   d.AddLine(0, 0, 0, 3000);
+  // A construction line is never a wall: its colour is not offered.
+  d.SetLineColor(7);
+  d.SetLineType(import::kAuxiliaryLineType);
+  d.AddLine(0, 3000, 4000, 0);
   import::ImportCadDialog dlg(d);
   dlg.begin();
   import::ImportCadView view(dlg, port);
