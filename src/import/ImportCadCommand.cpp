@@ -185,6 +185,7 @@ ImportCadDialog::ImportCadDialog(const cad::Document& drawing)
 
 void ImportCadDialog::setDrawing(const cad::Document* d) {
   drawing_ = d;
+  ++drawingsShown_;
   const auto offer = filterOffer(*d);
   for (int k = 0; k < kFilterLists; ++k) {
     ui::DialogField* picker = field(kPickers[k]);

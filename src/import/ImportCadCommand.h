@@ -54,6 +54,8 @@ class ImportCadDialog : public ui::DialogModel {
   bool loadFile(const std::string& path, ui::UiPort& ui);
   // The file of the drawing shown ("" for a drawing given by the caller or none loaded).
   const std::string& path() const { return path_; }
+  // Counts the drawings shown, so that a view sees when another one replaced the last.
+  int drawingsShown() const { return drawingsShown_; }
 
   bool IsOK() const { return ok_; }
   int GetAreaCount() const { return int(regions_.size()); }
@@ -137,6 +139,7 @@ class ImportCadDialog : public ui::DialogModel {
   const cad::Document* drawing_ = nullptr;
   std::unique_ptr<cad::Document> owned_;           // the drawing of loadFile
   std::string path_;
+  int drawingsShown_ = 0;
   std::vector<std::vector<cad::Point2>> found_;    // every region of the last conversion
   std::vector<bool> dropped_;
   std::vector<std::string> why_;                   // why the conversion left a region out ("" kept)

@@ -298,7 +298,7 @@ void ImportCadView::showEntries(QWidget* w, const std::string& field) {
     return c >= 0 ? swatch(cad_.drawing(), c) : QIcon();
   };
   if (auto* c = qobject_cast<QComboBox*>(w)) {
-    bool same = c->count() == int(f->items.size()) && shownDrawing_ == &cad_.drawing();
+    bool same = c->count() == int(f->items.size()) && shownDrawing_ == cad_.drawingsShown();
     for (int i = 0; same && i < c->count(); ++i) same = c->itemText(i) == qs(f->items[size_t(i)]);
     if (!same) {
       c->clear();
@@ -306,7 +306,7 @@ void ImportCadView::showEntries(QWidget* w, const std::string& field) {
     }
     c->setCurrentText(qs(f->value));
   } else if (auto* l = qobject_cast<QListWidget*>(w)) {
-    bool same = l->count() == int(f->items.size()) && shownDrawing_ == &cad_.drawing();
+    bool same = l->count() == int(f->items.size()) && shownDrawing_ == cad_.drawingsShown();
     for (int i = 0; same && i < l->count(); ++i) same = l->item(i)->text() == qs(f->items[size_t(i)]);
     if (!same) {
       l->clear();
@@ -322,8 +322,8 @@ void ImportCadView::showModel() {
   syncing_ = true;
   for (auto& [field, w] : entryWidgets_) showEntries(w, field);
   syncing_ = false;
-  if (shownDrawing_ != &cad_.drawing()) preview_->fitAll();
-  shownDrawing_ = &cad_.drawing();
+  if (shownDrawing_ != cad_.drawingsShown()) preview_->fitAll();
+  shownDrawing_ = cad_.drawingsShown();
   const QString path = qs(cad_.path());
   file_->setText(path.isEmpty() ? QString("（図面なし）") : path.section('/', -1));
   file_->setToolTip(path);

@@ -71,7 +71,7 @@ class ImportCadView : public ui::DialogView {
   RegionPreview* preview_ = nullptr;
   QLabel* file_ = nullptr;
   std::map<std::string, QWidget*> entryWidgets_;
-  const cad::Document* shownDrawing_ = nullptr;
+  int shownDrawing_ = 0;  // the model's drawingsShown() when last shown
   bool syncing_ = false;
 };
 

@@ -14,8 +14,10 @@
 #include <cstdio>
 
 #include "common/ProgramFolder.h"
+#include "common/StructDrawing.h"
 #include "engine/ui/ScriptedUi.h"
 #include "import/CadImport.h"
+#include "import/StructImport.h"
 #include "import/widgets/ImportCadView.h"
 
 namespace {
@@ -168,4 +170,28 @@ TEST(ImportCadView, TheColourListsShowTheDrawingsColoursWithSwatches) {
   // Only the green line passes.
   ASSERT_EQ(dlg.passingLines().size(), 1u);
   EXPECT_EQ(dlg.passingLines()[0].second.x, 4000);
+}
+
+// The structural import's preview shows the common layers, and the chosen floor's plan once the
+// floor list chooses it: the window it fits grows round that floor's walls.
+TEST(ImportRcView, ThePreviewShowsTheChosenFloor) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  ui::ScriptedUi port;
+  cad::Document d;
+  testutil::buildStructDrawing(d);
+  import::ImportRcDialog dlg(d, import::structFloors(d, {}));
+  dlg.begin();
+  import::ImportRcView view(dlg, port);
+  view.show();
+  auto* preview = view.findChild<import::FloorPreview*>("CBTmp");
+  ASSERT_TRUE(preview);
+  const cad::Box common = preview->viewBox();
+  ASSERT_FALSE(dlg.field("cmbFloorList")->items.empty());
+  auto* floors = view.findChild<QComboBox*>();
+  ASSERT_TRUE(floors);
+  floors->setCurrentText(QString::fromStdString(dlg.field("cmbFloorList")->items.back()));
+  const cad::Box floor = preview->viewBox();
+  EXPECT_GT(floor.y2 - floor.y1, common.y2 - common.y1 + 1000);
+  EXPECT_TRUE(dlg.button("インポート")->enabled);
 }
