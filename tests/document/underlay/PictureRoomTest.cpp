@@ -40,13 +40,14 @@ struct PlanCase {
   double dpi;
   bool scanned;
   double tolerance = 0.01;  // of the true area
+  DrawnPlan::Style style = DrawnPlan::Style::Plain;
 };
 
 class PictureRoomTest : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(PictureRoomTest, EveryRoomOfTheDrawnPlanIsFoundWithinOnePercent) {
   const PlanCase c = GetParam();
-  PlacedPlan plan(DrawnPlan::picture(c.dpi, c.scanned));
+  PlacedPlan plan(DrawnPlan::picture(c.dpi, c.scanned, c.style));
   const double mmPerPx = 2540 / c.dpi;
   for (const PlanRoom& r : DrawnPlan::rooms()) {
     auto found = document::findPictureRoom(plan.doc, {r.seedX, r.seedY}, 1000);
@@ -58,7 +59,9 @@ TEST_P(PictureRoomTest, EveryRoomOfTheDrawnPlanIsFoundWithinOnePercent) {
     // near it, within one pixel. On a fine picture, where walls are told on a coarser copy, the
     // root of the door swing of D, which runs along the wall it ends on, may still cut the room
     // by a few pixels.
-    const double slack = c.dpi > 100 ? 6 : 1;
+    // At 100 dpi, where the lines of a hatched floor meet the diagonal wall, small teeth of ink
+    // stay on the wall: corners within two pixels there.
+    const double slack = c.dpi > 100 ? 6 : c.style == DrawnPlan::Style::FilledFloors ? 2 : 1;
     std::vector<cad::Point2> truth;
     for (auto [x, y] : r.outline) truth.push_back({x, y});
     for (const cad::Point2& q : found->outline)
@@ -73,9 +76,14 @@ TEST_P(PictureRoomTest, EveryRoomOfTheDrawnPlanIsFoundWithinOnePercent) {
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, PictureRoomTest,
                          ::testing::Values(PlanCase{100, false}, PlanCase{200, false}, PlanCase{300, false},
-                                           PlanCase{200, true, 0.015}),
+                                           PlanCase{200, true, 0.015},
+                                           PlanCase{100, false, 0.01, DrawnPlan::Style::FilledFloors},
+                                           PlanCase{200, false, 0.01, DrawnPlan::Style::FilledFloors},
+                                           PlanCase{300, false, 0.01, DrawnPlan::Style::FilledFloors},
+                                           PlanCase{200, true, 0.015, DrawnPlan::Style::FilledFloors}),
                          [](const auto& info) {
-                           return std::to_string(int(info.param.dpi)) + (info.param.scanned ? "dpiScanned" : "dpi");
+                           return std::to_string(int(info.param.dpi)) + (info.param.scanned ? "dpiScanned" : "dpi") +
+                                  (info.param.style == DrawnPlan::Style::FilledFloors ? "FilledFloors" : "");
                          });
 
 TEST(PictureRoom, RefusesRegionsThatReachTheEdgeOrLieOnAWall) {

@@ -76,6 +76,26 @@ cv::Mat nearOnEitherSide(const cv::Mat& mask, int from, int to, bool vertical) {
   return ahead & behind;
 }
 
+// Floors covered with hatching or a grey fill: such a fill spreads wider than the thickest wall
+// both ways, where the fill of a wall stays a band. Hatching is ink that is not solid (each block
+// holds paper too, or the lines are thinner than the thinnest wall), its lines closed across their
+// spacing; a grey is marked paper lighter than ink. The two are taken apart, so that a hatched
+// floor does not spread into a grey wall beside it, nor a grey floor into a hatched one.
+// `low` and `high` are the coarse copy's darkest and lightest pixel of each block.
+cv::Mat floorFills(const cv::Mat& low, const cv::Mat& high, int inkBelow, int markedBelow, const WallSizes& s) {
+  auto rect = [](int side) { return cv::getStructuringElement(cv::MORPH_RECT, {side, side}); };
+  cv::Mat solid, hatch, grey;
+  cv::morphologyEx(high < inkBelow, solid, cv::MORPH_OPEN, rect(s.thinnest));
+  // A grey is a fill, not the anti-aliased fringe of a line.
+  cv::morphologyEx((low >= inkBelow) & (low < markedBelow), grey, cv::MORPH_OPEN, rect(s.thinnest));
+  cv::morphologyEx((low < inkBelow) & ~solid, hatch, cv::MORPH_CLOSE, rect(s.hatchSpacing));
+  cv::morphologyEx(grey, grey, cv::MORPH_CLOSE, rect(s.hatchSpacing));
+  // The closings must not bridge a solid wall between two filled floors.
+  cv::morphologyEx(hatch & ~solid, hatch, cv::MORPH_OPEN, rect(s.narrowestFloor));
+  cv::morphologyEx(grey & ~solid, grey, cv::MORPH_OPEN, rect(s.narrowestFloor));
+  return hatch | grey;
+}
+
 // The walls of an ink mask and its marked paper (see PictureWalls.h), at whatever resolution the
 // sizes are given for.
 cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s) {
@@ -136,7 +156,7 @@ PictureWalls::PictureWalls(const QImage& picture, double gapPx)
   const int f = block_;
   lowW_ = (width_ + f - 1) / f;
   lowH_ = (height_ + f - 1) / f;
-  cv::Mat low(lowH_, lowW_, CV_8UC1, cv::Scalar(255));
+  cv::Mat low(lowH_, lowW_, CV_8UC1, cv::Scalar(255)), high(lowH_, lowW_, CV_8UC1, cv::Scalar(0));
   {
     const QImage grey = picture.format() == QImage::Format_Grayscale8
                             ? picture
@@ -145,20 +165,37 @@ PictureWalls::PictureWalls(const QImage& picture, double gapPx)
     for (int y = 0; y < height_; ++y) {
       const uchar* in = grey.constScanLine(y);
       uchar* out = low.ptr<uchar>(y / f);
+      uchar* light = high.ptr<uchar>(y / f);
       for (int x = 0; x < width_; ++x) {
         hist[in[x]] += 1;
         out[x / f] = std::min(out[x / f], in[x]);
+        light[x / f] = std::max(light[x / f], in[x]);
       }
     }
     threshold_ = otsu(hist);
     paper_ = paperLevel(hist, threshold_);
   }
-  cv::Mat ink = low < threshold_;
+  const WallSizes sizes = wallSizes(gapPx / f);
+  const int markedBelow = (paper_ + threshold_) / 2;
+  // Filled floors are paper. Where a floor's fill ran into an outline stroke, it took the stroke
+  // in: one block of ink along the floor's edge stands for it, except where ink close beyond the
+  // edge (a solid wall) bounds the floor anyway.
+  cv::Mat floors = floorFills(low, high, threshold_, markedBelow, sizes), edge, beyond;
+  high.release();
+  cv::Mat ink = (low < threshold_) & ~floors;
+  cv::erode(floors, edge, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  // Two blocks: the anti-aliased fringe of a diagonal wall may lie between.
+  cv::dilate(ink, beyond, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
+  edge = floors & ~edge & ~beyond;
+  ink |= edge;
   // Marked paper: hatching and fills lighter than ink, darker than halfway to the paper's own grey
   // (the light grey of a wet room's floor stays paper).
-  cv::Mat marked = low < (paper_ + threshold_) / 2;
+  cv::Mat marked = (low < markedBelow) & ~floors;
   low.release();
-  const cv::Mat walls = structuralWalls(ink, marked, wallSizes(gapPx / f));
+  floors.release();
+  edge.release();
+  beyond.release();
+  const cv::Mat walls = structuralWalls(ink, marked, sizes);
   lowStride_ = (size_t(lowW_) + 7) / 8;
   bits_.assign(lowStride_ * size_t(lowH_), 0);
   for (int y = 0; y < lowH_; ++y) {
