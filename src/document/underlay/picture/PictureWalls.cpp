@@ -76,8 +76,32 @@ cv::Mat nearOnEitherSide(const cv::Mat& mask, int from, int to, bool vertical) {
   return ahead & behind;
 }
 
+// The parts of `mask` wider than `side` both ways, of those pieces only that are wider than
+// `roomSide` somewhere (a room's floor, not a wall band with the edge of a fitting against it).
+cv::Mat wideParts(const cv::Mat& mask, int side, int roomSide) {
+  cv::Mat wide, core, labels;
+  cv::morphologyEx(mask, wide, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {side, side}));
+  cv::erode(mask, core, cv::getStructuringElement(cv::MORPH_RECT, {roomSide, roomSide}));
+  if (cv::countNonZero(core) == 0) return cv::Mat::zeros(mask.size(), CV_8UC1);
+  const int n = cv::connectedComponents(wide, labels, 8, CV_32S);
+  std::vector<uchar> room(size_t(n), 0);
+  for (int y = 0; y < core.rows; ++y) {
+    const uchar* c = core.ptr<uchar>(y);
+    const int* l = labels.ptr<int>(y);
+    for (int x = 0; x < core.cols; ++x)
+      if (c[x]) room[size_t(l[x])] = 255;
+  }
+  room[0] = 0;
+  for (int y = 0; y < wide.rows; ++y) {
+    uchar* w = wide.ptr<uchar>(y);
+    const int* l = labels.ptr<int>(y);
+    for (int x = 0; x < wide.cols; ++x) w[x] = room[size_t(l[x])];
+  }
+  return wide;
+}
+
 // Floors covered with hatching or a grey fill: such a fill spreads wider than the thickest wall
-// both ways, where the fill of a wall stays a band. Hatching is ink that is not solid (each block
+// both ways, where the fill of a wall stays a band, and is a door wide somewhere. Hatching is ink that is not solid (each block
 // holds paper too, or the lines are thinner than the thinnest wall), its lines closed across their
 // spacing; a grey is marked paper lighter than ink. The two are taken apart, so that a hatched
 // floor does not spread into a grey wall beside it, nor a grey floor into a hatched one.
@@ -91,9 +115,7 @@ cv::Mat floorFills(const cv::Mat& low, const cv::Mat& high, int inkBelow, int ma
   cv::morphologyEx((low < inkBelow) & ~solid, hatch, cv::MORPH_CLOSE, rect(s.hatchSpacing));
   cv::morphologyEx(grey, grey, cv::MORPH_CLOSE, rect(s.hatchSpacing));
   // The closings must not bridge a solid wall between two filled floors.
-  cv::morphologyEx(hatch & ~solid, hatch, cv::MORPH_OPEN, rect(s.narrowestFloor));
-  cv::morphologyEx(grey & ~solid, grey, cv::MORPH_OPEN, rect(s.narrowestFloor));
-  return hatch | grey;
+  return wideParts(hatch & ~solid, s.narrowestFloor, s.door) | wideParts(grey & ~solid, s.narrowestFloor, s.door);
 }
 
 // The walls of an ink mask and its marked paper (see PictureWalls.h), at whatever resolution the
