@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <opencv2/imgproc.hpp>
 
 #include "document/underlay/picture/WallShapes.h"
@@ -80,9 +81,10 @@ cv::Mat nearOnEitherSide(const cv::Mat& mask, int from, int to, bool vertical) {
 // `roomSide` somewhere (a room's floor, not a wall band with the edge of a fitting against it).
 cv::Mat wideParts(const cv::Mat& mask, int side, int roomSide) {
   cv::Mat wide, core, labels;
-  cv::morphologyEx(mask, wide, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {side, side}));
+  // Most pictures have no filled floor at all: that is known before the opening.
   cv::erode(mask, core, cv::getStructuringElement(cv::MORPH_RECT, {roomSide, roomSide}));
   if (cv::countNonZero(core) == 0) return cv::Mat::zeros(mask.size(), CV_8UC1);
+  cv::morphologyEx(mask, wide, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {side, side}));
   const int n = cv::connectedComponents(wide, labels, 8, CV_32S);
   std::vector<uchar> room(size_t(n), 0);
   for (int y = 0; y < core.rows; ++y) {
@@ -183,17 +185,37 @@ PictureWalls::PictureWalls(const QImage& picture, double gapPx)
     const QImage grey = picture.format() == QImage::Format_Grayscale8
                             ? picture
                             : picture.convertToFormat(QImage::Format_Grayscale8);
+    // Bands of block rows on OpenCV's worker threads, each with its own histogram.
     std::array<double, 256> hist{};
-    for (int y = 0; y < height_; ++y) {
-      const uchar* in = grey.constScanLine(y);
-      uchar* out = low.ptr<uchar>(y / f);
-      uchar* light = high.ptr<uchar>(y / f);
-      for (int x = 0; x < width_; ++x) {
-        hist[in[x]] += 1;
-        out[x / f] = std::min(out[x / f], in[x]);
-        light[x / f] = std::max(light[x / f], in[x]);
+    std::mutex histLock;
+    cv::parallel_for_(cv::Range(0, lowH_), [&](const cv::Range& rows) {
+      // Four counts by pixel column, summed at the end: runs of one grey (bare paper) do not wait
+      // on the count just written.
+      std::vector<uint32_t> count(4 * 256, 0);
+      for (int by = rows.start; by < rows.end; ++by) {
+        uchar* out = low.ptr<uchar>(by);
+        uchar* light = high.ptr<uchar>(by);
+        for (int y = by * f; y < std::min(height_, (by + 1) * f); ++y) {
+          const uchar* in = grey.constScanLine(y);
+          int x = 0;
+          for (; x + 4 <= width_; x += 4) {
+            ++count[in[x]];
+            ++count[256 + in[x + 1]];
+            ++count[512 + in[x + 2]];
+            ++count[768 + in[x + 3]];
+          }
+          for (; x < width_; ++x) ++count[in[x]];
+          for (int x0 = 0, bx = 0; x0 < width_; x0 += f, ++bx) {
+            uchar lo = out[bx], hi = light[bx];
+            for (int k = x0; k < std::min(width_, x0 + f); ++k) lo = std::min(lo, in[k]), hi = std::max(hi, in[k]);
+            out[bx] = lo;
+            light[bx] = hi;
+          }
+        }
       }
-    }
+      std::lock_guard lock(histLock);
+      for (int v = 0; v < 4 * 256; ++v) hist[size_t(v & 255)] += double(count[size_t(v)]);
+    });
     threshold_ = otsu(hist);
     paper_ = paperLevel(hist, threshold_);
   }
