@@ -13,6 +13,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <cmath>
 #include <string>
@@ -216,6 +217,22 @@ struct DrawnPlan {
       return grey;
     }
     return img;
+  }
+
+  // The plan at 1:100 as a vector PDF page of 160 x 130 mm (the picture's extent).
+  static void writePdf(const std::string& path, Style style = Style::Plain) {
+    QPdfWriter w(QString::fromStdString(path));
+    w.setResolution(1200);
+    w.setPageSize(QPageSize(QSizeF(160, 130), QPageSize::Millimeter));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&w);
+    const double pxPerMm = 1200 / 25.4 / 100;
+    QTransform t;
+    t.scale(pxPerMm, pxPerMm);
+    t.translate(-kLeft, kTop);
+    t.scale(1, -1);
+    p.setTransform(t);
+    paint(p, pxPerMm, style);
   }
 
   // Drawing (building) coordinates of a picture pixel for placing the picture: bottom-left and

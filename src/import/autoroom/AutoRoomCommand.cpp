@@ -20,7 +20,9 @@
 namespace import {
 
 namespace {
-constexpr int kPreviewColor = 2;  // as the marks under the pointer of the other commands
+// The rubber band's colour: the outline is what a click would draw. (The black of other pointer
+// marks would vanish on the walls the outline runs along.)
+constexpr int kPreviewColor = 1;
 }  // namespace
 
 clsCmdAutoRoom::clsCmdAutoRoom() {
@@ -99,7 +101,7 @@ void clsCmdAutoRoom::showPreview(cad::CadControl& view, const std::vector<cad::P
   shown_ = outline;
   for (size_t i = 0; i < shown_.size(); ++i) {
     const cad::Point2 a = shown_[i], b = shown_[(i + 1) % shown_.size()];
-    marks_.push_back(view.AddMarkLine(a.x, a.y, b.x, b.y, kPreviewColor, 0, 2, -1));
+    marks_.push_back(view.AddMarkLine(a.x, a.y, b.x, b.y, kPreviewColor, 0, 3, -1));
   }
 }
 

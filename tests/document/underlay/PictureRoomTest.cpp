@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QPdfWriter>
 #include <cmath>
 
 #include "cad/Document.h"
@@ -139,36 +138,25 @@ TEST(PictureRoom, SnapsToWallCornersAndFaces) {
 }
 
 TEST(PictureRoom, PdfPageOfThePlan) {
-  testutil::TempDir dir;
-  const std::string path = dir.file("plan.pdf");
-  {
-    QPdfWriter w(QString::fromStdString(path));
-    w.setResolution(1200);
-    // 160 x 130 mm: the plan at 1:100 with its margins.
-    w.setPageSize(QPageSize(QSizeF(160, 130), QPageSize::Millimeter));
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&w);
-    const double pxPerMm = 1200 / 25.4 / 100;
-    QTransform t;
-    t.scale(pxPerMm, pxPerMm);
-    t.translate(-DrawnPlan::kLeft, DrawnPlan::kTop);
-    t.scale(1, -1);
-    p.setTransform(t);
-    DrawnPlan::paint(p, pxPerMm);
-  }
-  std::string err;
-  document::PdfSettings s;
-  s.dpi1 = s.dpi2 = 200;
-  s.bitColor = 4;
-  auto src = document::openPageSource(path, s, err);
-  ASSERT_TRUE(src) << err;
-  QImage page = src->render(0);
-  ASSERT_FALSE(page.isNull()) << src->error();
-  PlacedPlan plan(page);
-  for (const PlanRoom& r : DrawnPlan::rooms()) {
-    auto found = document::findPictureRoom(plan.doc, {r.seedX, r.seedY}, 1000);
-    ASSERT_TRUE(found && found->ok) << r.name;
-    EXPECT_NEAR(found->area / 1e6, r.area(), r.area() * 0.01) << r.name;
+  for (DrawnPlan::Style style : {DrawnPlan::Style::Plain, DrawnPlan::Style::FilledFloors}) {
+    SCOPED_TRACE(int(style));
+    testutil::TempDir dir;
+    const std::string path = dir.file("plan.pdf");
+    DrawnPlan::writePdf(path, style);
+    std::string err;
+    document::PdfSettings s;
+    s.dpi1 = s.dpi2 = 200;
+    s.bitColor = 4;
+    auto src = document::openPageSource(path, s, err);
+    ASSERT_TRUE(src) << err;
+    QImage page = src->render(0);
+    ASSERT_FALSE(page.isNull()) << src->error();
+    PlacedPlan plan(page);
+    for (const PlanRoom& r : DrawnPlan::rooms()) {
+      auto found = document::findPictureRoom(plan.doc, {r.seedX, r.seedY}, 1000);
+      ASSERT_TRUE(found && found->ok) << r.name;
+      EXPECT_NEAR(found->area / 1e6, r.area(), r.area() * 0.01) << r.name;
+    }
   }
 }
 
