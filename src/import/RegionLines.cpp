@@ -104,8 +104,8 @@ RegionLinesInfo Region_LoadSegments(const std::vector<Segment>& segs, cad::CadCo
   return info;
 }
 
-RegionLinesInfo Region_LoadLines(const cad::Document& src, const std::vector<std::string>& layers,
-                                 cad::CadControl& scratch, std::vector<std::string>* unknown) {
+std::vector<Segment> Region_LineSegments(const cad::Document& src, const std::vector<std::string>& layers,
+                                         std::vector<std::string>* unknown) {
   std::vector<bool> wanted(cad::kLayerCount, layers.empty());
   for (const std::string& name : layers) {
     int n = src.layerByName(name);
@@ -120,7 +120,12 @@ RegionLinesInfo Region_LoadLines(const cad::Document& src, const std::vector<std
     if (layers.empty() && !src.layer(e.attr.layer).visible) continue;
     segs.push_back({e.pts[0], e.pts[1]});
   }
-  return Region_LoadSegments(segs, scratch);
+  return segs;
+}
+
+RegionLinesInfo Region_LoadLines(const cad::Document& src, const std::vector<std::string>& layers,
+                                 cad::CadControl& scratch, std::vector<std::string>* unknown) {
+  return Region_LoadSegments(Region_LineSegments(src, layers, unknown), scratch);
 }
 
 }  // namespace import

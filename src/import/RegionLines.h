@@ -36,4 +36,8 @@ struct Segment {
 };
 RegionLinesInfo Region_LoadSegments(const std::vector<Segment>& segs, cad::CadControl& scratch);
 
+// The lines Region_LoadLines takes from a drawing, as segments (to be worked on before loading).
+std::vector<Segment> Region_LineSegments(const cad::Document& src, const std::vector<std::string>& layers,
+                                         std::vector<std::string>* unknown = nullptr);
+
 }  // namespace import

@@ -13,6 +13,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <cmath>
 #include <string>
@@ -48,8 +49,16 @@ struct DrawnPlan {
     };
   }
 
+  // How floors and outer walls are drawn: `Plain` as described above; `FilledFloors` with the
+  // outer walls as outlines filled dark grey, and the floors covered: B with lines along x 100
+  // apart, D with a diagonal cross-hatch of that spacing, the wet room C a mid grey that is darker
+  // than the marks of a hatched wall band; A stays bare (its window's lines would run on into a
+  // hatch).
+  enum class Style { Plain, FilledFloors };
+
   // Draws the plan with `p` mapping building millimetres to the device.
-  static void paint(QPainter& p, double pxPerMm) {
+  static void paint(QPainter& p, double pxPerMm, Style style = Style::Plain) {
+    const bool filled = style == Style::FilledFloors;
     const double pen = 0.25 * 100;  // a 0.25 mm pen at 1:100, in building millimetres
     auto thin = [&](QColor c = Qt::black) {
       QPen q(c, std::max(pen, 1.0 / pxPerMm));
@@ -60,7 +69,26 @@ struct DrawnPlan {
     auto rect = [](double x0, double y0, double x1, double y1) { return QRectF(x0, y0, x1 - x0, y1 - y0); };
 
     // Wet room floor, light grey, under everything.
-    p.fillRect(rect(8650, 5150, 11800, 8800), QColor(225, 225, 225));
+    p.fillRect(rect(8650, 5150, 11800, 8800), filled ? QColor(170, 170, 170) : QColor(225, 225, 225));
+    if (filled) {
+      auto hatch = [&](const PlanRoom& room, std::vector<std::pair<double, double>> directions) {
+        QPolygonF outline;
+        for (auto [x, y] : room.outline) outline << QPointF(x, y);
+        QPainterPath clip;
+        clip.addPolygon(outline);
+        p.save();
+        p.setClipPath(clip);
+        thin();
+        for (auto [dx, dy] : directions)
+          for (double d = -20000; d < 20000; d += 100)
+            p.drawLine(QPointF(d * dy, -d * dx) - QPointF(dx, dy) * 20000, QPointF(d * dy, -d * dx) + QPointF(dx, dy) * 20000);
+        p.restore();
+      };
+      const auto all = rooms();
+      const double h = std::sqrt(0.5);
+      hatch(all[1], {{1, 0}});
+      hatch(all[3], {{h, h}, {h, -h}});
+    }
 
     // Outer walls: outlines and 45° hatching, with a window opening in the bottom wall.
     const std::vector<QRectF> outer = {rect(0, 0, 1500, 200), rect(3000, 0, 12000, 200), rect(0, 8800, 12000, 9000),
@@ -68,11 +96,15 @@ struct DrawnPlan {
     QPainterPath walls;
     for (const QRectF& r : outer) walls.addRect(r);
     walls = walls.simplified();
-    p.save();
-    p.setClipPath(walls);
-    thin();
-    for (double d = -9000; d < 12000; d += 120) p.drawLine(QPointF(d, 0), QPointF(d + 9000, 9000));
-    p.restore();
+    if (filled) {
+      p.fillPath(walls, QColor(80, 80, 80));
+    } else {
+      p.save();
+      p.setClipPath(walls);
+      thin();
+      for (double d = -9000; d < 12000; d += 120) p.drawLine(QPointF(d, 0), QPointF(d + 9000, 9000));
+      p.restore();
+    }
     thin();
     p.drawPath(walls);
     for (double y : {0.0, 100.0, 200.0}) p.drawLine(QPointF(1500, y), QPointF(3000, y));
@@ -160,7 +192,7 @@ struct DrawnPlan {
   }
 
   // The plan as a picture; `scanned` adds a 0.5° skew, a little blur and speckle noise.
-  static QImage picture(double dpi, bool scanned = false) {
+  static QImage picture(double dpi, bool scanned = false, Style style = Style::Plain) {
     const double pxPerMm = dpi / 25.4 / 100;
     QImage img(int(std::lround((kRight - kLeft) * pxPerMm)), int(std::lround((kTop - kBottom) * pxPerMm)),
                QImage::Format_RGB32);
@@ -169,7 +201,7 @@ struct DrawnPlan {
       QPainter p(&img);
       p.setRenderHint(QPainter::Antialiasing, true);
       p.setTransform(toPixels(dpi, scanned ? 0.5 : 0));
-      paint(p, pxPerMm);
+      paint(p, pxPerMm, style);
     }
     if (scanned) {
       QRandomGenerator rng(12345);
@@ -185,6 +217,22 @@ struct DrawnPlan {
       return grey;
     }
     return img;
+  }
+
+  // The plan at 1:100 as a vector PDF page of 160 x 130 mm (the picture's extent).
+  static void writePdf(const std::string& path, Style style = Style::Plain) {
+    QPdfWriter w(QString::fromStdString(path));
+    w.setResolution(1200);
+    w.setPageSize(QPageSize(QSizeF(160, 130), QPageSize::Millimeter));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&w);
+    const double pxPerMm = 1200 / 25.4 / 100;
+    QTransform t;
+    t.scale(pxPerMm, pxPerMm);
+    t.translate(-kLeft, kTop);
+    t.scale(1, -1);
+    p.setTransform(t);
+    paint(p, pxPerMm, style);
   }
 
   // Drawing (building) coordinates of a picture pixel for placing the picture: bottom-left and

@@ -2,6 +2,7 @@
 
 #include "document/underlay/picture/UnderlayPicture.h"
 #include "engine/layers/LayerTable.h"
+#include "import/CadImport.h"
 #include "import/Region.h"
 #include "import/RegionLines.h"
 
@@ -17,9 +18,13 @@ FoundRoom UnderlayRoomFinder::find(cad::Point2 seed, double gap) {
     out.reasonJa = document::pictureRoomReasonJa(pic->status);
     return out;
   }
-  if (!lines_) {
-    lines_ = std::make_unique<cad::CadControl>();
-    lineCount_ = Region_LoadLines(doc_, {engine::layer::Read}, *lines_).lines;
+  if (!lines_ || linesGap_ != gap) {
+    if (!lines_) lines_ = std::make_unique<cad::CadControl>();
+    std::vector<Segment> segs = Region_LineSegments(doc_, {engine::layer::Read});
+    lineCount_ = int(segs.size());
+    closeOpenings(segs, gap);
+    Region_LoadSegments(segs, *lines_);
+    linesGap_ = gap;
   }
   if (lineCount_ == 0) {
     out.reason = "no underlay picture or underlay line around the seed";

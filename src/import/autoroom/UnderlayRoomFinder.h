@@ -1,7 +1,8 @@
 #pragma once
 // The room around a point of the underlay, whatever the underlay is: on a raster or PDF picture
 // the picture analysis (document/underlay/picture), elsewhere the region tracer over the visible
-// lines of the underlay layer "Read". Shared by command 80 and `norv-cli fill`.
+// lines of the underlay layer "Read", with door and window openings between facing wall ends
+// closed as the CAD import closes them (closeOpenings). Shared by command 80 and `norv-cli fill`.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,13 +23,15 @@ struct FoundRoom {
 class UnderlayRoomFinder {
  public:
   explicit UnderlayRoomFinder(const cad::Document& doc) : doc_(doc) {}
-  // `gap`: widest door opening closed, in drawing units. On CAD lines openings are not closed yet:
-  // the tracer has no such option.
+  // `gap`: widest door opening closed, in drawing units (0 closes none).
   FoundRoom find(cad::Point2 seed, double gap);
 
  private:
   const cad::Document& doc_;
-  std::unique_ptr<cad::CadControl> lines_;  // the underlay's lines, read at the first CAD search
+  // The underlay's lines with their openings closed, read at the first CAD search and again when
+  // the door width changes.
+  std::unique_ptr<cad::CadControl> lines_;
+  double linesGap_ = -1;
   int lineCount_ = 0;
 };
 

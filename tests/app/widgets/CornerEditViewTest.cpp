@@ -5,41 +5,22 @@
 
 #include <QApplication>
 #include <QToolButton>
-#include <cstdlib>
 
-#include "app/Commands.h"
-#include "app/Startup.h"
 #include "app/widgets/MainWindow.h"
 #include "area/vertex/CornerEditCommand.h"
-#include "common/ProgramFolder.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/records/RoomRecord.h"
-#include "engine/cmd/Shell.h"
-#include "engine/ui/ScriptedUi.h"
+#include "WindowFixture.h"
 
 namespace {
 
-struct CornerEditView : ::testing::Test {
-  testutil::ProgramFolder folder;
-  cmd::Shell shell;
-  ui::ScriptedUi port;
-  std::unique_ptr<ui::PortScope> scope;
-  void SetUp() override {
-    ASSERT_TRUE(folder.ready()) << folder.error();
-    scope = std::make_unique<ui::PortScope>(port);
-    app::registerAllCommands(shell.table);
-    app::connectServices(shell);
-  }
+struct CornerEditView : testutil::WindowFixture {
   void click(double x, double y) {
     shell.events.mouseMove(0, x, y);
     shell.events.buttonDown(0, 1, x, y, 0);
     shell.events.buttonUp(0, 1, x, y, 0);
   }
-  void shot(app::MainWindow& w, const char* name) {
-    QApplication::processEvents();
-    if (const char* dir = std::getenv("NORV_SCREENSHOT_CORNERS"))
-      w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-  }
+  void shot(app::MainWindow& w, const char* name) { WindowFixture::shot(w, "NORV_SCREENSHOT_CORNERS", name); }
 };
 
 TEST_F(CornerEditView, PointerCornerAndRebuiltRoomAreShown) {

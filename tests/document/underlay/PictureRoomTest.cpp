@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QPdfWriter>
 #include <cmath>
 
 #include "cad/Document.h"
@@ -40,13 +39,14 @@ struct PlanCase {
   double dpi;
   bool scanned;
   double tolerance = 0.01;  // of the true area
+  DrawnPlan::Style style = DrawnPlan::Style::Plain;
 };
 
 class PictureRoomTest : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(PictureRoomTest, EveryRoomOfTheDrawnPlanIsFoundWithinOnePercent) {
   const PlanCase c = GetParam();
-  PlacedPlan plan(DrawnPlan::picture(c.dpi, c.scanned));
+  PlacedPlan plan(DrawnPlan::picture(c.dpi, c.scanned, c.style));
   const double mmPerPx = 2540 / c.dpi;
   for (const PlanRoom& r : DrawnPlan::rooms()) {
     auto found = document::findPictureRoom(plan.doc, {r.seedX, r.seedY}, 1000);
@@ -58,7 +58,9 @@ TEST_P(PictureRoomTest, EveryRoomOfTheDrawnPlanIsFoundWithinOnePercent) {
     // near it, within one pixel. On a fine picture, where walls are told on a coarser copy, the
     // root of the door swing of D, which runs along the wall it ends on, may still cut the room
     // by a few pixels.
-    const double slack = c.dpi > 100 ? 6 : 1;
+    // At 100 dpi, where the lines of a hatched floor meet the diagonal wall, small teeth of ink
+    // stay on the wall: corners within two pixels there.
+    const double slack = c.dpi > 100 ? 6 : c.style == DrawnPlan::Style::FilledFloors ? 2 : 1;
     std::vector<cad::Point2> truth;
     for (auto [x, y] : r.outline) truth.push_back({x, y});
     for (const cad::Point2& q : found->outline)
@@ -73,9 +75,14 @@ TEST_P(PictureRoomTest, EveryRoomOfTheDrawnPlanIsFoundWithinOnePercent) {
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, PictureRoomTest,
                          ::testing::Values(PlanCase{100, false}, PlanCase{200, false}, PlanCase{300, false},
-                                           PlanCase{200, true, 0.015}),
+                                           PlanCase{200, true, 0.015},
+                                           PlanCase{100, false, 0.01, DrawnPlan::Style::FilledFloors},
+                                           PlanCase{200, false, 0.01, DrawnPlan::Style::FilledFloors},
+                                           PlanCase{300, false, 0.01, DrawnPlan::Style::FilledFloors},
+                                           PlanCase{200, true, 0.015, DrawnPlan::Style::FilledFloors}),
                          [](const auto& info) {
-                           return std::to_string(int(info.param.dpi)) + (info.param.scanned ? "dpiScanned" : "dpi");
+                           return std::to_string(int(info.param.dpi)) + (info.param.scanned ? "dpiScanned" : "dpi") +
+                                  (info.param.style == DrawnPlan::Style::FilledFloors ? "FilledFloors" : "");
                          });
 
 TEST(PictureRoom, RefusesRegionsThatReachTheEdgeOrLieOnAWall) {
@@ -131,36 +138,25 @@ TEST(PictureRoom, SnapsToWallCornersAndFaces) {
 }
 
 TEST(PictureRoom, PdfPageOfThePlan) {
-  testutil::TempDir dir;
-  const std::string path = dir.file("plan.pdf");
-  {
-    QPdfWriter w(QString::fromStdString(path));
-    w.setResolution(1200);
-    // 160 x 130 mm: the plan at 1:100 with its margins.
-    w.setPageSize(QPageSize(QSizeF(160, 130), QPageSize::Millimeter));
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&w);
-    const double pxPerMm = 1200 / 25.4 / 100;
-    QTransform t;
-    t.scale(pxPerMm, pxPerMm);
-    t.translate(-DrawnPlan::kLeft, DrawnPlan::kTop);
-    t.scale(1, -1);
-    p.setTransform(t);
-    DrawnPlan::paint(p, pxPerMm);
-  }
-  std::string err;
-  document::PdfSettings s;
-  s.dpi1 = s.dpi2 = 200;
-  s.bitColor = 4;
-  auto src = document::openPageSource(path, s, err);
-  ASSERT_TRUE(src) << err;
-  QImage page = src->render(0);
-  ASSERT_FALSE(page.isNull()) << src->error();
-  PlacedPlan plan(page);
-  for (const PlanRoom& r : DrawnPlan::rooms()) {
-    auto found = document::findPictureRoom(plan.doc, {r.seedX, r.seedY}, 1000);
-    ASSERT_TRUE(found && found->ok) << r.name;
-    EXPECT_NEAR(found->area / 1e6, r.area(), r.area() * 0.01) << r.name;
+  for (DrawnPlan::Style style : {DrawnPlan::Style::Plain, DrawnPlan::Style::FilledFloors}) {
+    SCOPED_TRACE(int(style));
+    testutil::TempDir dir;
+    const std::string path = dir.file("plan.pdf");
+    DrawnPlan::writePdf(path, style);
+    std::string err;
+    document::PdfSettings s;
+    s.dpi1 = s.dpi2 = 200;
+    s.bitColor = 4;
+    auto src = document::openPageSource(path, s, err);
+    ASSERT_TRUE(src) << err;
+    QImage page = src->render(0);
+    ASSERT_FALSE(page.isNull()) << src->error();
+    PlacedPlan plan(page);
+    for (const PlanRoom& r : DrawnPlan::rooms()) {
+      auto found = document::findPictureRoom(plan.doc, {r.seedX, r.seedY}, 1000);
+      ASSERT_TRUE(found && found->ok) << r.name;
+      EXPECT_NEAR(found->area / 1e6, r.area(), r.area() * 0.01) << r.name;
+    }
   }
 }
 

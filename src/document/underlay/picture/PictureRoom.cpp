@@ -90,19 +90,27 @@ bool intersect(const EdgeLine& a, const EdgeLine& b, cv::Point2d& out) {
 // as the face is the stroke's middle line. `p` lies on the ink's edge, `n` points into the wall
 // (picture pixels). 0 where the ink is as thick as a solid wall (its edge is the face), or where
 // there is none (an opening closed across).
+// A solid wall drawn as a fill lighter than its outline: the face is the outline's middle line too.
 struct StrokeProbe {
   const QImage& picture;
   int inkBelow;
   int solid;
+  int grey(cv::Point2d q) const {
+    const int x = int(std::floor(q.x)), y = int(std::floor(q.y));
+    return x < 0 || y < 0 || x >= picture.width() || y >= picture.height() ? 255 : qGray(picture.pixel(x, y));
+  }
   double halfStroke(cv::Point2d p, cv::Point2d n) const {
     int run = 0;
-    for (; run <= solid; ++run) {
-      const cv::Point2d q = p + n * (run + 0.5);
-      const int x = int(std::floor(q.x)), y = int(std::floor(q.y));
-      if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height() || qGray(picture.pixel(x, y)) >= inkBelow)
-        break;
+    while (run <= solid && grey(p + n * (run + 0.5)) < inkBelow) ++run;
+    if (run <= solid) return run / 2.0;
+    // Solid: an outline stroke clearly darker than the fill behind it is the face.
+    int darkest = 255, at = 0, fill = 255;
+    for (int i = 0; i <= solid; ++i) {
+      const int g = grey(p + n * (i + 0.5));
+      if (i <= solid / 2 && g < darkest) darkest = g, at = i;
+      if (i > solid / 2) fill = std::min(fill, g);
     }
-    return run > solid ? 0 : run / 2.0;
+    return fill - darkest >= 40 ? at + 0.5 : 0;
   }
   // The median over points spread along the edge from a to b.
   double halfStroke(cv::Point2d a, cv::Point2d b, cv::Point2d n) const {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <opencv2/imgproc.hpp>
 
 #include "document/underlay/picture/WallShapes.h"
@@ -76,6 +77,49 @@ cv::Mat nearOnEitherSide(const cv::Mat& mask, int from, int to, bool vertical) {
   return ahead & behind;
 }
 
+// The parts of `mask` wider than `side` both ways, of those pieces only that are wider than
+// `roomSide` somewhere (a room's floor, not a wall band with the edge of a fitting against it).
+cv::Mat wideParts(const cv::Mat& mask, int side, int roomSide) {
+  cv::Mat wide, core, labels;
+  // Most pictures have no filled floor at all: that is known before the opening.
+  cv::erode(mask, core, cv::getStructuringElement(cv::MORPH_RECT, {roomSide, roomSide}));
+  if (cv::countNonZero(core) == 0) return cv::Mat::zeros(mask.size(), CV_8UC1);
+  cv::morphologyEx(mask, wide, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {side, side}));
+  const int n = cv::connectedComponents(wide, labels, 8, CV_32S);
+  std::vector<uchar> room(size_t(n), 0);
+  for (int y = 0; y < core.rows; ++y) {
+    const uchar* c = core.ptr<uchar>(y);
+    const int* l = labels.ptr<int>(y);
+    for (int x = 0; x < core.cols; ++x)
+      if (c[x]) room[size_t(l[x])] = 255;
+  }
+  room[0] = 0;
+  for (int y = 0; y < wide.rows; ++y) {
+    uchar* w = wide.ptr<uchar>(y);
+    const int* l = labels.ptr<int>(y);
+    for (int x = 0; x < wide.cols; ++x) w[x] = room[size_t(l[x])];
+  }
+  return wide;
+}
+
+// Floors covered with hatching or a grey fill: such a fill spreads wider than the thickest wall
+// both ways, where the fill of a wall stays a band, and is a door wide somewhere. Hatching is ink that is not solid (each block
+// holds paper too, or the lines are thinner than the thinnest wall), its lines closed across their
+// spacing; a grey is marked paper lighter than ink. The two are taken apart, so that a hatched
+// floor does not spread into a grey wall beside it, nor a grey floor into a hatched one.
+// `low` and `high` are the coarse copy's darkest and lightest pixel of each block.
+cv::Mat floorFills(const cv::Mat& low, const cv::Mat& high, int inkBelow, int markedBelow, const WallSizes& s) {
+  auto rect = [](int side) { return cv::getStructuringElement(cv::MORPH_RECT, {side, side}); };
+  cv::Mat solid, hatch, grey;
+  cv::morphologyEx(high < inkBelow, solid, cv::MORPH_OPEN, rect(s.thinnest));
+  // A grey is a fill, not the anti-aliased fringe of a line.
+  cv::morphologyEx((low >= inkBelow) & (low < markedBelow), grey, cv::MORPH_OPEN, rect(s.thinnest));
+  cv::morphologyEx((low < inkBelow) & ~solid, hatch, cv::MORPH_CLOSE, rect(s.hatchSpacing));
+  cv::morphologyEx(grey, grey, cv::MORPH_CLOSE, rect(s.hatchSpacing));
+  // The closings must not bridge a solid wall between two filled floors.
+  return wideParts(hatch & ~solid, s.narrowestFloor, s.door) | wideParts(grey & ~solid, s.narrowestFloor, s.door);
+}
+
 // The walls of an ink mask and its marked paper (see PictureWalls.h), at whatever resolution the
 // sizes are given for.
 cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s) {
@@ -136,29 +180,66 @@ PictureWalls::PictureWalls(const QImage& picture, double gapPx)
   const int f = block_;
   lowW_ = (width_ + f - 1) / f;
   lowH_ = (height_ + f - 1) / f;
-  cv::Mat low(lowH_, lowW_, CV_8UC1, cv::Scalar(255));
+  cv::Mat low(lowH_, lowW_, CV_8UC1, cv::Scalar(255)), high(lowH_, lowW_, CV_8UC1, cv::Scalar(0));
   {
     const QImage grey = picture.format() == QImage::Format_Grayscale8
                             ? picture
                             : picture.convertToFormat(QImage::Format_Grayscale8);
+    // Bands of block rows on OpenCV's worker threads, each with its own histogram.
     std::array<double, 256> hist{};
-    for (int y = 0; y < height_; ++y) {
-      const uchar* in = grey.constScanLine(y);
-      uchar* out = low.ptr<uchar>(y / f);
-      for (int x = 0; x < width_; ++x) {
-        hist[in[x]] += 1;
-        out[x / f] = std::min(out[x / f], in[x]);
+    std::mutex histLock;
+    cv::parallel_for_(cv::Range(0, lowH_), [&](const cv::Range& rows) {
+      // Four counts by pixel column, summed at the end: runs of one grey (bare paper) do not wait
+      // on the count just written.
+      std::vector<uint32_t> count(4 * 256, 0);
+      for (int by = rows.start; by < rows.end; ++by) {
+        uchar* out = low.ptr<uchar>(by);
+        uchar* light = high.ptr<uchar>(by);
+        for (int y = by * f; y < std::min(height_, (by + 1) * f); ++y) {
+          const uchar* in = grey.constScanLine(y);
+          int x = 0;
+          for (; x + 4 <= width_; x += 4) {
+            ++count[in[x]];
+            ++count[256 + in[x + 1]];
+            ++count[512 + in[x + 2]];
+            ++count[768 + in[x + 3]];
+          }
+          for (; x < width_; ++x) ++count[in[x]];
+          for (int x0 = 0, bx = 0; x0 < width_; x0 += f, ++bx) {
+            uchar lo = out[bx], hi = light[bx];
+            for (int k = x0; k < std::min(width_, x0 + f); ++k) lo = std::min(lo, in[k]), hi = std::max(hi, in[k]);
+            out[bx] = lo;
+            light[bx] = hi;
+          }
+        }
       }
-    }
+      std::lock_guard lock(histLock);
+      for (int v = 0; v < 4 * 256; ++v) hist[size_t(v & 255)] += double(count[size_t(v)]);
+    });
     threshold_ = otsu(hist);
     paper_ = paperLevel(hist, threshold_);
   }
-  cv::Mat ink = low < threshold_;
+  const WallSizes sizes = wallSizes(gapPx / f);
+  const int markedBelow = (paper_ + threshold_) / 2;
+  // Filled floors are paper. Where a floor's fill ran into an outline stroke, it took the stroke
+  // in: one block of ink along the floor's edge stands for it, except where ink close beyond the
+  // edge (a solid wall) bounds the floor anyway.
+  cv::Mat floors = floorFills(low, high, threshold_, markedBelow, sizes), edge, beyond;
+  high.release();
+  cv::Mat ink = (low < threshold_) & ~floors;
+  cv::erode(floors, edge, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  // Two blocks: the anti-aliased fringe of a diagonal wall may lie between.
+  cv::dilate(ink, beyond, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
+  edge = floors & ~edge & ~beyond;
+  ink |= edge;
   // Marked paper: hatching and fills lighter than ink, darker than halfway to the paper's own grey
   // (the light grey of a wet room's floor stays paper).
-  cv::Mat marked = low < (paper_ + threshold_) / 2;
+  cv::Mat marked = (low < markedBelow) & ~floors;
   low.release();
-  const cv::Mat walls = structuralWalls(ink, marked, wallSizes(gapPx / f));
+  floors.release();
+  edge.release();
+  beyond.release();
+  const cv::Mat walls = structuralWalls(ink, marked, sizes);
   lowStride_ = (size_t(lowW_) + 7) / 8;
   bits_.assign(lowStride_ * size_t(lowH_), 0);
   for (int y = 0; y < lowH_; ++y) {

@@ -2,8 +2,12 @@
 // The walls of an underlay picture, found once and kept for the rooms and snaps asked of it.
 //
 // What counts as a wall is decided by structure, not by darkness alone. The picture is first
-// split into ink and paper by a threshold taken from its own histogram (Otsu). Ink then counts as
-// wall where
+// split into ink and paper by a threshold taken from its own histogram (Otsu). Floors covered
+// with hatching or a grey fill are then taken out as paper: such a fill spreads wider than 0.6 of
+// a door width both ways, where the fill of a wall stays a band no wider than the thickest wall
+// (hatching and grey are told apart, so that a hatched floor does not spread into a grey wall
+// beside it; the outline strokes a floor's fill ran into are redrawn along its edge). Ink then
+// counts as wall where
 //  - it is solid and thick (a filled wall survives an opening by a square a little thinner than
 //    the thinnest wall), or
 //  - it lies in a band between two long straight runs, horizontal or vertical, at most a wall's

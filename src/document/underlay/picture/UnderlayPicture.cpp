@@ -1,5 +1,6 @@
 #include "document/underlay/picture/UnderlayPicture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -23,10 +24,12 @@ double PlacedPicture::unitsPerPixel() const {
   return (std::hypot(right.x, right.y) + std::hypot(down.x, down.y)) / 2;
 }
 
-std::optional<PlacedPicture> pictureAt(const cad::Document& doc, cad::Point2 p) {
+namespace {
+
+// Every visible picture, with its z-order, to `use`.
+template <typename Use>
+void forEachPicture(const cad::Document& doc, Use use) {
   const cad::ElementStore& store = doc.elements();
-  std::optional<PlacedPicture> best;
-  double bestZ = 0;
   cad::Element scratch;
   for (int32_t no : store.numbers()) {
     const cad::ElementStore::Slot* s = store.slot(no);
@@ -34,20 +37,40 @@ std::optional<PlacedPicture> pictureAt(const cad::Document& doc, cad::Point2 p) 
     std::string name;
     bool current, visible, selectable;
     if (!doc.GetLayerNoInfo(s->attrs().layer, name, current, visible, selectable) || !visible) continue;
-    if (best && s->zOrder() < bestZ) continue;
     const cad::Element& e = store.get(*s, no, scratch);
     auto img = doc.image(e.kind);
     if (!img || e.pts.size() < 3 || img->size().isEmpty()) continue;
     const double w = img->size().width(), h = img->size().height();
     // pts: bottom-left, bottom-right, top-left.
-    PlacedPicture pic{no, img, e.pts[2],
+    use(PlacedPicture{no, img, e.pts[2],
                       {(e.pts[1].x - e.pts[0].x) / w, (e.pts[1].y - e.pts[0].y) / w},
-                      {(e.pts[0].x - e.pts[2].x) / h, (e.pts[0].y - e.pts[2].y) / h}};
-    PixelPoint q = pic.toPixels(p);
-    if (!(q.x >= 0 && q.y >= 0 && q.x < w && q.y < h)) continue;
-    best = std::move(pic);
-    bestZ = s->zOrder();
+                      {(e.pts[0].x - e.pts[2].x) / h, (e.pts[0].y - e.pts[2].y) / h}},
+        s->zOrder());
   }
+}
+
+}  // namespace
+
+std::vector<PlacedPicture> visiblePictures(const cad::Document& doc) {
+  std::vector<std::pair<double, PlacedPicture>> all;
+  forEachPicture(doc, [&](PlacedPicture pic, double z) { all.emplace_back(z, std::move(pic)); });
+  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<PlacedPicture> out;
+  for (auto& [z, pic] : all) out.push_back(std::move(pic));
+  return out;
+}
+
+std::optional<PlacedPicture> pictureAt(const cad::Document& doc, cad::Point2 p) {
+  std::optional<PlacedPicture> best;
+  double bestZ = 0;
+  forEachPicture(doc, [&](PlacedPicture pic, double z) {
+    if (best && z < bestZ) return;
+    const PixelPoint q = pic.toPixels(p);
+    const QSize size = pic.image->size();
+    if (!(q.x >= 0 && q.y >= 0 && q.x < size.width() && q.y < size.height())) return;
+    best = std::move(pic);
+    bestZ = z;
+  });
   return best;
 }
 

@@ -27,6 +27,8 @@ struct PlacedPicture {
   double unitsPerPixel() const;
 };
 
+// The visible underlay pictures, back to front.
+std::vector<PlacedPicture> visiblePictures(const cad::Document& doc);
 // The visible underlay picture under the point, the front one where several overlap.
 std::optional<PlacedPicture> pictureAt(const cad::Document& doc, cad::Point2 p);
 
