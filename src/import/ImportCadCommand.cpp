@@ -425,31 +425,40 @@ bool ImportCadDialog::dropRegion(int index) {
   return index >= 0 && index < int(regions_.size()) && setDropped(entryRegion_[size_t(index)], true);
 }
 
-int ImportCadDialog::regionAt(double x, double y, bool withDropped) const {
-  // The smallest region round the point: the one the user sees under the pointer.
+int ImportCadDialog::regionAt(double x, double y, RegionState state) const {
+  // The smallest region of that state round the point: the one the user sees under the pointer.
+  auto fits = [&](size_t i) {
+    switch (state) {
+      case RegionState::Kept: return !dropped_[i];
+      case RegionState::Dropped: return bool(dropped_[i]);
+      case RegionState::DroppedByUser: return dropped_[i] && why_[i].empty();
+    }
+    return false;
+  };
   int best = -1;
   for (size_t i = 0; i < found_.size(); ++i)
-    if ((withDropped || !dropped_[i]) && cad::PointInPoly(x, y, found_[i]) &&
+    if (fits(i) && cad::PointInPoly(x, y, found_[i]) &&
         (best < 0 || outlineArea(found_[i]) < outlineArea(found_[size_t(best)])))
       best = int(i);
   return best;
 }
 
-bool ImportCadDialog::dropRegionAt(double x, double y) { return setDropped(regionAt(x, y, false), true); }
+bool ImportCadDialog::dropRegionAt(double x, double y) { return setDropped(regionAt(x, y, RegionState::Kept), true); }
 
 bool ImportCadDialog::restoreRegionAt(double x, double y) {
-  // The smallest dropped region round the point, past any kept one inside it.
-  int best = -1;
-  for (size_t i = 0; i < found_.size(); ++i)
-    if (dropped_[i] && cad::PointInPoly(x, y, found_[i]) &&
-        (best < 0 || outlineArea(found_[i]) < outlineArea(found_[size_t(best)])))
-      best = int(i);
-  return setDropped(best, false);
+  // Past any kept region inside it.
+  return setDropped(regionAt(x, y, RegionState::Dropped), false);
 }
 
 bool ImportCadDialog::toggleRegionAt(double x, double y) {
-  const int i = regionAt(x, y, true);
-  return i >= 0 && setDropped(i, !dropped_[size_t(i)]);
+  // A kept region under the pointer goes first, however small a dropped one inside it is: a
+  // click in a room drops the room, not a sliver the conversion left out within it.
+  if (const int kept = regionAt(x, y, RegionState::Kept); kept >= 0) return setDropped(kept, true);
+  // Of the dropped ones, one the user dropped before those the conversion left out, so that a
+  // second click brings back the room the first one dropped.
+  int back = regionAt(x, y, RegionState::DroppedByUser);
+  if (back < 0) back = regionAt(x, y, RegionState::Dropped);
+  return setDropped(back, false);
 }
 
 cad::Box previewNavigate(const cad::Box& v, int key) {

@@ -72,8 +72,10 @@ class ImportCadDialog : public ui::DialogModel {
   bool restoreRegionAt(double x, double y);
   // Drops the entry `index` of the list.
   bool dropRegion(int index);
-  // A click in the preview: the region under the point is dropped, or taken back when it was
-  // dropped, and becomes the selected entry of "lstRegions"; false when no region is there.
+  // A click in the preview: the smallest kept region round the point is dropped; where no kept
+  // region holds the point, the smallest dropped one is taken back (one the user dropped before
+  // one the conversion left out). It becomes the selected entry of "lstRegions"; false when no
+  // region is there.
   bool toggleRegionAt(double x, double y);
   // The region of the selected entry of "lstRegions" (index into foundRegions), -1 when none.
   int selectedRegion() const;
@@ -129,7 +131,8 @@ class ImportCadDialog : public ui::DialogModel {
   explicit ImportCadDialog(std::unique_ptr<cad::Document> drawing);
   void setDrawing(const cad::Document* d);
   void listRegions(int select = -1);
-  int regionAt(double x, double y, bool withDropped) const;
+  enum class RegionState { Kept, Dropped, DroppedByUser };
+  int regionAt(double x, double y, RegionState state) const;
   bool setDropped(int region, bool dropped);
   void enableLists();
   bool findPassing(std::string* why);

@@ -578,6 +578,44 @@ TEST(CadImportDialog, RegionsAreDroppedAndTakenBackByPointOrEntry) {
   }
 }
 
+// A click acts on the kept region under it before any dropped one, however small: in a room
+// holding a small region the conversion left out, a click on that small region drops the room,
+// and a second click brings the room back (the one the user dropped before the left-out one).
+TEST(CadImportDialog, AClickInARoomDropsTheRoomNotASliverInsideIt) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  ui::ScriptedUi ui;
+  cad::Document d;
+  rect(d, 0, 0, 4000, 3000);
+  rect(d, 1000, 1000, 1300, 1300);  // narrower than the minimum width: left out
+  import::ImportCadDialog dlg(d);
+  dlg.begin();
+  for (const char* f : {"imnWidthMinAreaSize", "imnHeightMinAreaSize"}) ASSERT_TRUE(dlg.edit(f, "100", ui));
+  for (const char* f : {"imnWidthMaxAreaSize", "imnHeightMaxAreaSize"}) ASSERT_TRUE(dlg.edit(f, "10000", ui));
+  dlg.press("変換", ui);
+  ASSERT_EQ(dlg.GetAreaCount(), 1);
+  ASSERT_EQ(dlg.foundRegions().size(), 2u);
+  auto areaOf = [&](int region) { return std::round(import::outlineArea(dlg.foundRegions()[size_t(region)]) / 1e4); };
+  const double room = 1200, sliver = 9;  // in units of 0.01 m²
+
+  EXPECT_TRUE(dlg.click(1150, 1150, 1));
+  EXPECT_EQ(dlg.GetAreaCount(), 0);
+  EXPECT_EQ(areaOf(dlg.selectedRegion()), room);
+  EXPECT_TRUE(dlg.click(1150, 1150, 1));
+  ASSERT_EQ(dlg.GetAreaCount(), 1);
+  EXPECT_EQ(std::round(import::outlineArea(dlg.regions()[0]) / 1e4), room);
+  // Only "戻す" at the point, or the sliver's entry, brings the sliver in as a room.
+  ASSERT_TRUE(dlg.edit("txtPick", "1150,1150", ui));
+  dlg.press("戻す", ui);
+  ASSERT_EQ(dlg.GetAreaCount(), 2);
+  EXPECT_EQ(areaOf(dlg.selectedRegion()), sliver);
+  // Both kept: the smaller one under the pointer is dropped.
+  EXPECT_TRUE(dlg.click(1150, 1150, 1));
+  EXPECT_EQ(dlg.GetAreaCount(), 1);
+  EXPECT_EQ(areaOf(dlg.selectedRegion()), sliver);
+  EXPECT_FALSE(dlg.click(5000, 1150, 1));
+}
+
 // Rooms made as a batch (numbered on from the first, layer order restored once at the end) come
 // out as rooms made one at a time do: the same numbers and the same drawing order.
 TEST_F(CadImportPlan, ABatchOfRoomsEqualsRoomsAddedOneByOne) {
