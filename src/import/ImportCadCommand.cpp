@@ -99,6 +99,10 @@ void ImportCadDialog::restoreSettings() {
   const std::string file = importSettingsFile();
   auto key = [&](int k) { return document::profileRead(file, kCadSection, std::to_string(k)); };
   for (int k = 0; k < kFilterLists; ++k) setValue(checkName(k), key(k) == "1" ? "1" : "0");
+  for (int k = 0; k < kFilterLists; ++k) {
+    wanted_[size_t(k)].clear();
+    for (const std::string& saved : splitList(key(4 + k))) wanted_[size_t(k)].push_back(entryFromSaved(k, saved));
+  }
   for (int k = 0; k < kCadNumberCount; ++k) {
     double v = 0;
     const std::string saved = key(8 + k);
@@ -109,14 +113,12 @@ void ImportCadDialog::restoreSettings() {
   enableLists();
 }
 
-void ImportCadDialog::restoreLists() {
-  // The saved entries the drawing offers, in their saved order.
-  const std::string file = importSettingsFile();
+void ImportCadDialog::showWantedEntries() {
+  // The wanted entries the drawing offers, in their order.
   for (int k = 0; k < kFilterLists; ++k) {
     ui::DialogField* list = field(kLists[k]);
     list->items.clear();
-    for (const std::string& saved : splitList(document::profileRead(file, kCadSection, std::to_string(4 + k)))) {
-      const std::string entry = entryFromSaved(k, saved);
+    for (const std::string& entry : wanted_[size_t(k)]) {
       for (const std::string& offered : field(kPickers[k])->items)
         if (sameEntry(offered, entry) &&
             std::none_of(list->items.begin(), list->items.end(), [&](const std::string& e) { return sameEntry(e, entry); }))
@@ -192,7 +194,7 @@ void ImportCadDialog::setDrawing(const cad::Document* d) {
     picker->items = offer[size_t(k)];
     picker->value = picker->items.empty() ? "" : picker->items.front();
   }
-  restoreLists();
+  showWantedEntries();
   // The regions of another drawing are gone with it.
   found_.clear(), dropped_.clear(), why_.clear(), last_ = Regions{};
   pick_ = Pick::None;
@@ -249,6 +251,9 @@ bool ImportCadDialog::addEntry(int k, const std::string& entry) {
     return false;
   list->items.push_back(*it);
   list->value = *it;
+  auto& wanted = wanted_[size_t(k)];
+  if (std::none_of(wanted.begin(), wanted.end(), [&](const std::string& e) { return sameEntry(e, entry); }))
+    wanted.push_back(*it);
   findPassing(nullptr);
   notifyChanged();
   return true;
@@ -259,6 +264,8 @@ bool ImportCadDialog::removeEntry(int k, const std::string& entry) {
   ui::DialogField* list = field(kLists[k]);
   auto it = std::find_if(list->items.begin(), list->items.end(), [&](const std::string& e) { return sameEntry(e, entry); });
   if (it == list->items.end()) return false;
+  auto& wanted = wanted_[size_t(k)];
+  std::erase_if(wanted, [&](const std::string& e) { return sameEntry(e, entry); });
   // The entry after it is selected next, so that pressing "削除" again goes on down the list.
   it = list->items.erase(it);
   list->value = it != list->items.end() ? *it : list->items.empty() ? "" : list->items.back();

@@ -4,6 +4,7 @@
 // them can be dropped (by entry or by a point inside it) before "確定"; the floor dialog "階選択"
 // chooses the floor; then the plan is built (grey underlay, rooms "Room_#", overlaps settled),
 // named in the drawing-data dialog, and saved with its takeoff data file in the project folder.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/cmd/CommandTable.h"
 #include "engine/ui/DialogModel.h"
 #include "import/CadImport.h"
+#include "import/FilterLists.h"
 
 namespace import {
 
@@ -39,7 +41,8 @@ bool importNumber(const std::string& s, double& v);
 // boxes, "4" … "7" the lists (colour numbers n, line-type names, widths, layer names, joined with
 // ","), "8" the minimum length, "9" and "10" kept for the file, "11" … "14" the height and width
 // limits, "15" and "16" the minimum width and the widest opening closed; restored when a drawing
-// is loaded, written on "確定". A saved entry the drawing does not use is left out (older files
+// is loaded, written on "確定". Loading another drawing keeps the lists as the user left them
+// (the entries the new drawing also uses). A saved entry the drawing does not use is left out (older files
 // held line-type indices: they are read as the names of those line types); a number that does
 // not read back is 0.
 class ImportCadDialog : public ui::DialogModel {
@@ -137,7 +140,7 @@ class ImportCadDialog : public ui::DialogModel {
   void enableLists();
   bool findPassing(std::string* why);
   void restoreSettings();
-  void restoreLists();
+  void showWantedEntries();
   void saveSettings() const;
   const cad::Document* drawing_ = nullptr;
   std::unique_ptr<cad::Document> owned_;           // the drawing of loadFile
@@ -149,6 +152,9 @@ class ImportCadDialog : public ui::DialogModel {
   std::vector<std::vector<cad::Point2>> regions_;  // those not dropped, in order
   std::vector<int> entryRegion_;                   // region of each entry of "lstRegions"
   std::vector<std::pair<cad::Point2, cad::Point2>> passing_;
+  // The entries the user wants in each filter list: the saved ones, then as "追加" and "削除"
+  // change them. A list shows those the drawing offers, so entries carry over to another drawing.
+  std::array<std::vector<std::string>, kFilterLists> wanted_;
   Regions last_;
   bool ok_ = false;
   Pick pick_ = Pick::None;

@@ -480,6 +480,56 @@ TEST(CadImportDialog, FilterListsOfferWhatTheDrawingUsesAndKeepTheirSettings) {
   EXPECT_EQ(again.passingLines().size(), 4u);
 }
 
+// Another drawing loaded with "ファイル..." keeps the lists as the user left them: the entries it
+// also uses stay, an entry removed stays removed, and one the new drawing does not use comes back
+// with a drawing that does.
+TEST(CadImportDialog, AnotherDrawingKeepsTheListsAsTheUserLeftThem) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  testutil::TempDir dir;
+  ui::ScriptedUi ui;
+  {
+    cad::Document a;
+    styledRect(a, {1, "Walls", 5, 2, 4}, 0, 0, 4000, 3000);
+    styledRect(a, {2, "Furniture", 1, 0, 1}, 1000, 1000, 1600, 1400);
+    cad::formats::CadFiles files(a);
+    ASSERT_TRUE(files.SaveCadFile(dir.file("a.dxf"))) << files.lastError();
+    cad::Document b;
+    styledRect(b, {1, "Walls", 5, 0, 4}, 0, 0, 4000, 3000);
+    styledRect(b, {2, "Furniture", 1, 0, 1}, 1000, 1000, 1600, 1400);
+    styledRect(b, {3, "Other", 1, 0, 1}, 5000, 0, 6000, 1000);
+    cad::formats::CadFiles filesB(b);
+    ASSERT_TRUE(filesB.SaveCadFile(dir.file("b.dxf"))) << filesB.lastError();
+  }
+  const std::string ini = document::programFolder() + "Formdata.ini";
+  ASSERT_TRUE(document::profileWriteRaw(ini, "frmCmdImportCADFile", "7", "Furniture,Other"));
+  import::ImportCadDialog dlg;
+  dlg.begin();
+  ASSERT_TRUE(dlg.loadFile(dir.file("a.dxf"), ui));
+  using L = std::vector<std::string>;
+  ASSERT_EQ(dlg.entries(3), L{"Furniture"});
+  for (const char* c : {"chkUse(1)", "chkUse(3)"}) ASSERT_TRUE(dlg.edit(c, "1", ui));
+  ASSERT_TRUE(dlg.edit("lstLay", "Furniture", ui));
+  dlg.press("cmdDel(3)", ui);
+  ASSERT_TRUE(dlg.edit("cmbSelLay", "Walls", ui));
+  dlg.press("cmdAdd(3)", ui);
+  ASSERT_TRUE(dlg.edit("cmbSelTyp", "一点鎖線", ui));
+  dlg.press("cmdAdd(1)", ui);
+  ASSERT_EQ(dlg.entries(1), L{"一点鎖線"});
+
+  ui.queueFile(dir.file("b.dxf"));
+  dlg.press("ファイル...", ui);
+  ASSERT_EQ(dlg.path(), dir.file("b.dxf"));
+  EXPECT_EQ(dlg.entries(3), (L{"Other", "Walls"}));
+  EXPECT_TRUE(dlg.entries(1).empty());
+  EXPECT_EQ(dlg.passingLines().size(), 8u);
+  ui.queueFile(dir.file("a.dxf"));
+  dlg.press("ファイル...", ui);
+  EXPECT_EQ(dlg.entries(3), L{"Walls"});
+  EXPECT_EQ(dlg.entries(1), L{"一点鎖線"});
+  EXPECT_EQ(dlg.passingLines().size(), 4u);
+}
+
 // A file that cannot be read is told and leaves the drawing shown as it was; before any drawing
 // loads, "変換" stays disabled. "ファイル..." loads another.
 TEST(CadImportDialog, AnUnreadableFileKeepsTheDialogAndItsDrawing) {
