@@ -356,15 +356,50 @@ void FloorPreview::paintEvent(QPaintEvent*) {
 }
 
 ImportRcView::ImportRcView(ImportRcDialog& model, ui::UiPort& port, QWidget* parent)
-    : ui::GenericDialogView(model, port, parent) {
+    : ui::DialogView(model, port, parent), rc_(model) {
+  auto* outer = new QVBoxLayout(this);
   preview_ = new FloorPreview(model, this);
-  static_cast<QBoxLayout*>(layout())->insertWidget(0, preview_, 1);
+  outer->addWidget(preview_, 1);
+  auto* fileRow = new QHBoxLayout;
+  file_ = new QLabel;
+  file_->setObjectName("txtFile");
+  fileRow->addWidget(file_, 1);
+  addButton(fileRow, "cmdFile");
+  outer->addLayout(fileRow);
+
+  auto* form = new QFormLayout;
+  auto* floors = new QComboBox;
+  floors->setObjectName("cmbFloorList");
+  floors->setMinimumContentsLength(16);
+  bindCombo(floors, "cmbFloorList");
+  form->addRow(qs(model.field("cmbFloorList")->caption), floors);
+  auto* sizeRow = new QHBoxLayout;
+  for (const char* name : {"imMinAreaSize", "imMaxAreaSize"}) {
+    if (sizeRow->count()) sizeRow->addWidget(new QLabel("～"));
+    auto* e = new QLineEdit;
+    e->setObjectName(name);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(100);
+    bindText(e, name);
+    sizeRow->addWidget(e);
+  }
+  sizeRow->addStretch();
+  form->addRow(qs(model.field("imMinAreaSize")->caption), sizeRow);
+  outer->addLayout(form);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  addButton(buttons, "cmdImport");
+  addButton(buttons, "cmdCancel");
+  outer->addLayout(buttons);
   refresh();
 }
 
 void ImportRcView::showModel() {
-  GenericDialogView::showModel();
-  if (preview_) preview_->update();
+  if (!preview_) return;
+  const QString path = qs(rc_.path());
+  file_->setText(path.isEmpty() ? QString("（図面なし）") : path.section('/', -1));
+  file_->setToolTip(path);
+  preview_->update();
 }
 
 void RegisterDialogViews() {

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "common/ProgramFolder.h"
+#include "common/Samples.h"
 #include "common/StructDrawing.h"
 #include "engine/ui/ScriptedUi.h"
 #include "import/CadImport.h"
@@ -194,4 +195,34 @@ TEST(ImportRcView, ThePreviewShowsTheChosenFloor) {
   const cad::Box floor = preview->viewBox();
   EXPECT_GT(floor.y2 - floor.y1, common.y2 - common.y1 + 1000);
   EXPECT_TRUE(dlg.button("インポート")->enabled);
+}
+
+// The structural dialog opened on no drawing shows none; "ファイル..." loads one and the floor list
+// offers its floors with none chosen yet.
+TEST(ImportRcView, FileLoadsADrawingIntoTheEmptyDialog) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  testutil::TempDir dir;
+  cad::Document d;
+  testutil::buildStructDrawing(d);
+  ASSERT_TRUE(d.SaveFile(dir.file("house.kdr")));
+  ui::ScriptedUi port;
+  import::ImportRcDialog dlg;
+  dlg.begin();
+  import::ImportRcView view(dlg, port);
+  view.show();
+  auto* file = view.findChild<QLabel*>("txtFile");
+  auto* floors = view.findChild<QComboBox*>("cmbFloorList");
+  ASSERT_TRUE(file && floors);
+  EXPECT_EQ(file->text(), "（図面なし）");
+  EXPECT_EQ(floors->count(), 0);
+  port.queueFile(dir.file("house.kdr"));
+  view.findChild<QPushButton*>("cmdFile")->click();
+  EXPECT_EQ(file->text(), "house.kdr");
+  ASSERT_EQ(floors->count(), int(dlg.floors().size()));
+  EXPECT_EQ(floors->currentIndex(), -1);
+  EXPECT_FALSE(view.findChild<QPushButton*>("cmdImport")->isEnabled());
+  floors->setCurrentIndex(1);
+  EXPECT_EQ(dlg.value("cmbFloorList"), dlg.floors()[1].entry);
+  EXPECT_TRUE(view.findChild<QPushButton*>("cmdImport")->isEnabled());
 }
