@@ -68,7 +68,7 @@ int listOfButton(const std::string& button, const char* name) {
 
 std::string numberText(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
+  std::snprintf(buf, sizeof buf, "%.15g", v);
   return buf;
 }
 
@@ -89,6 +89,14 @@ const std::vector<std::string> kNoEntries;
 }  // namespace
 
 std::string importSettingsFile() { return document::programFolder() + document::kFormData; }
+
+std::optional<std::string> askAnotherFile(ui::UiPort& ui, const std::string& current, const std::string& filter) {
+  ui::FileRequest req;
+  req.title = "開く";
+  req.directory = current.empty() ? std::string() : std::filesystem::path(current).parent_path().string();
+  req.filter = filter;
+  return ui.file(req);
+}
 
 bool importNumber(const std::string& s, double& v) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -160,10 +168,12 @@ ImportCadDialog::ImportCadDialog(const cad::Document& drawing)
   }
   addField({"imMinLength", "最小長さ", FieldKind::Number, "0", {}, "", true, true, 0});
   addField({"txtRange", "範囲設定", FieldKind::Text, "", {}, "", true, true, 0});
-  addField({"imnWidthMinAreaSize", "幅", FieldKind::Number, "0", {}, "", true, true, 0});
-  addField({"imnWidthMaxAreaSize", "幅～", FieldKind::Number, "0", {}, "", true, true, 0});
-  addField({"imnHeightMinAreaSize", "高さ", FieldKind::Number, "0", {}, "", true, true, 0});
-  addField({"imnHeightMaxAreaSize", "高さ～", FieldKind::Number, "0", {}, "", true, true, 0});
+  // Until settings are saved the size limits take every room.
+  const std::string sizeMin = numberText(kDefaultSizeMin), sizeMax = numberText(kDefaultSizeMax);
+  addField({"imnWidthMinAreaSize", "幅", FieldKind::Number, sizeMin, {}, "", true, true, 0});
+  addField({"imnWidthMaxAreaSize", "幅～", FieldKind::Number, sizeMax, {}, "", true, true, 0});
+  addField({"imnHeightMinAreaSize", "高さ", FieldKind::Number, sizeMin, {}, "", true, true, 0});
+  addField({"imnHeightMaxAreaSize", "高さ～", FieldKind::Number, sizeMax, {}, "", true, true, 0});
   addField({"imnMinWidth", "最小幅", FieldKind::Number, numberText(kDefaultMinWidth), {}, "", true, true, 0});
   addField({"imnMaxGap", "開口を閉じる幅", FieldKind::Number, numberText(kDefaultMaxGap), {}, "", true, true, 0});
   addField({"lstRegions", "領域", FieldKind::List, "", {}, "", true, true, 0});
@@ -580,11 +590,7 @@ bool ImportCadDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
     return false;
   }
   if (b.name == "cmdFile") {
-    ui::FileRequest req;
-    req.title = "開く";
-    req.directory = path_.empty() ? std::string() : std::filesystem::path(path_).parent_path().string();
-    req.filter = kCadFileFilter;
-    if (auto chosen = ui.file(req)) loadFile(*chosen, ui);
+    if (auto chosen = askAnotherFile(ui, path_, kCadFileFilter)) loadFile(*chosen, ui);
     return false;
   }
   if (b.name == "cmdDrop" || b.name == "cmdRestore") {

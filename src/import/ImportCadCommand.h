@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ inline constexpr const char* kCadFileFilter =
 
 // "Formdata.ini" of the program folder, where the import dialogs keep their settings.
 std::string importSettingsFile();
+// "ファイル..." of the import dialogs: another file of `filter`, asked in the folder of the file
+// shown (`current`); nothing when the user gives up.
+std::optional<std::string> askAnotherFile(ui::UiPort& ui, const std::string& current, const std::string& filter);
 // A finite number written in full ("12.5"); false for anything else.
 bool importNumber(const std::string& s, double& v);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 
 #include "cad/TextCodec.h"
 #include "document/records/RoomRecord.h"
@@ -39,8 +38,9 @@ ImportRcDialog::ImportRcDialog(const cad::Document& drawing, std::vector<StructF
   using ui::FieldKind;
   addField({"txtFile", "ファイル", FieldKind::Label, "", {}, "", true, true, 0});
   addField({"cmbFloorList", "階の選択：", FieldKind::Combo, "", {}, "", true, true, 0});
-  addField({"imMinAreaSize", "領域サイズ", FieldKind::Number, "0", {}, "", true, true, 0});
-  addField({"imMaxAreaSize", "～", FieldKind::Number, "0", {}, "", true, true, 0});
+  // Until settings are saved the size takes every room.
+  addField({"imMinAreaSize", "領域サイズ", FieldKind::Number, std::to_string(int(kDefaultSizeMin)), {}, "", true, true, 0});
+  addField({"imMaxAreaSize", "～", FieldKind::Number, std::to_string(int(kDefaultSizeMax)), {}, "", true, true, 0});
   // Kept in the settings only.
   for (int k = 2; k < 6; ++k) addField({kNumbers[k], kNumbers[k], FieldKind::Number, "0", {}, "", true, false, 0});
   addButton({"cmdFile", "ファイル...", 2, false, false, true, true});
@@ -96,11 +96,11 @@ void ImportRcDialog::restoreSettings() {
   const std::string file = settingsFile();
   // The floor entry is chosen once a drawing with that floor is there (setFloors).
   savedFloor_ = document::profileRead(file, kSection, "0");
-  // Numbers as typed; anything else reads as 0.
+  // Numbers as typed; anything else reads as 0, and a field never saved keeps its default.
   for (int k = 0; k < 6; ++k) {
     const std::string saved = document::profileRead(file, kSection, std::to_string(k + 1));
     double v = 0;
-    setValue(kNumbers[k], toNumber(saved, v) ? saved : "0");
+    if (!saved.empty()) setValue(kNumbers[k], toNumber(saved, v) ? saved : "0");
   }
 }
 
@@ -144,11 +144,7 @@ bool ImportRcDialog::GetConvertInfo(double& dMin, double& dMax) const {
 
 bool ImportRcDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
   if (b.name == "cmdFile") {
-    ui::FileRequest req;
-    req.title = "開く";
-    req.directory = path_.empty() ? std::string() : std::filesystem::path(path_).parent_path().string();
-    req.filter = kRcFileFilter;
-    if (auto chosen = ui.file(req)) loadFile(*chosen, ui);
+    if (auto chosen = askAnotherFile(ui, path_, kRcFileFilter)) loadFile(*chosen, ui);
     return false;
   }
   if (b.name != "cmdImport") {

@@ -351,7 +351,8 @@ TEST(CadImportDialog, ConversionReviewRefusalsAndSettings) {
   EXPECT_FALSE(dlg.press("変換", ui));
   EXPECT_EQ(ui.shownTexts().back(), "数値を入力してください。");
   ASSERT_TRUE(dlg.edit("imMinLength", "0", ui));
-  // Colour entry n is colour n - 1; no size limits yet: nothing is of room size.
+  // Colour entry n is colour n - 1; limits no room fits in: nothing is of room size.
+  for (const char* f : {"imnWidthMaxAreaSize", "imnHeightMaxAreaSize"}) ASSERT_TRUE(dlg.edit(f, "100", ui));
   const std::string color = "color:" + std::to_string(d.LineColor() + 1);
   ASSERT_TRUE(dlg.edit("chkUse(0)", "1", ui));
   ASSERT_TRUE(dlg.edit("cmbSelColor", color, ui));
@@ -640,8 +641,7 @@ TEST(CadImportDialog, AClickInARoomDropsTheRoomNotASliverInsideIt) {
   rect(d, 1000, 1000, 1300, 1300);  // narrower than the minimum width: left out
   import::ImportCadDialog dlg(d);
   dlg.begin();
-  for (const char* f : {"imnWidthMinAreaSize", "imnHeightMinAreaSize"}) ASSERT_TRUE(dlg.edit(f, "100", ui));
-  for (const char* f : {"imnWidthMaxAreaSize", "imnHeightMaxAreaSize"}) ASSERT_TRUE(dlg.edit(f, "10000", ui));
+  // Never saved, the size limits take every room.
   dlg.press("変換", ui);
   ASSERT_EQ(dlg.GetAreaCount(), 1);
   ASSERT_EQ(dlg.foundRegions().size(), 2u);

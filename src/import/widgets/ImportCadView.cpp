@@ -238,18 +238,20 @@ ImportCadView::ImportCadView(ImportCadDialog& model, ui::UiPort& port, QWidget* 
   }
   right->addWidget(filters);
 
+  // Lengths are in drawing units, millimetres.
+  auto mm = [] { return new QLabel("mm"); };
   auto* form = new QFormLayout;
-  form->addRow("最小長さ", line("imMinLength"));
+  form->addRow("最小長さ", row({line("imMinLength"), mm()}));
   auto* rangeRow = new QHBoxLayout;
   rangeRow->addWidget(line("txtRange"), 1);
   form->addRow("範囲", rangeRow);
   auto* pickRow = new QHBoxLayout;
   for (const char* b : {"cmdRef", "cmdRange", "cmdRedraw"}) addButton(pickRow, b);
   form->addRow("", pickRow);
-  form->addRow("幅", row({line("imnWidthMinAreaSize"), new QLabel("～"), line("imnWidthMaxAreaSize")}));
-  form->addRow("高さ", row({line("imnHeightMinAreaSize"), new QLabel("～"), line("imnHeightMaxAreaSize")}));
-  form->addRow("最小幅", line("imnMinWidth"));
-  form->addRow("開口を閉じる幅", line("imnMaxGap"));
+  form->addRow("幅", row({line("imnWidthMinAreaSize"), new QLabel("～"), line("imnWidthMaxAreaSize"), mm()}));
+  form->addRow("高さ", row({line("imnHeightMinAreaSize"), new QLabel("～"), line("imnHeightMaxAreaSize"), mm()}));
+  form->addRow("最小幅", row({line("imnMinWidth"), mm()}));
+  form->addRow("開口を閉じる幅", row({line("imnMaxGap"), mm()}));
   right->addLayout(form);
   auto* convertRow = new QHBoxLayout;
   addButton(convertRow, "cmdConvert");
@@ -383,6 +385,7 @@ ImportRcView::ImportRcView(ImportRcDialog& model, ui::UiPort& port, QWidget* par
     bindText(e, name);
     sizeRow->addWidget(e);
   }
+  sizeRow->addWidget(new QLabel("mm"));
   sizeRow->addStretch();
   form->addRow(qs(model.field("imMinAreaSize")->caption), sizeRow);
   outer->addLayout(form);
