@@ -248,8 +248,9 @@ ImportCadView::ImportCadView(ImportCadDialog& model, ui::UiPort& port, QWidget* 
   auto* pickRow = new QHBoxLayout;
   for (const char* b : {"cmdRef", "cmdRange", "cmdRedraw"}) addButton(pickRow, b);
   form->addRow("", pickRow);
-  form->addRow("幅", row({line("imnWidthMinAreaSize"), new QLabel("～"), line("imnWidthMaxAreaSize"), mm()}));
-  form->addRow("高さ", row({line("imnHeightMinAreaSize"), new QLabel("～"), line("imnHeightMaxAreaSize"), mm()}));
+  // The limits of a room's box across and up the drawing (not a ceiling height).
+  form->addRow("部屋の幅（横）", row({line("imnWidthMinAreaSize"), new QLabel("～"), line("imnWidthMaxAreaSize"), mm()}));
+  form->addRow("部屋の奥行（縦）", row({line("imnHeightMinAreaSize"), new QLabel("～"), line("imnHeightMaxAreaSize"), mm()}));
   form->addRow("最小幅", row({line("imnMinWidth"), mm()}));
   form->addRow("開口を閉じる幅", row({line("imnMaxGap"), mm()}));
   right->addLayout(form);
