@@ -92,8 +92,8 @@ void report(const import::Regions& regions, const import::PlanResult& plan, cons
 int runImportCad(const std::vector<std::string>& args) {
   std::string in, out, floor = "1F";
   import::WallFilter f;
-  f.widthMin = f.heightMin = 100;       // smaller than any room: wall thicknesses and gaps
-  f.widthMax = f.heightMax = 1000000;   // a kilometre
+  f.widthMin = f.heightMin = import::kDefaultSizeMin;
+  f.widthMax = f.heightMax = import::kDefaultSizeMax;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (!a.empty() && a[0] == '-') {

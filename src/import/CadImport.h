@@ -27,6 +27,9 @@ namespace import {
 
 constexpr double kDefaultMinWidth = 400;
 constexpr double kDefaultMaxGap = 1800;
+// Room box limits that take every room: smaller than any room (wall thicknesses and gaps stay
+// out), and a kilometre.
+constexpr double kDefaultSizeMin = 100, kDefaultSizeMax = 1000000;
 
 // Which lines are walls. Empty lists do not filter.
 struct WallFilter {

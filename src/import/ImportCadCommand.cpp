@@ -68,7 +68,7 @@ int listOfButton(const std::string& button, const char* name) {
 
 std::string numberText(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
+  std::snprintf(buf, sizeof buf, "%.15g", v);
   return buf;
 }
 
@@ -90,6 +90,14 @@ const std::vector<std::string> kNoEntries;
 
 std::string importSettingsFile() { return document::programFolder() + document::kFormData; }
 
+std::optional<std::string> askAnotherFile(ui::UiPort& ui, const std::string& current, const std::string& filter) {
+  ui::FileRequest req;
+  req.title = "開く";
+  req.directory = current.empty() ? std::string() : std::filesystem::path(current).parent_path().string();
+  req.filter = filter;
+  return ui.file(req);
+}
+
 bool importNumber(const std::string& s, double& v) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
@@ -99,6 +107,10 @@ void ImportCadDialog::restoreSettings() {
   const std::string file = importSettingsFile();
   auto key = [&](int k) { return document::profileRead(file, kCadSection, std::to_string(k)); };
   for (int k = 0; k < kFilterLists; ++k) setValue(checkName(k), key(k) == "1" ? "1" : "0");
+  for (int k = 0; k < kFilterLists; ++k) {
+    wanted_[size_t(k)].clear();
+    for (const std::string& saved : splitList(key(4 + k))) wanted_[size_t(k)].push_back(entryFromSaved(k, saved));
+  }
   for (int k = 0; k < kCadNumberCount; ++k) {
     double v = 0;
     const std::string saved = key(8 + k);
@@ -109,14 +121,12 @@ void ImportCadDialog::restoreSettings() {
   enableLists();
 }
 
-void ImportCadDialog::restoreLists() {
-  // The saved entries the drawing offers, in their saved order.
-  const std::string file = importSettingsFile();
+void ImportCadDialog::showWantedEntries() {
+  // The wanted entries the drawing offers, in their order.
   for (int k = 0; k < kFilterLists; ++k) {
     ui::DialogField* list = field(kLists[k]);
     list->items.clear();
-    for (const std::string& saved : splitList(document::profileRead(file, kCadSection, std::to_string(4 + k)))) {
-      const std::string entry = entryFromSaved(k, saved);
+    for (const std::string& entry : wanted_[size_t(k)]) {
       for (const std::string& offered : field(kPickers[k])->items)
         if (sameEntry(offered, entry) &&
             std::none_of(list->items.begin(), list->items.end(), [&](const std::string& e) { return sameEntry(e, entry); }))
@@ -158,10 +168,12 @@ ImportCadDialog::ImportCadDialog(const cad::Document& drawing)
   }
   addField({"imMinLength", "最小長さ", FieldKind::Number, "0", {}, "", true, true, 0});
   addField({"txtRange", "範囲設定", FieldKind::Text, "", {}, "", true, true, 0});
-  addField({"imnWidthMinAreaSize", "幅", FieldKind::Number, "0", {}, "", true, true, 0});
-  addField({"imnWidthMaxAreaSize", "幅～", FieldKind::Number, "0", {}, "", true, true, 0});
-  addField({"imnHeightMinAreaSize", "高さ", FieldKind::Number, "0", {}, "", true, true, 0});
-  addField({"imnHeightMaxAreaSize", "高さ～", FieldKind::Number, "0", {}, "", true, true, 0});
+  // Until settings are saved the size limits take every room.
+  const std::string sizeMin = numberText(kDefaultSizeMin), sizeMax = numberText(kDefaultSizeMax);
+  addField({"imnWidthMinAreaSize", "幅", FieldKind::Number, sizeMin, {}, "", true, true, 0});
+  addField({"imnWidthMaxAreaSize", "幅～", FieldKind::Number, sizeMax, {}, "", true, true, 0});
+  addField({"imnHeightMinAreaSize", "高さ", FieldKind::Number, sizeMin, {}, "", true, true, 0});
+  addField({"imnHeightMaxAreaSize", "高さ～", FieldKind::Number, sizeMax, {}, "", true, true, 0});
   addField({"imnMinWidth", "最小幅", FieldKind::Number, numberText(kDefaultMinWidth), {}, "", true, true, 0});
   addField({"imnMaxGap", "開口を閉じる幅", FieldKind::Number, numberText(kDefaultMaxGap), {}, "", true, true, 0});
   addField({"lstRegions", "領域", FieldKind::List, "", {}, "", true, true, 0});
@@ -192,7 +204,7 @@ void ImportCadDialog::setDrawing(const cad::Document* d) {
     picker->items = offer[size_t(k)];
     picker->value = picker->items.empty() ? "" : picker->items.front();
   }
-  restoreLists();
+  showWantedEntries();
   // The regions of another drawing are gone with it.
   found_.clear(), dropped_.clear(), why_.clear(), last_ = Regions{};
   pick_ = Pick::None;
@@ -249,6 +261,9 @@ bool ImportCadDialog::addEntry(int k, const std::string& entry) {
     return false;
   list->items.push_back(*it);
   list->value = *it;
+  auto& wanted = wanted_[size_t(k)];
+  if (std::none_of(wanted.begin(), wanted.end(), [&](const std::string& e) { return sameEntry(e, entry); }))
+    wanted.push_back(*it);
   findPassing(nullptr);
   notifyChanged();
   return true;
@@ -259,6 +274,8 @@ bool ImportCadDialog::removeEntry(int k, const std::string& entry) {
   ui::DialogField* list = field(kLists[k]);
   auto it = std::find_if(list->items.begin(), list->items.end(), [&](const std::string& e) { return sameEntry(e, entry); });
   if (it == list->items.end()) return false;
+  auto& wanted = wanted_[size_t(k)];
+  std::erase_if(wanted, [&](const std::string& e) { return sameEntry(e, entry); });
   // The entry after it is selected next, so that pressing "削除" again goes on down the list.
   it = list->items.erase(it);
   list->value = it != list->items.end() ? *it : list->items.empty() ? "" : list->items.back();
@@ -425,31 +442,40 @@ bool ImportCadDialog::dropRegion(int index) {
   return index >= 0 && index < int(regions_.size()) && setDropped(entryRegion_[size_t(index)], true);
 }
 
-int ImportCadDialog::regionAt(double x, double y, bool withDropped) const {
-  // The smallest region round the point: the one the user sees under the pointer.
+int ImportCadDialog::regionAt(double x, double y, RegionState state) const {
+  // The smallest region of that state round the point: the one the user sees under the pointer.
+  auto fits = [&](size_t i) {
+    switch (state) {
+      case RegionState::Kept: return !dropped_[i];
+      case RegionState::Dropped: return bool(dropped_[i]);
+      case RegionState::DroppedByUser: return dropped_[i] && why_[i].empty();
+    }
+    return false;
+  };
   int best = -1;
   for (size_t i = 0; i < found_.size(); ++i)
-    if ((withDropped || !dropped_[i]) && cad::PointInPoly(x, y, found_[i]) &&
+    if (fits(i) && cad::PointInPoly(x, y, found_[i]) &&
         (best < 0 || outlineArea(found_[i]) < outlineArea(found_[size_t(best)])))
       best = int(i);
   return best;
 }
 
-bool ImportCadDialog::dropRegionAt(double x, double y) { return setDropped(regionAt(x, y, false), true); }
+bool ImportCadDialog::dropRegionAt(double x, double y) { return setDropped(regionAt(x, y, RegionState::Kept), true); }
 
 bool ImportCadDialog::restoreRegionAt(double x, double y) {
-  // The smallest dropped region round the point, past any kept one inside it.
-  int best = -1;
-  for (size_t i = 0; i < found_.size(); ++i)
-    if (dropped_[i] && cad::PointInPoly(x, y, found_[i]) &&
-        (best < 0 || outlineArea(found_[i]) < outlineArea(found_[size_t(best)])))
-      best = int(i);
-  return setDropped(best, false);
+  // Past any kept region inside it.
+  return setDropped(regionAt(x, y, RegionState::Dropped), false);
 }
 
 bool ImportCadDialog::toggleRegionAt(double x, double y) {
-  const int i = regionAt(x, y, true);
-  return i >= 0 && setDropped(i, !dropped_[size_t(i)]);
+  // A kept region under the pointer goes first, however small a dropped one inside it is: a
+  // click in a room drops the room, not a sliver the conversion left out within it.
+  if (const int kept = regionAt(x, y, RegionState::Kept); kept >= 0) return setDropped(kept, true);
+  // Of the dropped ones, one the user dropped before those the conversion left out, so that a
+  // second click brings back the room the first one dropped.
+  int back = regionAt(x, y, RegionState::DroppedByUser);
+  if (back < 0) back = regionAt(x, y, RegionState::Dropped);
+  return setDropped(back, false);
 }
 
 cad::Box previewNavigate(const cad::Box& v, int key) {
@@ -564,11 +590,7 @@ bool ImportCadDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
     return false;
   }
   if (b.name == "cmdFile") {
-    ui::FileRequest req;
-    req.title = "開く";
-    req.directory = path_.empty() ? std::string() : std::filesystem::path(path_).parent_path().string();
-    req.filter = kCadFileFilter;
-    if (auto chosen = ui.file(req)) loadFile(*chosen, ui);
+    if (auto chosen = askAnotherFile(ui, path_, kCadFileFilter)) loadFile(*chosen, ui);
     return false;
   }
   if (b.name == "cmdDrop" || b.name == "cmdRestore") {

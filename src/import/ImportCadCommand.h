@@ -4,8 +4,10 @@
 // them can be dropped (by entry or by a point inside it) before "確定"; the floor dialog "階選択"
 // chooses the floor; then the plan is built (grey underlay, rooms "Room_#", overlaps settled),
 // named in the drawing-data dialog, and saved with its takeoff data file in the project folder.
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/cmd/CommandTable.h"
 #include "engine/ui/DialogModel.h"
 #include "import/CadImport.h"
+#include "import/FilterLists.h"
 
 namespace import {
 
@@ -23,6 +26,9 @@ inline constexpr const char* kCadFileFilter =
 
 // "Formdata.ini" of the program folder, where the import dialogs keep their settings.
 std::string importSettingsFile();
+// "ファイル..." of the import dialogs: another file of `filter`, asked in the folder of the file
+// shown (`current`); nothing when the user gives up.
+std::optional<std::string> askAnotherFile(ui::UiPort& ui, const std::string& current, const std::string& filter);
 // A finite number written in full ("12.5"); false for anything else.
 bool importNumber(const std::string& s, double& v);
 
@@ -39,7 +45,8 @@ bool importNumber(const std::string& s, double& v);
 // boxes, "4" … "7" the lists (colour numbers n, line-type names, widths, layer names, joined with
 // ","), "8" the minimum length, "9" and "10" kept for the file, "11" … "14" the height and width
 // limits, "15" and "16" the minimum width and the widest opening closed; restored when a drawing
-// is loaded, written on "確定". A saved entry the drawing does not use is left out (older files
+// is loaded, written on "確定". Loading another drawing keeps the lists as the user left them
+// (the entries the new drawing also uses). A saved entry the drawing does not use is left out (older files
 // held line-type indices: they are read as the names of those line types); a number that does
 // not read back is 0.
 class ImportCadDialog : public ui::DialogModel {
@@ -72,8 +79,10 @@ class ImportCadDialog : public ui::DialogModel {
   bool restoreRegionAt(double x, double y);
   // Drops the entry `index` of the list.
   bool dropRegion(int index);
-  // A click in the preview: the region under the point is dropped, or taken back when it was
-  // dropped, and becomes the selected entry of "lstRegions"; false when no region is there.
+  // A click in the preview: the smallest kept region round the point is dropped; where no kept
+  // region holds the point, the smallest dropped one is taken back (one the user dropped before
+  // one the conversion left out). It becomes the selected entry of "lstRegions"; false when no
+  // region is there.
   bool toggleRegionAt(double x, double y);
   // The region of the selected entry of "lstRegions" (index into foundRegions), -1 when none.
   int selectedRegion() const;
@@ -129,12 +138,13 @@ class ImportCadDialog : public ui::DialogModel {
   explicit ImportCadDialog(std::unique_ptr<cad::Document> drawing);
   void setDrawing(const cad::Document* d);
   void listRegions(int select = -1);
-  int regionAt(double x, double y, bool withDropped) const;
+  enum class RegionState { Kept, Dropped, DroppedByUser };
+  int regionAt(double x, double y, RegionState state) const;
   bool setDropped(int region, bool dropped);
   void enableLists();
   bool findPassing(std::string* why);
   void restoreSettings();
-  void restoreLists();
+  void showWantedEntries();
   void saveSettings() const;
   const cad::Document* drawing_ = nullptr;
   std::unique_ptr<cad::Document> owned_;           // the drawing of loadFile
@@ -146,6 +156,9 @@ class ImportCadDialog : public ui::DialogModel {
   std::vector<std::vector<cad::Point2>> regions_;  // those not dropped, in order
   std::vector<int> entryRegion_;                   // region of each entry of "lstRegions"
   std::vector<std::pair<cad::Point2, cad::Point2>> passing_;
+  // The entries the user wants in each filter list: the saved ones, then as "追加" and "削除"
+  // change them. A list shows those the drawing offers, so entries carry over to another drawing.
+  std::array<std::vector<std::string>, kFilterLists> wanted_;
   Regions last_;
   bool ok_ = false;
   Pick pick_ = Pick::None;

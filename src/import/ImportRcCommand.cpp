@@ -1,5 +1,6 @@
 #include "import/ImportRcCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -26,34 +27,80 @@ bool toNumber(const std::string& s, double& v) { return importNumber(s, v); }
 
 }  // namespace
 
+ImportRcDialog::ImportRcDialog() : ImportRcDialog(std::make_unique<cad::Document>()) {}
+
+ImportRcDialog::ImportRcDialog(std::unique_ptr<cad::Document> drawing) : ImportRcDialog(*drawing, {}) {
+  owned_ = std::move(drawing);
+}
+
 ImportRcDialog::ImportRcDialog(const cad::Document& drawing, std::vector<StructFloor> floors)
-    : ui::DialogModel("frmCmdImportRCFile", "RCファイルインポート"), drawing_(drawing), floors_(std::move(floors)) {
+    : ui::DialogModel("frmCmdImportRCFile", "RCファイルインポート"), drawing_(&drawing) {
   using ui::FieldKind;
-  std::vector<std::string> entries;
-  for (const StructFloor& f : floors_) entries.push_back(f.entry);
-  addField({"cmbFloorList", "階の選択：", FieldKind::Combo, "", entries, "", true, true, 0});
-  addField({"imMinAreaSize", "領域サイズ", FieldKind::Number, "0", {}, "", true, true, 0});
-  addField({"imMaxAreaSize", "～", FieldKind::Number, "0", {}, "", true, true, 0});
+  addField({"txtFile", "ファイル", FieldKind::Label, "", {}, "", true, true, 0});
+  addField({"cmbFloorList", "階の選択：", FieldKind::Combo, "", {}, "", true, true, 0});
+  // Until settings are saved the size takes every room.
+  addField({"imMinAreaSize", "領域サイズ", FieldKind::Number, std::to_string(int(kDefaultSizeMin)), {}, "", true, true, 0});
+  addField({"imMaxAreaSize", "～", FieldKind::Number, std::to_string(int(kDefaultSizeMax)), {}, "", true, true, 0});
   // Kept in the settings only.
   for (int k = 2; k < 6; ++k) addField({kNumbers[k], kNumbers[k], FieldKind::Number, "0", {}, "", true, false, 0});
+  addButton({"cmdFile", "ファイル...", 2, false, false, true, true});
   addButton({"cmdImport", "インポート", 1, true, false, false, true});
   addButton({"cmdCancel", "キャンセル", 0, false, true, true, true});
   restoreSettings();
+  setFloors(std::move(floors));
+}
+
+void ImportRcDialog::setFloors(std::vector<StructFloor> floors) {
+  floors_ = std::move(floors);
+  ui::DialogField* list = field("cmbFloorList");
+  list->items.clear();
+  for (const StructFloor& f : floors_) list->items.push_back(f.entry);
+  // The floor chosen before, or else the saved one, stays chosen where this drawing has it.
+  auto has = [&](const std::string& entry) {
+    return !entry.empty() && std::find(list->items.begin(), list->items.end(), entry) != list->items.end();
+  };
+  if (!has(list->value)) list->value = has(savedFloor_) ? savedFloor_ : "";
+  const bool known = !list->value.empty();
+  setEnabled("cmdImport", known);
+  notifyChanged();
+}
+
+bool ImportRcDialog::loadFile(const std::string& path, ui::UiPort& ui) {
+  // Read beside the drawing shown, which stays when the file cannot be used.
+  auto doc = std::make_unique<cad::Document>();
+  std::string error;
+  bool loaded = false;
+  {
+    ui::BusyCursor busy;
+    loaded = loadStructDrawing(path, *doc, error);
+  }
+  if (!loaded) {
+    diag::Com_ErrorLog("clsCmdImportRCFile RCFileLoad " + error);
+    ui.message({"ファイルの読み込みに失敗しました。", "エラー", ui::Buttons::Ok, ui::Icon::Exclamation, 0});
+    return false;
+  }
+  std::vector<StructFloor> floors = structFloors(*doc, floorNameLines(path));
+  if (floors.empty()) {
+    ui.message({"図面に階の画層がありません。", "エラー", ui::Buttons::Ok, ui::Icon::Exclamation, 0});
+    return false;
+  }
+  owned_ = std::move(doc);
+  drawing_ = owned_.get();
+  path_ = path;
+  setValue("txtFile", path);
+  setFloors(std::move(floors));
+  return true;
 }
 
 void ImportRcDialog::restoreSettings() {
   const std::string file = settingsFile();
-  const std::string floor = document::profileRead(file, kSection, "0");
-  for (const StructFloor& f : floors_)
-    if (!floor.empty() && f.entry == floor) {
-      setValue("cmbFloorList", floor);
-      setEnabled("cmdImport", true);
-    }
-  // Numbers as typed; anything else reads as 0.
+  // The floor entry is chosen once a drawing with that floor is there (setFloors).
+  savedFloor_ = document::profileRead(file, kSection, "0");
+  // Numbers as typed; anything else reads as 0, and a field never saved keeps its default.
   for (int k = 0; k < 6; ++k) {
     const std::string saved = document::profileRead(file, kSection, std::to_string(k + 1));
     double v = 0;
-    setValue(kNumbers[k], toNumber(saved, v) ? saved : "0");
+    if (!saved.empty()) setValue(kNumbers[k], toNumber(saved, v) ? saved : "0");
   }
 }
 
@@ -96,6 +143,10 @@ bool ImportRcDialog::GetConvertInfo(double& dMin, double& dMax) const {
 }
 
 bool ImportRcDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
+  if (b.name == "cmdFile") {
+    if (auto chosen = askAnotherFile(ui, path_, kRcFileFilter)) loadFile(*chosen, ui);
+    return false;
+  }
   if (b.name != "cmdImport") {
     ok_ = false;
     return true;
@@ -122,25 +173,11 @@ bool ImportRcDialog::onButton(const ui::DialogButton& b, ui::UiPort& ui) {
 
 bool clsCmdImportRCFile::Execute(cmd::ViewWindowModel& form) {
   std::string folder, path;
-  if (!beginImport(form, "RC図面ファイル(KDR・K6R) (*.KDR *.kdr *.K6R *.k6r)", folder, path)) return true;
+  if (!beginImport(form, kRcFileFilter, folder, path)) return true;
 
-  cad::Document drawing;
-  std::string error;
-  {
-    ui::BusyCursor busy;
-    if (!loadStructDrawing(path, drawing, error)) {
-      ui::MsgBox("ファイルの読み込みに失敗しました。", ui::Buttons::Ok, "エラー");
-      diag::Com_ErrorLog("clsCmdImportRCFile RCFileLoad " + error);
-      return true;
-    }
-  }
-  const std::vector<std::string> names = floorNameLines(path);
-  std::vector<StructFloor> floors = structFloors(drawing, names);
-  if (floors.empty()) {
-    ui::MsgBox("図面に階の画層がありません。", ui::Buttons::Ok, "エラー");
-    return true;
-  }
-  ImportRcDialog dlg(drawing, std::move(floors));
+  // A file that cannot be used is told, and the dialog opens empty to choose another.
+  ImportRcDialog dlg;
+  dlg.loadFile(path, ui::port());
   ui::port().dialog(dlg);
   int layer = 0;
   std::string entry;
@@ -153,7 +190,7 @@ bool clsCmdImportRCFile::Execute(cmd::ViewWindowModel& form) {
     ui::BusyCursor busy;
     bool cancelled = false;
     ui::port().progressShowCancellable("領域を抽出しています。");
-    rooms = structRooms(drawing, layer, dMin, dMax, [](int pct) {
+    rooms = structRooms(dlg.drawing(), layer, dMin, dMax, [](int pct) {
       ui::port().progressUpdate(pct);
       ui::port().processEvents();
       return !ui::port().progressCancelled();
@@ -178,7 +215,7 @@ bool clsCmdImportRCFile::Execute(cmd::ViewWindowModel& form) {
   }
   setProjectFolder(folder);
   finishImport(form, buildWithProgress([&](const Progress& p) {
-    return buildStructPlan(form, drawing, layer, rooms.outlines, stair, p);
+    return buildStructPlan(form, dlg.drawing(), layer, rooms.outlines, stair, p);
   }));
   return true;
 }

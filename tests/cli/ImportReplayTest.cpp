@@ -59,8 +59,12 @@ TEST(ImportReplay, StructuralDrawingBecomesAPlanOfTheChosenFloor) {
     std::ofstream csv(dir.file("階情報.CSV"));
     csv << "B1\t2\t-3000\r\n";
   }
-  const std::string s = script(dir, "answer folder " + dir.path().string() + "\nanswer file " + dir.file("house.kdr") +
-                                        "\nanswer dialog frmCmdImportRCFile button=インポート cmbFloorList=B1階/2G "
+  // An unreadable file first: the dialog opens empty and "ファイル..." loads the drawing.
+  std::ofstream(dir.file("broken.kdr")) << "not a drawing";
+  const std::string s = script(dir, "answer folder " + dir.path().string() + "\nanswer file " + dir.file("broken.kdr") +
+                                        "\nanswer message ok\nanswer file " + dir.file("house.kdr") +
+                                        "\nanswer dialog frmCmdImportRCFile button=cmdFile\n"
+                                        "answer dialog frmCmdImportRCFile button=インポート cmbFloorList=B1階/2G "
                                         "imMinAreaSize=1000 imMaxAreaSize=10000\n"
                                         "answer progress go\nanswer progress go\n"
                                         "answer dialog frmFileData button=OK txtFileName=B1\nstart 47\n");

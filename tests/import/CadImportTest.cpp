@@ -351,7 +351,8 @@ TEST(CadImportDialog, ConversionReviewRefusalsAndSettings) {
   EXPECT_FALSE(dlg.press("変換", ui));
   EXPECT_EQ(ui.shownTexts().back(), "数値を入力してください。");
   ASSERT_TRUE(dlg.edit("imMinLength", "0", ui));
-  // Colour entry n is colour n - 1; no size limits yet: nothing is of room size.
+  // Colour entry n is colour n - 1; limits no room fits in: nothing is of room size.
+  for (const char* f : {"imnWidthMaxAreaSize", "imnHeightMaxAreaSize"}) ASSERT_TRUE(dlg.edit(f, "100", ui));
   const std::string color = "color:" + std::to_string(d.LineColor() + 1);
   ASSERT_TRUE(dlg.edit("chkUse(0)", "1", ui));
   ASSERT_TRUE(dlg.edit("cmbSelColor", color, ui));
@@ -480,6 +481,56 @@ TEST(CadImportDialog, FilterListsOfferWhatTheDrawingUsesAndKeepTheirSettings) {
   EXPECT_EQ(again.passingLines().size(), 4u);
 }
 
+// Another drawing loaded with "ファイル..." keeps the lists as the user left them: the entries it
+// also uses stay, an entry removed stays removed, and one the new drawing does not use comes back
+// with a drawing that does.
+TEST(CadImportDialog, AnotherDrawingKeepsTheListsAsTheUserLeftThem) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  testutil::TempDir dir;
+  ui::ScriptedUi ui;
+  {
+    cad::Document a;
+    styledRect(a, {1, "Walls", 5, 2, 4}, 0, 0, 4000, 3000);
+    styledRect(a, {2, "Furniture", 1, 0, 1}, 1000, 1000, 1600, 1400);
+    cad::formats::CadFiles files(a);
+    ASSERT_TRUE(files.SaveCadFile(dir.file("a.dxf"))) << files.lastError();
+    cad::Document b;
+    styledRect(b, {1, "Walls", 5, 0, 4}, 0, 0, 4000, 3000);
+    styledRect(b, {2, "Furniture", 1, 0, 1}, 1000, 1000, 1600, 1400);
+    styledRect(b, {3, "Other", 1, 0, 1}, 5000, 0, 6000, 1000);
+    cad::formats::CadFiles filesB(b);
+    ASSERT_TRUE(filesB.SaveCadFile(dir.file("b.dxf"))) << filesB.lastError();
+  }
+  const std::string ini = document::programFolder() + "Formdata.ini";
+  ASSERT_TRUE(document::profileWriteRaw(ini, "frmCmdImportCADFile", "7", "Furniture,Other"));
+  import::ImportCadDialog dlg;
+  dlg.begin();
+  ASSERT_TRUE(dlg.loadFile(dir.file("a.dxf"), ui));
+  using L = std::vector<std::string>;
+  ASSERT_EQ(dlg.entries(3), L{"Furniture"});
+  for (const char* c : {"chkUse(1)", "chkUse(3)"}) ASSERT_TRUE(dlg.edit(c, "1", ui));
+  ASSERT_TRUE(dlg.edit("lstLay", "Furniture", ui));
+  dlg.press("cmdDel(3)", ui);
+  ASSERT_TRUE(dlg.edit("cmbSelLay", "Walls", ui));
+  dlg.press("cmdAdd(3)", ui);
+  ASSERT_TRUE(dlg.edit("cmbSelTyp", "一点鎖線", ui));
+  dlg.press("cmdAdd(1)", ui);
+  ASSERT_EQ(dlg.entries(1), L{"一点鎖線"});
+
+  ui.queueFile(dir.file("b.dxf"));
+  dlg.press("ファイル...", ui);
+  ASSERT_EQ(dlg.path(), dir.file("b.dxf"));
+  EXPECT_EQ(dlg.entries(3), (L{"Other", "Walls"}));
+  EXPECT_TRUE(dlg.entries(1).empty());
+  EXPECT_EQ(dlg.passingLines().size(), 8u);
+  ui.queueFile(dir.file("a.dxf"));
+  dlg.press("ファイル...", ui);
+  EXPECT_EQ(dlg.entries(3), L{"Walls"});
+  EXPECT_EQ(dlg.entries(1), L{"一点鎖線"});
+  EXPECT_EQ(dlg.passingLines().size(), 4u);
+}
+
 // A file that cannot be read is told and leaves the drawing shown as it was; before any drawing
 // loads, "変換" stays disabled. "ファイル..." loads another.
 TEST(CadImportDialog, AnUnreadableFileKeepsTheDialogAndItsDrawing) {
@@ -576,6 +627,43 @@ TEST(CadImportDialog, RegionsAreDroppedAndTakenBackByPointOrEntry) {
     ASSERT_TRUE(dlg.GetAreaData(i, pts));
     EXPECT_NE(std::round(import::outlineArea(pts) / 1e6), first);
   }
+}
+
+// A click acts on the kept region under it before any dropped one, however small: in a room
+// holding a small region the conversion left out, a click on that small region drops the room,
+// and a second click brings the room back (the one the user dropped before the left-out one).
+TEST(CadImportDialog, AClickInARoomDropsTheRoomNotASliverInsideIt) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  ui::ScriptedUi ui;
+  cad::Document d;
+  rect(d, 0, 0, 4000, 3000);
+  rect(d, 1000, 1000, 1300, 1300);  // narrower than the minimum width: left out
+  import::ImportCadDialog dlg(d);
+  dlg.begin();
+  // Never saved, the size limits take every room.
+  dlg.press("変換", ui);
+  ASSERT_EQ(dlg.GetAreaCount(), 1);
+  ASSERT_EQ(dlg.foundRegions().size(), 2u);
+  auto areaOf = [&](int region) { return std::round(import::outlineArea(dlg.foundRegions()[size_t(region)]) / 1e4); };
+  const double room = 1200, sliver = 9;  // in units of 0.01 m²
+
+  EXPECT_TRUE(dlg.click(1150, 1150, 1));
+  EXPECT_EQ(dlg.GetAreaCount(), 0);
+  EXPECT_EQ(areaOf(dlg.selectedRegion()), room);
+  EXPECT_TRUE(dlg.click(1150, 1150, 1));
+  ASSERT_EQ(dlg.GetAreaCount(), 1);
+  EXPECT_EQ(std::round(import::outlineArea(dlg.regions()[0]) / 1e4), room);
+  // Only "戻す" at the point, or the sliver's entry, brings the sliver in as a room.
+  ASSERT_TRUE(dlg.edit("txtPick", "1150,1150", ui));
+  dlg.press("戻す", ui);
+  ASSERT_EQ(dlg.GetAreaCount(), 2);
+  EXPECT_EQ(areaOf(dlg.selectedRegion()), sliver);
+  // Both kept: the smaller one under the pointer is dropped.
+  EXPECT_TRUE(dlg.click(1150, 1150, 1));
+  EXPECT_EQ(dlg.GetAreaCount(), 1);
+  EXPECT_EQ(areaOf(dlg.selectedRegion()), sliver);
+  EXPECT_FALSE(dlg.click(5000, 1150, 1));
 }
 
 // Rooms made as a batch (numbered on from the first, layer order restored once at the end) come

@@ -178,6 +178,53 @@ TEST_F(StructPlan, DialogNeedsAFloorAndKeepsItsSettings) {
   EXPECT_TRUE(again.button("インポート")->enabled);
 }
 
+// A file the dialog cannot use (unreadable, or without floor layers) is told and the dialog
+// stays with the drawing shown before; "ファイル..." loads another, whose floors are offered, the
+// saved floor chosen where the drawing has it.
+TEST_F(StructPlan, AnUnusableFileKeepsTheDialogAndFileLoadsAnother) {
+  testutil::TempDir tmp;
+  std::ofstream(tmp.file("bad.kdr")) << "not a drawing";
+  cad::Document noFloors;
+  noFloors.AddLine(0, 0, 1000, 0);
+  ASSERT_TRUE(noFloors.SaveFile(tmp.file("flat.kdr")));
+  cad::Document d;
+  testutil::buildStructDrawing(d);
+  ASSERT_TRUE(d.SaveFile(tmp.file("house.kdr")));
+  {
+    import::ImportRcDialog first(d, import::structFloors(d, {}));
+    ASSERT_TRUE(first.edit("cmbFloorList", "2階/2G", port));
+    ASSERT_TRUE(first.press("インポート", port));
+  }
+
+  import::ImportRcDialog dlg;
+  dlg.begin();
+  for (const char* file : {"bad.kdr", "flat.kdr"}) {
+    port.queueMessage(ui::Answer::Ok);
+    EXPECT_FALSE(dlg.loadFile(tmp.file(file), port)) << file;
+  }
+  ASSERT_EQ(port.shownTexts().size(), 2u);
+  EXPECT_EQ(port.shownTexts()[0], "ファイルの読み込みに失敗しました。");
+  EXPECT_EQ(port.shownTexts()[1], "図面に階の画層がありません。");
+  EXPECT_TRUE(dlg.field("cmbFloorList")->items.empty());
+  EXPECT_FALSE(dlg.button("インポート")->enabled);
+
+  port.queueFile(tmp.file("house.kdr"));
+  EXPECT_FALSE(dlg.press("ファイル...", port));
+  EXPECT_EQ(dlg.path(), tmp.file("house.kdr"));
+  EXPECT_EQ(dlg.field("cmbFloorList")->items.size(), dlg.floors().size());
+  EXPECT_EQ(dlg.value("cmbFloorList"), "2階/2G");
+  EXPECT_TRUE(dlg.button("インポート")->enabled);
+  // A file that fails now leaves the drawing and its floors as they were.
+  const int elements = dlg.drawing().elementCount();
+  port.queueFile(tmp.file("bad.kdr"));
+  port.queueMessage(ui::Answer::Ok);
+  dlg.press("ファイル...", port);
+  EXPECT_EQ(dlg.path(), tmp.file("house.kdr"));
+  EXPECT_EQ(dlg.drawing().elementCount(), elements);
+  EXPECT_EQ(dlg.value("cmbFloorList"), "2階/2G");
+  EXPECT_TRUE(dlg.press("インポート", port));
+}
+
 TEST(StructImport, BadFilesGiveAMessageAndAnEmptyDrawing) {
   testutil::TempDir tmp;
   {

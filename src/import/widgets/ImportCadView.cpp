@@ -238,18 +238,21 @@ ImportCadView::ImportCadView(ImportCadDialog& model, ui::UiPort& port, QWidget* 
   }
   right->addWidget(filters);
 
+  // Lengths are in drawing units, millimetres.
+  auto mm = [] { return new QLabel("mm"); };
   auto* form = new QFormLayout;
-  form->addRow("最小長さ", line("imMinLength"));
+  form->addRow("最小長さ", row({line("imMinLength"), mm()}));
   auto* rangeRow = new QHBoxLayout;
   rangeRow->addWidget(line("txtRange"), 1);
   form->addRow("範囲", rangeRow);
   auto* pickRow = new QHBoxLayout;
   for (const char* b : {"cmdRef", "cmdRange", "cmdRedraw"}) addButton(pickRow, b);
   form->addRow("", pickRow);
-  form->addRow("幅", row({line("imnWidthMinAreaSize"), new QLabel("～"), line("imnWidthMaxAreaSize")}));
-  form->addRow("高さ", row({line("imnHeightMinAreaSize"), new QLabel("～"), line("imnHeightMaxAreaSize")}));
-  form->addRow("最小幅", line("imnMinWidth"));
-  form->addRow("開口を閉じる幅", line("imnMaxGap"));
+  // The limits of a room's box across and up the drawing (not a ceiling height).
+  form->addRow("部屋の幅（横）", row({line("imnWidthMinAreaSize"), new QLabel("～"), line("imnWidthMaxAreaSize"), mm()}));
+  form->addRow("部屋の奥行（縦）", row({line("imnHeightMinAreaSize"), new QLabel("～"), line("imnHeightMaxAreaSize"), mm()}));
+  form->addRow("最小幅", row({line("imnMinWidth"), mm()}));
+  form->addRow("開口を閉じる幅", row({line("imnMaxGap"), mm()}));
   right->addLayout(form);
   auto* convertRow = new QHBoxLayout;
   addButton(convertRow, "cmdConvert");
@@ -356,15 +359,51 @@ void FloorPreview::paintEvent(QPaintEvent*) {
 }
 
 ImportRcView::ImportRcView(ImportRcDialog& model, ui::UiPort& port, QWidget* parent)
-    : ui::GenericDialogView(model, port, parent) {
+    : ui::DialogView(model, port, parent), rc_(model) {
+  auto* outer = new QVBoxLayout(this);
   preview_ = new FloorPreview(model, this);
-  static_cast<QBoxLayout*>(layout())->insertWidget(0, preview_, 1);
+  outer->addWidget(preview_, 1);
+  auto* fileRow = new QHBoxLayout;
+  file_ = new QLabel;
+  file_->setObjectName("txtFile");
+  fileRow->addWidget(file_, 1);
+  addButton(fileRow, "cmdFile");
+  outer->addLayout(fileRow);
+
+  auto* form = new QFormLayout;
+  auto* floors = new QComboBox;
+  floors->setObjectName("cmbFloorList");
+  floors->setMinimumContentsLength(16);
+  bindCombo(floors, "cmbFloorList");
+  form->addRow(qs(model.field("cmbFloorList")->caption), floors);
+  auto* sizeRow = new QHBoxLayout;
+  for (const char* name : {"imMinAreaSize", "imMaxAreaSize"}) {
+    if (sizeRow->count()) sizeRow->addWidget(new QLabel("～"));
+    auto* e = new QLineEdit;
+    e->setObjectName(name);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(100);
+    bindText(e, name);
+    sizeRow->addWidget(e);
+  }
+  sizeRow->addWidget(new QLabel("mm"));
+  sizeRow->addStretch();
+  form->addRow(qs(model.field("imMinAreaSize")->caption), sizeRow);
+  outer->addLayout(form);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  addButton(buttons, "cmdImport");
+  addButton(buttons, "cmdCancel");
+  outer->addLayout(buttons);
   refresh();
 }
 
 void ImportRcView::showModel() {
-  GenericDialogView::showModel();
-  if (preview_) preview_->update();
+  if (!preview_) return;
+  const QString path = qs(rc_.path());
+  file_->setText(path.isEmpty() ? QString("（図面なし）") : path.section('/', -1));
+  file_->setToolTip(path);
+  preview_->update();
 }
 
 void RegisterDialogViews() {

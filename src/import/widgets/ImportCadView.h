@@ -75,8 +75,8 @@ class ImportCadView : public ui::DialogView {
   bool syncing_ = false;
 };
 
-// The structural import dialog: its fields with a preview of the chosen floor above them (the
-// layers common to every floor, and the chosen floor's two layers).
+// The structural import dialog: a preview of the chosen floor (the layers common to every floor,
+// and the chosen floor's two layers) above the file with "ファイル...", the floor and the size.
 class FloorPreview : public QWidget {
   Q_OBJECT
  public:
@@ -91,7 +91,7 @@ class FloorPreview : public QWidget {
   const ImportRcDialog& model_;
 };
 
-class ImportRcView : public ui::GenericDialogView {
+class ImportRcView : public ui::DialogView {
   Q_OBJECT
  public:
   ImportRcView(ImportRcDialog& model, ui::UiPort& port, QWidget* parent = nullptr);
@@ -100,7 +100,9 @@ class ImportRcView : public ui::GenericDialogView {
   void showModel() override;
 
  private:
+  ImportRcDialog& rc_;
   FloorPreview* preview_ = nullptr;
+  QLabel* file_ = nullptr;
 };
 
 void RegisterDialogViews();

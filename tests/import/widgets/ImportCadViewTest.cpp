@@ -12,8 +12,13 @@
 #include <QPushButton>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
+#include "cad/Geometry.h"
 #include "common/ProgramFolder.h"
+#include "common/Samples.h"
 #include "common/StructDrawing.h"
 #include "engine/ui/ScriptedUi.h"
 #include "import/CadImport.h"
@@ -21,6 +26,11 @@
 #include "import/widgets/ImportCadView.h"
 
 namespace {
+
+// With NORV_SCREENSHOTS set to a folder, the widget is saved there as NAME.png for looking at.
+void keep(QWidget& w, const char* name) {
+  if (const char* dir = std::getenv("NORV_SCREENSHOTS")) w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
 
 void click(QWidget* w, QPointF at) {
   QMouseEvent e(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -194,4 +204,102 @@ TEST(ImportRcView, ThePreviewShowsTheChosenFloor) {
   const cad::Box floor = preview->viewBox();
   EXPECT_GT(floor.y2 - floor.y1, common.y2 - common.y1 + 1000);
   EXPECT_TRUE(dlg.button("インポート")->enabled);
+}
+
+// The structural dialog opened on no drawing shows none; "ファイル..." loads one and the floor list
+// offers its floors with none chosen yet.
+TEST(ImportRcView, FileLoadsADrawingIntoTheEmptyDialog) {
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  testutil::TempDir dir;
+  cad::Document d;
+  testutil::buildStructDrawing(d);
+  ASSERT_TRUE(d.SaveFile(dir.file("house.kdr")));
+  ui::ScriptedUi port;
+  import::ImportRcDialog dlg;
+  dlg.begin();
+  import::ImportRcView view(dlg, port);
+  view.show();
+  auto* file = view.findChild<QLabel*>("txtFile");
+  auto* floors = view.findChild<QComboBox*>("cmbFloorList");
+  ASSERT_TRUE(file && floors);
+  EXPECT_EQ(file->text(), "（図面なし）");
+  EXPECT_EQ(floors->count(), 0);
+  keep(view, "rc-1-empty");
+  port.queueFile(dir.file("house.kdr"));
+  view.findChild<QPushButton*>("cmdFile")->click();
+  EXPECT_EQ(file->text(), "house.kdr");
+  ASSERT_EQ(floors->count(), int(dlg.floors().size()));
+  EXPECT_EQ(floors->currentIndex(), -1);
+  EXPECT_FALSE(view.findChild<QPushButton*>("cmdImport")->isEnabled());
+  floors->setCurrentIndex(1);
+  EXPECT_EQ(dlg.value("cmbFloorList"), dlg.floors()[1].entry);
+  EXPECT_TRUE(view.findChild<QPushButton*>("cmdImport")->isEnabled());
+  keep(view, "rc-2-floor");
+}
+
+// The wooden house sample on screen, converted with room-sized limits: a click on a region the
+// conversion left out inside a room drops the room round it and leaves the small region out.
+TEST(ImportCadView, AClickInARoomOfTheHouseSampleDropsTheRoom) {
+  const std::filesystem::path file = testutil::sample("jww/jwcad600_wooden_house_plan.jww");
+  if (file.empty()) GTEST_SKIP() << "samples absent";
+  testutil::ProgramFolder folder;
+  ASSERT_TRUE(folder.ready()) << folder.error();
+  ui::ScriptedUi port;
+  import::ImportCadDialog dlg;
+  dlg.begin();
+  ASSERT_TRUE(dlg.loadFile(file.string(), port));
+  import::ImportCadView view(dlg, port);
+  view.resize(1500, 950);
+  view.show();
+  keep(view, "cad-1-loaded");
+  for (const char* f : {"imnWidthMinAreaSize", "imnHeightMinAreaSize"}) ASSERT_TRUE(dlg.edit(f, "500", port));
+  for (const char* f : {"imnWidthMaxAreaSize", "imnHeightMaxAreaSize"}) ASSERT_TRUE(dlg.edit(f, "30000", port));
+  view.findChild<QPushButton*>("cmdConvert")->click();
+  const int rooms = dlg.GetAreaCount();
+  ASSERT_GT(rooms, 0);
+  keep(view, "cad-2-converted");
+
+  // A point of a left-out region that lies in a kept one, in the largest such room.
+  const auto& regions = dlg.foundRegions();
+  auto inside = [&](size_t i) -> std::optional<cad::Point2> {
+    cad::Box b;
+    for (const cad::Point2& p : regions[i]) b.add(p);
+    for (int u = 1; u < 8; ++u)
+      for (int v = 1; v < 8; ++v) {
+        const cad::Point2 p{b.x1 + (b.x2 - b.x1) * u / 8, b.y1 + (b.y2 - b.y1) * v / 8};
+        if (cad::PointInPoly(p.x, p.y, regions[i])) return p;
+      }
+    return std::nullopt;
+  };
+  std::optional<cad::Point2> at;
+  size_t sliver = 0;
+  double room = 0;
+  for (size_t i = 0; i < regions.size(); ++i) {
+    if (!dlg.isDropped(i)) continue;
+    const auto p = inside(i);
+    for (size_t j = 0; p && j < regions.size(); ++j)
+      if (!dlg.isDropped(j) && cad::PointInPoly(p->x, p->y, regions[j]) && import::outlineArea(regions[j]) > room)
+        at = p, sliver = i, room = import::outlineArea(regions[j]);
+  }
+  ASSERT_TRUE(at) << "no left-out region inside a room";
+  auto* preview = view.findChild<import::RegionPreview*>("CBTmp");
+  click(preview, preview->toWidget(*at));
+  EXPECT_EQ(dlg.GetAreaCount(), rooms - 1);
+  EXPECT_TRUE(dlg.isDropped(sliver));
+  const int dropped = dlg.selectedRegion();
+  ASSERT_GE(dropped, 0);
+  EXPECT_TRUE(dlg.isDropped(size_t(dropped)));
+  EXPECT_GT(import::outlineArea(regions[size_t(dropped)]), import::outlineArea(regions[sliver]));
+  // And the largest room goes with a click inside it.
+  size_t largest = 0;
+  for (size_t i = 0; i < regions.size(); ++i)
+    if (!dlg.isDropped(i) && (dlg.isDropped(largest) || import::outlineArea(regions[i]) > import::outlineArea(regions[largest])))
+      largest = i;
+  const auto inLargest = inside(largest);
+  ASSERT_TRUE(inLargest);
+  click(preview, preview->toWidget(*inLargest));
+  EXPECT_EQ(dlg.GetAreaCount(), rooms - 2);
+  EXPECT_EQ(dlg.selectedRegion(), int(largest));
+  keep(view, "cad-3-dropped");
 }

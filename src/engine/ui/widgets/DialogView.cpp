@@ -99,11 +99,16 @@ void DialogView::refresh() {
     } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
       r->setChecked(f->value == "1");
     } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
-      if (cb->count() != int(f->items.size())) {
+      // The entries may change under the same count (another file's floors).
+      bool same = cb->count() == int(f->items.size());
+      for (int i = 0; same && i < cb->count(); ++i) same = cb->itemText(i) == qs(f->items[size_t(i)]);
+      if (!same) {
         cb->clear();
         for (const auto& i : f->items) cb->addItem(qs(i));
       }
-      cb->setCurrentText(qs(f->value));
+      // A fixed list shows no entry while the value is none of them.
+      if (cb->isEditable()) cb->setCurrentText(qs(f->value));
+      else cb->setCurrentIndex(cb->findText(qs(f->value)));
     }
   }
   for (auto& [name, w] : buttonWidgets_) {
