@@ -277,6 +277,7 @@ Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progres
   SeedCover cover(scratch.doc(), seeds);
 
   std::vector<std::vector<cad::Point2>> traced;
+  RegionCache crossings;
   cad::SpatialIndex boxes;  // of the regions taken
   std::vector<int32_t> near;
   int lastPct = 30;
@@ -292,7 +293,7 @@ Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progres
     }
     if (cover.covered(k)) continue;
     const cad::Point2 s = seeds[k].at;
-    RegionTrace t = Region_TraceDetail(scratch, s.x, s.y, importMaxSteps(segs.size()), 1);
+    RegionTrace t = Region_TraceDetail(scratch, s.x, s.y, importMaxSteps(segs.size()), 1, &crossings);
     cover.cover(t);
     if (t.status != RegionStatus::Closed || t.outline.size() < 4 || !cad::PointInPoly(s.x, s.y, t.outline)) continue;
     ++r.traced;
