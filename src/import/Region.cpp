@@ -1,7 +1,6 @@
 #include "import/Region.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -130,45 +129,60 @@ int awayEnds(Point2 p, Point2 a, Point2 b, Point2 ends[2]) {
 
 }  // namespace
 
-size_t RegionCache::KeyHash::operator()(const Key& k) const {
-  uint64_t h = uint64_t(uint32_t(k.line));
-  for (double v : {k.from.x, k.from.y, k.to.x, k.to.y}) {
-    h = (h ^ std::bit_cast<uint64_t>(v == 0 ? 0.0 : v)) * 0x9E3779B97F4A7C15ull;  // -0 and 0 are one key
-    h ^= h >> 29;
-  }
-  return size_t(h);
+RegionCache::Along& RegionCache::along(int32_t line, Point2 from, Point2 to) {
+  const size_t i = size_t(std::max(line, 0));
+  if (i >= byLine_.size()) byLine_.resize(i + 1);
+  // A walk holds the part of one line while it makes parts of the lines crossing it: those
+  // lists grow, the one of the part held does not, and the part stays where it is.
+  for (Along& a : byLine_[i])
+    if (a.from == from && a.to == to) return a;
+  return byLine_[i].emplace_back(Along{from, to});
 }
 
 namespace {
 
 constexpr double kFirstReach = 500;  // the first window along a line; each next one is 8 times longer
 
-// Looks up the next window of `a`: the lines whose boxes meet the part of `line` from `from` within
-// the window's reach, by number, each line once, with their crossings on the part up to `to`.
+// The window along `line` from `from` towards `to` (len apart) that reaches `reach` from `from`, as
+// looked up in the spatial index, and whether it reaches the end.
+bool alongWindow(Point2 from, Point2 to, double len, double reach, cad::Box& window) {
+  const double f = std::min(reach / len, 1.0);
+  window = cad::Box{};
+  window.add(from);
+  window.add(Point2{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+  window = window.inflated(kRegionEndTol);
+  return f >= 1;
+}
+
+// Looks up the next window of `a`, reaching `reach`: the lines whose boxes meet it and did not
+// meet the window before it (which it holds), by number, with their crossings on the part of
+// `line` from `from` to `to`.
 void lookUpWindow(const CadControl& cb, int32_t line, Point2 from, Point2 to, double len, double reach,
                   RegionCache::Along& a) {
-  const double f = std::min(reach / len, 1.0);
-  const Point2 end{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
-  cad::Box window;
-  window.add(from);
-  window.add(end);
-  thread_local std::vector<int32_t> found;
+  thread_local std::vector<int32_t> found, before;
   thread_local std::vector<Point2> crossings;
+  cad::Box window;
+  before.clear();
+  if (a.windows > 0) {
+    alongWindow(from, to, len, reach / 8, window);
+    cb.doc().queryBox(window, before);
+    std::sort(before.begin(), before.end());
+  }
+  // The last window a line could need goes to the end whatever its length.
+  const bool last = a.windows + 1u == a.windowEnd.size();
+  a.whole = alongWindow(from, to, len, last ? std::numeric_limits<double>::infinity() : reach, window);
   found.clear();
-  cb.doc().queryBox(window.inflated(kRegionEndTol), found);
+  cb.doc().queryBox(window, found);
   std::sort(found.begin(), found.end());
   for (int32_t k : found) {
-    if (k == line || !isLine(cb, k) || std::find(a.seen.begin(), a.seen.end(), k) != a.seen.end()) continue;
-    a.seen.push_back(k);
+    if (k == line || !isLine(cb, k) || std::binary_search(before.begin(), before.end(), k)) continue;
     cb.GetIntersectPoint(line, k, kMaxCrossings, crossings);
     for (const Point2& q : crossings) {
       const double along = ((q.x - from.x) * (to.x - from.x) + (q.y - from.y) * (to.y - from.y)) / len;
       if (along >= -kRegionEndTol && along <= len + kRegionEndTol) a.crossings.push_back({k, q});
     }
   }
-  a.windowEnd.push_back(a.crossings.size());
-  a.whole = f >= 1;
-  if (a.whole) a.seen = {};
+  a.windowEnd[a.windows++] = uint32_t(a.crossings.size());
 }
 
 // Calls visit(k, q) for the lines k crossing `line` at points q on its part from `from` towards
@@ -182,12 +196,12 @@ void crossingsAlong(CadControl& cb, RegionCache* cache, int32_t line, Point2 fro
   const double len = std::hypot(to.x - from.x, to.y - from.y);
   if (!(len > 0)) return;
   RegionCache::Along local;
-  RegionCache::Along& a = cache ? cache->along[{line, from, to}] : local;
+  RegionCache::Along& a = cache ? cache->along(line, from, to) : local;
   double reach = kFirstReach;
   for (size_t i = 0;; ++i, reach *= 8) {
-    if (i == a.windowEnd.size()) lookUpWindow(cb, line, from, to, len, reach, a);
+    if (i == a.windows) lookUpWindow(cb, line, from, to, len, reach, a);
     for (size_t c = i ? a.windowEnd[i - 1] : 0; c < a.windowEnd[i]; ++c) visit(a.crossings[c].first, a.crossings[c].second);
-    if ((a.whole && i + 1 == a.windowEnd.size()) || done(reach)) return;
+    if ((a.whole && i + 1 == a.windows) || done(reach)) return;
   }
 }
 

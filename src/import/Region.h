@@ -8,9 +8,9 @@
 // and junctions come from window queries of the engine's spatial index, looking outwards from the
 // seed or the current junction in growing windows, so a step costs about the same in a plan of ten
 // lines or of a hundred thousand.
+#include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,21 +53,21 @@ bool Region_NextStep(cad::CadControl& cb, const std::vector<cad::Point2>& visite
 // would go into finding the same junctions again. Valid while the control's lines do not change.
 class RegionCache {
  public:
-  struct Key {
-    int32_t line = 0;
-    cad::Point2 from, to;  // the part of the line looked along, from a junction towards an end
-    friend bool operator==(const Key&, const Key&) = default;
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const;
-  };
   struct Along {
+    cad::Point2 from, to;  // the part of the line looked along, from a junction towards an end
     std::vector<std::pair<int32_t, cad::Point2>> crossings;  // (line, point), in the order met
-    std::vector<size_t> windowEnd;  // the crossings met in window i end at windowEnd[i]
-    std::vector<int32_t> seen;      // lines looked at so far (dropped once the last window is in)
-    bool whole = false;             // the last window looked up reaches the end
+    // The crossings met in window i end at windowEnd[i]: a window reaches 8 times as far as the one
+    // before it, so a line of any length takes at most 14.
+    std::array<uint32_t, 14> windowEnd{};
+    uint8_t windows = 0;  // windows looked up
+    bool whole = false;   // the last window looked up reaches the end
   };
-  std::unordered_map<Key, Along, KeyHash> along;
+  // The parts looked along on a line, made on first use. A line has a few junctions, so the parts
+  // are found by looking through its own list.
+  Along& along(int32_t line, cad::Point2 from, cad::Point2 to);
+
+ private:
+  std::vector<std::vector<Along>> byLine_;
 };
 
 // Why a trace gave no region.
