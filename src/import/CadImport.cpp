@@ -26,6 +26,7 @@
 #include "engine/layers/LayerTable.h"
 #include "engine/layers/UserAreaKeys.h"
 #include "finish/TakeoffFile.h"
+#include "import/JointLines.h"
 #include "import/Region.h"
 #include "import/RegionLines.h"
 #include "import/RegionSeeds.h"
@@ -266,6 +267,7 @@ Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progres
   segs.reserve(lines.size());
   for (const auto& [a, b] : lines) segs.push_back({a, b});
   cad::CadControl scratch;
+  if (f.dropJoints) r.jointLines = dropJointLines(segs);
   r.openingsClosed = closeOpenings(segs, f.maxGap);
   Region_LoadSegments(segs, scratch);
   if (progress && !progress(30)) {

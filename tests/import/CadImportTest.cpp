@@ -575,8 +575,8 @@ TEST(CadImportDialog, ReferenceAndRangePicks) {
 }
 
 // The survey drawing (about 19 000 wall lines, walks over large groups of lines that close no
-// room): the regions found with rooms of 1 000 to 30 000, as they were measured before the
-// tracing kept its crossings for the walks that follow.
+// room): the regions found with rooms of 1 000 to 30 000 and every line traced, as they were
+// measured before the tracing kept its crossings for the walks that follow.
 TEST(CadImportSamples, SurveyPlanRegionsStayAsMeasured) {
   NORV_REQUIRE_SAMPLE(path, "sfc/trendone9_survey_plan.sfc");
   cad::Document doc;
@@ -585,6 +585,7 @@ TEST(CadImportSamples, SurveyPlanRegionsStayAsMeasured) {
   import::WallFilter f;
   f.widthMin = f.heightMin = 1000;
   f.widthMax = f.heightMax = 30000;
+  f.dropJoints = false;
   const import::Regions r = import::findRegions(doc, f);
   EXPECT_EQ(r.wallLines, 18766);
   EXPECT_EQ(r.openingsClosed, 40);
