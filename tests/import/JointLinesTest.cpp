@@ -73,6 +73,28 @@ TEST(JointLines, BoardsLeaveTheRoomWholeAndTheWallBetweenRoomsSplits) {
   }
 }
 
+// Hatching at 45 degrees, 300 apart, over the right room: the room is traced without the lines
+// between the outermost two, which cut off the room's corners as triangles too narrow for rooms.
+TEST(JointLines, HatchingLeavesTheRoomWholeButItsCorners) {
+  std::vector<Line> lines = twoRooms();
+  // Lines x - y = k across the room 4 000..8 000 x 0..3 000, for k in (1 000, 8 000).
+  const double step = 300 * std::sqrt(2.0);
+  double first = 0, last = 0;
+  for (double k = 1000 + step; k < 8000; k += step) {
+    const double y1 = std::max(0.0, 4000 - k), y2 = std::min(3000.0, 8000 - k);
+    lines.push_back({y1 + k, y1, y2 + k, y2});
+    if (first == 0) first = k;
+    last = k;
+  }
+  int joints = 0;
+  const std::vector<double> rooms = roomAreas(lines, &joints);
+  ASSERT_EQ(rooms.size(), 2u);
+  const double corners = (std::pow(first - 1000, 2) + std::pow(8000 - last, 2)) / 2 / 1e6;
+  EXPECT_NEAR(rooms[0], 12 - corners, 0.01);
+  EXPECT_EQ(rooms[1], 12);
+  EXPECT_EQ(joints, int(lines.size() - twoRooms().size()) - 2);
+}
+
 // A room whose wall has its other face a board's width beyond the last board keeps that face:
 // the room does not grow into the wall.
 TEST(JointLines, TheWallBeyondTheLastBoardStays) {
