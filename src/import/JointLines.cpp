@@ -77,11 +77,15 @@ class Across {
 
 // Marks the lines of the inner levels of every run among lines of one direction, sorted by
 // offset. A run grows from each line in turn, to both sides, at the spacing to the nearest line
-// beside it: its levels are the lines beside the level before, one spacing further on.
+// beside it: its levels are the lines beside the level before, one spacing further on. The
+// inner lines of a run found grow no run again (it would be the same one), so that a family of
+// thousands of hatching lines is walked once, not once from each of its lines.
 template <class Spans>
 void markRuns(const std::vector<Parallel>& ls, std::vector<bool>& joint, Spans&& spans) {
   const Across across(ls);
+  std::vector<bool> inner(ls.size(), false);
   for (size_t i = 0; i < ls.size(); ++i) {
+    if (inner[i]) continue;
     const std::optional<double> next = across.nextOffset(i);
     if (!next) continue;
     const double spacing = *next - ls[i].offset;
@@ -113,7 +117,10 @@ void markRuns(const std::vector<Parallel>& ls, std::vector<bool>& joint, Spans&&
     const auto down = grow(-spacing), up = grow(spacing);
     if (int(down.size() + 1 + up.size()) < kMinRun) continue;
     auto mark = [&](const std::vector<size_t>& level) {
-      for (size_t l : level) joint[ls[l].seg] = joint[ls[l].seg] || spans(ls[l].seg);
+      for (size_t l : level) {
+        inner[l] = true;
+        joint[ls[l].seg] = joint[ls[l].seg] || spans(ls[l].seg);
+      }
     };
     // All but the outermost level on each side.
     for (size_t k = 0; k + 1 < down.size(); ++k) mark(down[k]);
