@@ -50,7 +50,7 @@ bool parseList(const std::string& s, std::vector<double>& out) {
 
 const char* kUsage =
     "IN OUT.FDR [--layer NAME ...] [--color N ...] [--line-type N ...] [--width N ...] [--min-length MM] "
-    "[--window X1,Y1,X2,Y2] [--size MIN,MAX] [--min-width MM] [--gap MM] [--floor NAME]";
+    "[--window X1,Y1,X2,Y2] [--size MIN,MAX] [--min-width MM] [--gap MM] [--joints drop|keep] [--floor NAME]";
 
 // A region in the report: its area in square metres (drawing units are millimetres) and box.
 std::string regionJson(const std::vector<cad::Point2>& outline) {
@@ -65,7 +65,8 @@ std::string regionJson(const std::vector<cad::Point2>& outline) {
 // plan (`made` null) nothing was written.
 void report(const import::Regions& regions, const import::PlanResult& plan, const import::PlanResult* made,
             const std::string& out, const std::string& dataFile) {
-  std::cout << "{\"wall_lines\": " << regions.wallLines << ", \"openings_closed\": " << regions.openingsClosed
+  std::cout << "{\"wall_lines\": " << regions.wallLines << ", \"joint_lines\": " << regions.jointLines
+            << ", \"openings_closed\": " << regions.openingsClosed
             << ", \"regions\": " << regions.outlines.size() << ", \"rooms\": " << (made ? made->rooms : 0)
             << ", \"overlap_changes\": " << plan.overlapChanges << ", \"surrounding\": " << regions.surrounding
             << ",\n \"kept\": [";
@@ -132,6 +133,9 @@ int runImportCad(const std::vector<std::string>& args) {
       } else if (a == "--gap") {
         if (!parseNumber(v, f.maxGap) || f.maxGap < 0)
           return cli::fail("--gap wants the widest opening to close in drawing units, not \"" + v + "\"");
+      } else if (a == "--joints") {
+        if (v != "drop" && v != "keep") return cli::fail("--joints wants drop or keep, not \"" + v + "\"");
+        f.dropJoints = v == "drop";
       } else if (a == "--floor") {
         floor = v;
       } else {

@@ -27,6 +27,7 @@
 #include "engine/layers/UserAreaKeys.h"
 #include "finish/TakeoffFile.h"
 #include "import/FilterLists.h"
+#include "import/JointLines.h"
 #include "import/Region.h"
 #include "import/RegionLines.h"
 #include "import/RegionSeeds.h"
@@ -266,6 +267,7 @@ Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progres
   segs.reserve(lines.size());
   for (const auto& [a, b] : lines) segs.push_back({a, b});
   cad::CadControl scratch;
+  if (f.dropJoints) r.jointLines = dropJointLines(segs);
   r.openingsClosed = closeOpenings(segs, f.maxGap);
   Region_LoadSegments(segs, scratch);
   if (progress && !progress(30)) {
@@ -277,6 +279,7 @@ Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progres
   SeedCover cover(scratch.doc(), seeds);
 
   std::vector<std::vector<cad::Point2>> traced;
+  RegionCache crossings;
   cad::SpatialIndex boxes;  // of the regions taken
   std::vector<int32_t> near;
   int lastPct = 30;
@@ -292,7 +295,7 @@ Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progres
     }
     if (cover.covered(k)) continue;
     const cad::Point2 s = seeds[k].at;
-    RegionTrace t = Region_TraceDetail(scratch, s.x, s.y, importMaxSteps(segs.size()), 1);
+    RegionTrace t = Region_TraceDetail(scratch, s.x, s.y, importMaxSteps(segs.size()), 1, &crossings);
     cover.cover(t);
     if (t.status != RegionStatus::Closed || t.outline.size() < 4 || !cad::PointInPoly(s.x, s.y, t.outline)) continue;
     ++r.traced;

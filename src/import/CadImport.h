@@ -48,6 +48,8 @@ struct WallFilter {
   // Openings (doors, windows) up to this wide between wall ends that face each other are closed
   // (closeOpenings); 0 closes none.
   double maxGap = kDefaultMaxGap;
+  // Flooring, tatami and hatching lines (JointLines.h) are left out of the tracing.
+  bool dropJoints = true;
 };
 
 // Progress in percent; returning false cancels.
@@ -66,6 +68,7 @@ struct Regions {
   int narrow = 0;         // regions narrower than the minimum width
   int surrounding = 0;    // regions round others: the outside of a building, a sheet frame
   int openingsClosed = 0; // wall lines carried across an opening (see closeOpenings)
+  int jointLines = 0;     // flooring, tatami and hatching lines left out (JointLines.h)
   std::vector<std::string> unknownLayers;  // filter layers the drawing does not have
   bool cancelled = false;
 };
@@ -95,7 +98,8 @@ int importMaxSteps(size_t lines);
 // below the middle of every piece of a line between its crossings that runs more than 10 across.
 std::vector<cad::Point2> regionSeeds(const cad::Document& lines);
 
-// Traces the regions round the wall lines, each once (RegionSeeds.h): a region is taken when it
+// Traces the regions round the wall lines, joint lines left out (JointLines.h) and openings closed,
+// each once (RegionSeeds.h): a region is taken when it
 // contains its seed and is not a taken one again (box within 10 round the same seed); which of
 // them are rooms is decided as RoomChoice.h describes.
 Regions findRegions(const cad::Document& doc, const WallFilter& f, const Progress& progress = {});

@@ -127,43 +127,88 @@ int awayEnds(Point2 p, Point2 a, Point2 b, Point2 ends[2]) {
   return 2;
 }
 
+}  // namespace
+
+RegionCache::Along& RegionCache::along(int32_t line, Point2 from, Point2 to) {
+  const size_t i = size_t(std::max(line, 0));
+  if (i >= byLine_.size()) byLine_.resize(i + 1);
+  // A walk holds the part of one line while it makes parts of the lines crossing it: those
+  // lists grow, the one of the part held does not, and the part stays where it is.
+  for (Along& a : byLine_[i])
+    if (a.from == from && a.to == to) return a;
+  return byLine_[i].emplace_back(Along{from, to});
+}
+
+namespace {
+
+constexpr double kFirstReach = 500;  // the first window along a line; each next one is 8 times longer
+
+// The window along `line` from `from` towards `to` (len apart) that reaches `reach` from `from`, as
+// looked up in the spatial index, and whether it reaches the end.
+bool alongWindow(Point2 from, Point2 to, double len, double reach, cad::Box& window) {
+  const double f = std::min(reach / len, 1.0);
+  window = cad::Box{};
+  window.add(from);
+  window.add(Point2{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+  window = window.inflated(kRegionEndTol);
+  return f >= 1;
+}
+
+// Looks up the next window of `a`, reaching `reach`: the lines whose boxes meet it and did not
+// meet the window before it (which it holds), by number, with their crossings on the part of
+// `line` from `from` to `to`.
+void lookUpWindow(const CadControl& cb, int32_t line, Point2 from, Point2 to, double len, double reach,
+                  RegionCache::Along& a) {
+  thread_local std::vector<int32_t> found, before;
+  thread_local std::vector<Point2> crossings;
+  cad::Box window;
+  before.clear();
+  if (a.windows > 0) {
+    alongWindow(from, to, len, reach / 8, window);
+    cb.doc().queryBox(window, before);
+    std::sort(before.begin(), before.end());
+  }
+  // The last window a line could need goes to the end whatever its length.
+  const bool last = a.windows + 1u == a.windowEnd.size();
+  a.whole = alongWindow(from, to, len, last ? std::numeric_limits<double>::infinity() : reach, window);
+  found.clear();
+  cb.doc().queryBox(window, found);
+  std::sort(found.begin(), found.end());
+  for (int32_t k : found) {
+    if (k == line || !isLine(cb, k) || std::binary_search(before.begin(), before.end(), k)) continue;
+    cb.GetIntersectPoint(line, k, kMaxCrossings, crossings);
+    for (const Point2& q : crossings) {
+      const double along = ((q.x - from.x) * (to.x - from.x) + (q.y - from.y) * (to.y - from.y)) / len;
+      if (along >= -kRegionEndTol && along <= len + kRegionEndTol) a.crossings.push_back({k, q});
+    }
+  }
+  a.windowEnd[a.windows++] = uint32_t(a.crossings.size());
+}
+
 // Calls visit(k, q) for the lines k crossing `line` at points q on its part from `from` towards
 // `to`, looking in windows of growing length from `from` through the spatial index, and stops
 // after the first window for which done(reach) holds: a search for the nearest junction on a long
-// wall looks at the lines near its start, not at every line the wall crosses.
+// wall looks at the lines near its start, not at every line the wall crosses. With a cache, the
+// windows looked up once are kept: the walks of a plan come along the same lines again and again.
 template <class Visit, class Done>
-void crossingsAlong(CadControl& cb, int32_t line, Point2 from, Point2 to, Visit&& visit, Done&& done) {
+void crossingsAlong(CadControl& cb, RegionCache* cache, int32_t line, Point2 from, Point2 to, Visit&& visit,
+                    Done&& done) {
   const double len = std::hypot(to.x - from.x, to.y - from.y);
   if (!(len > 0)) return;
-  const cad::Document& doc = cb.doc();
-  std::vector<int32_t> found, seen;
-  std::vector<Point2> crossings;
-  for (double reach = 500;; reach *= 8) {
-    const double f = std::min(reach / len, 1.0);
-    const Point2 end{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
-    cad::Box window;
-    window.add(from);
-    window.add(end);
-    found.clear();
-    doc.queryBox(window.inflated(kRegionEndTol), found);
-    std::sort(found.begin(), found.end());
-    for (int32_t k : found) {
-      if (k == line || !isLine(cb, k) || std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
-      seen.push_back(k);
-      cb.GetIntersectPoint(line, k, kMaxCrossings, crossings);
-      for (const Point2& q : crossings) {
-        const double along = ((q.x - from.x) * (to.x - from.x) + (q.y - from.y) * (to.y - from.y)) / len;
-        if (along >= -kRegionEndTol && along <= len + kRegionEndTol) visit(k, q);
-      }
-    }
-    if (f >= 1 || done(reach)) return;
+  RegionCache::Along local;
+  RegionCache::Along& a = cache ? cache->along(line, from, to) : local;
+  double reach = kFirstReach;
+  for (size_t i = 0;; ++i, reach *= 8) {
+    if (i == a.windows) lookUpWindow(cb, line, from, to, len, reach, a);
+    for (size_t c = i ? a.windowEnd[i - 1] : 0; c < a.windowEnd[i]; ++c) visit(a.crossings[c].first, a.crossings[c].second);
+    if ((a.whole && i + 1 == a.windows) || done(reach)) return;
   }
 }
 
 // The largest turn from `dir` onto the line at p, over the directions away from p that lead to
 // another junction; nullopt when none does (the line is a dead end from p). A piece of line that
 // only pokes out past p (a wall stub, a jamb line running into the room) is thus never taken.
-std::optional<double> leadingTurn(CadControl& cb, Point2 dir, Point2 p, int32_t line) {
+std::optional<double> leadingTurn(CadControl& cb, RegionCache* cache, Point2 dir, Point2 p, int32_t line) {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   if (!cb.doc().GetLineData(line, x1, y1, x2, y2)) return std::nullopt;
   Point2 ends[2];
@@ -172,7 +217,7 @@ std::optional<double> leadingTurn(CadControl& cb, Point2 dir, Point2 p, int32_t 
   for (int h = 0; h < count; ++h) {
     bool leads = false;
     crossingsAlong(
-        cb, line, p, ends[h], [&](int32_t, Point2 q) { leads = leads || manhattan(q, p) >= kRegionJunctionTol; },
+        cb, cache, line, p, ends[h], [&](int32_t, Point2 q) { leads = leads || manhattan(q, p) >= kRegionJunctionTol; },
         [&](double) { return leads; });
     if (leads) {
       const double t = cad::GetTwoVectAngle(dir.x, dir.y, ends[h].x - p.x, ends[h].y - p.y);
@@ -234,7 +279,7 @@ class VisitedSet {
 };
 
 template <class Visited, class DeadEnd>
-bool nextStep(CadControl& cb, Visited&& isVisited, int32_t line, double x, double y, Point2 dir, int32_t& next,
+bool nextStep(CadControl& cb, RegionCache* cache, Visited&& isVisited, int32_t line, double x, double y, Point2 dir, int32_t& next,
               std::vector<Point2>& pts, DeadEnd&& isDeadEnd) {
   next = 0;
   pts.clear();
@@ -249,7 +294,7 @@ bool nextStep(CadControl& cb, Visited&& isVisited, int32_t line, double x, doubl
     Candidate cand{k, p, 0, 0};
     int side = 0;
     if (!Region_StepInfo(cb, line, x, y, p.x, p.y, dir, cand.dist, side)) return;
-    const std::optional<double> turn = leadingTurn(cb, {p.x - x, p.y - y}, p, k);
+    const std::optional<double> turn = leadingTurn(cb, cache, {p.x - x, p.y - y}, p, k);
     if (!turn) return;
     cand.turn = *turn;
     Candidate& b = best[side];
@@ -282,7 +327,7 @@ bool nextStep(CadControl& cb, Visited&& isVisited, int32_t line, double x, doubl
       if ((dir.x * (end.y - y) - dir.y * (end.x - x) >= 0 ? 0 : 1) != side) continue;
       // Once a junction with a left turn is found, junctions farther than it (and the tolerance)
       // cannot win.
-      crossingsAlong(cb, line, c, end, consider,
+      crossingsAlong(cb, cache, line, c, end, consider,
                      [&](double reach) { return forwardSeen[side] && best[side].dist + kRegionJunctionTol < reach; });
     }
   }
@@ -298,7 +343,7 @@ bool nextStep(CadControl& cb, Visited&& isVisited, int32_t line, double x, doubl
 bool Region_NextStep(CadControl& cb, const std::vector<Point2>& visited, int32_t line, double x, double y,
                      Point2 dir, int32_t& next, std::vector<Point2>& pts, const std::vector<int32_t>& deadEnds) {
   return nextStep(
-      cb,
+      cb, nullptr,
       [&](Point2 p) {
         return std::any_of(visited.begin(), visited.end(),
                            [&](const Point2& v) { return manhattan(p, v) < kRegionJunctionTol; });
@@ -313,7 +358,8 @@ bool encloses(const RegionTrace& t, double x, double y) {
   return t.status == RegionStatus::Closed && t.outline.size() >= 4 && cad::PointInPoly(x, y, t.outline);
 }
 
-RegionTrace traceFrom(CadControl& cb, double x, double y, int maxSteps, std::vector<int32_t>& loose) {
+RegionTrace traceFrom(CadControl& cb, double x, double y, int maxSteps, std::vector<int32_t>& loose,
+                      RegionCache* cache) {
   RegionTrace r;
   int32_t start = 0;
   if (!Region_FindStartLine(cb, x, y, start, loose)) return r;
@@ -343,7 +389,7 @@ RegionTrace traceFrom(CadControl& cb, double x, double y, int maxSteps, std::vec
     int32_t next = 0;
     if (tries >= maxTries ||
         !nextStep(
-            cb, [&](Point2 p) { return visited.near(p); }, s.line, s.cur.x, s.cur.y, s.dir, next, step,
+            cb, cache, [&](Point2 p) { return visited.near(p); }, s.line, s.cur.x, s.cur.y, s.dir, next, step,
             [&](int32_t k) { return deadEnds.count(k) > 0; })) {
       // Everything ahead is visited: a walk round a start line that leads nowhere closes where
       // it meets its first junction again.
@@ -394,15 +440,16 @@ RegionTrace traceFrom(CadControl& cb, double x, double y, int maxSteps, std::vec
 
 }  // namespace
 
-RegionTrace Region_TraceDetail(CadControl& cb, double x, double y, int maxSteps, int startLines) {
+RegionTrace Region_TraceDetail(CadControl& cb, double x, double y, int maxSteps, int startLines,
+                               RegionCache* cache) {
   if (!std::isfinite(x) || !std::isfinite(y)) return {};
   // A start line that leads nowhere, or only round something else (a loose line or a fitting in
   // the room), is passed over for the next nearest one.
   std::vector<int32_t> tried;
-  RegionTrace first = traceFrom(cb, x, y, maxSteps, tried);
+  RegionTrace first = traceFrom(cb, x, y, maxSteps, tried, cache);
   for (int attempt = 1; attempt < startLines && !encloses(first, x, y); ++attempt) {
     if (first.status == RegionStatus::NoLine || first.status == RegionStatus::SeedOnLine) break;
-    RegionTrace again = traceFrom(cb, x, y, maxSteps, tried);
+    RegionTrace again = traceFrom(cb, x, y, maxSteps, tried, cache);
     if (again.status == RegionStatus::NoLine) break;
     if (encloses(again, x, y)) return again;
   }

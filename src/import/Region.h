@@ -8,8 +8,10 @@
 // and junctions come from window queries of the engine's spatial index, looking outwards from the
 // seed or the current junction in growing windows, so a step costs about the same in a plan of ten
 // lines or of a hundred thousand.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/CadControl.h"
@@ -46,6 +48,28 @@ bool Region_NextStep(cad::CadControl& cb, const std::vector<cad::Point2>& visite
                      double y, cad::Point2 dir, int32_t& next, std::vector<cad::Point2>& pts,
                      const std::vector<int32_t>& deadEnds = {});
 
+// The crossings along the lines of one scratch control, kept once looked up for the walks that
+// follow: the import walks thousands of times over the same lines, and most of a walk's time
+// would go into finding the same junctions again. Valid while the control's lines do not change.
+class RegionCache {
+ public:
+  struct Along {
+    cad::Point2 from, to;  // the part of the line looked along, from a junction towards an end
+    std::vector<std::pair<int32_t, cad::Point2>> crossings;  // (line, point), in the order met
+    // The crossings met in window i end at windowEnd[i]: a window reaches 8 times as far as the one
+    // before it, so a line of any length takes at most 14.
+    std::array<uint32_t, 14> windowEnd{};
+    uint8_t windows = 0;  // windows looked up
+    bool whole = false;   // the last window looked up reaches the end
+  };
+  // The parts looked along on a line, made on first use. A line has a few junctions, so the parts
+  // are found by looking through its own list.
+  Along& along(int32_t line, cad::Point2 from, cad::Point2 to);
+
+ private:
+  std::vector<std::vector<Along>> byLine_;
+};
+
 // Why a trace gave no region.
 enum class RegionStatus {
   Closed,       // the outline came back to its start line
@@ -75,9 +99,10 @@ struct RegionTrace {
 // most once, so the walk stays bounded.
 //
 // The import traces from seeds beside the lines, whose nearest line is their own, and every
-// region from some seed: it tries one start line only (`startLines`).
+// region from some seed: it tries one start line only (`startLines`), and keeps the crossings it
+// looks up for the next walks in `cache`; the walks are the same with or without it.
 RegionTrace Region_TraceDetail(cad::CadControl& cb, double x, double y, int maxSteps = kRegionMaxSteps,
-                               int startLines = kRegionStartLines);
+                               int startLines = kRegionStartLines, RegionCache* cache = nullptr);
 
 // The main entry: true with the outline (n points, first and last equal) when a region was
 // traced, closed or cut off after the last step (callers keep outlines that contain their seed).

@@ -245,6 +245,7 @@ StructRooms structRooms(const cad::Document& doc, int floor, double minSize, dou
   std::vector<std::vector<Point2>> traced;
   const std::vector<RegionSeed> seeds = regionSeedPieces(scratch.doc());
   SeedCover cover(scratch.doc(), seeds);
+  RegionCache crossings;
   for (size_t k = 0; k < seeds.size(); ++k) {
     if (progress && !progress(int(double(k) / double(seeds.size()) * 60))) {
       if (cancelled) *cancelled = true;
@@ -252,7 +253,7 @@ StructRooms structRooms(const cad::Document& doc, int floor, double minSize, dou
     }
     if (cover.covered(k)) continue;
     const Point2 seed = seeds[k].at;
-    RegionTrace t = Region_TraceDetail(scratch, seed.x, seed.y, importMaxSteps(axes.size()), 1);
+    RegionTrace t = Region_TraceDetail(scratch, seed.x, seed.y, importMaxSteps(axes.size()), 1, &crossings);
     cover.cover(t);
     if (t.status != RegionStatus::Closed || t.outline.size() < 4 || !cad::PointInPoly(seed.x, seed.y, t.outline))
       continue;

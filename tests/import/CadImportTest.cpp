@@ -861,3 +861,35 @@ TEST(CadImportDialog, ReferenceAndRangePicks) {
   EXPECT_TRUE(dlg.click(2000, 1500, 1));
   EXPECT_EQ(dlg.GetAreaCount(), 0);
 }
+
+// The survey drawing (about 19 000 wall lines, walks over large groups of lines that close no
+// room): the regions found with rooms of 1 000 to 30 000 and every line traced, as they were
+// measured before the tracing kept its crossings for the walks that follow.
+TEST(CadImportSamples, SurveyPlanRegionsStayAsMeasured) {
+  NORV_REQUIRE_SAMPLE(path, "sfc/trendone9_survey_plan.sfc");
+  cad::Document doc;
+  std::string err;
+  ASSERT_TRUE(import::loadCadDrawing(path.string(), doc, err)) << err;
+  import::WallFilter f;
+  f.widthMin = f.heightMin = 1000;
+  f.widthMax = f.heightMax = 30000;
+  f.dropJoints = false;
+  const import::Regions r = import::findRegions(doc, f);
+  EXPECT_EQ(r.wallLines, 18766);
+  EXPECT_EQ(r.openingsClosed, 40);
+  EXPECT_EQ(r.outlines.size(), 110u);
+  std::map<import::DropReason, int> dropped;
+  for (const import::DroppedRegion& d : r.dropped) ++dropped[d.reason];
+  EXPECT_EQ(dropped, (std::map<import::DropReason, int>{{import::DropReason::OutOfSize, 412},
+                                                        {import::DropReason::TooNarrow, 13},
+                                                        {import::DropReason::InsideRoom, 6},
+                                                        {import::DropReason::Encloses, 2}}));
+  double area = 0;
+  size_t edges = 0;
+  for (const auto& o : r.outlines) {
+    area += import::outlineArea(o);
+    edges += o.size() - 1;
+  }
+  EXPECT_NEAR(area / 1e6, 2860.966241, 1e-5);
+  EXPECT_EQ(edges, 1379u);
+}
