@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -58,7 +59,30 @@ void labelNumber(cad::Document& d, int32_t text, int edge) {
 // across the next wall nor cover those of the edges beside it.
 class LabelPlacer {
  public:
-  LabelPlacer(const cad::CadControl& view, const std::vector<int32_t>& outline) : view_(view), outline_(outline) {}
+  // The room's outline is flattened once: every label tests several corners against it, and
+  // chaining the outline anew for each test made a round room of 2 000 edges take seconds.
+  LabelPlacer(const cad::CadControl& view, const std::vector<int32_t>& outline) {
+    std::vector<const cad::Element*> es;
+    for (int32_t n : outline) {
+      const cad::Element* e = view.doc().DrawElement(n);
+      if (!e) return;
+      es.push_back(e);
+    }
+    if (const auto path = cad::chainElements(es)) room_ = cad::flattenPath(*path, 1.0);
+    indexBands();
+  }
+
+  // Whether (x, y) lies inside the room, as CadControl::PointInElm tells it: the crossings of a
+  // ray, counted over the edges of the band that holds y only.
+  bool inside(double x, double y) const {
+    if (bands_.empty() || !(y >= y0_ && y < y1_)) return false;
+    bool in = false;
+    for (const uint32_t i : bands_[bandOf(y)]) {
+      const Point2 &a = room_[i], &b = room_[i == 0 ? room_.size() - 1 : i - 1];
+      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+  }
 
   // A box of w x h turned by `angle`, wanted at p: p itself if it fits, else the nearest fitting
   // place moved along the edge (`along`) either way and further into the room (`inward`), by
@@ -97,14 +121,33 @@ class LabelPlacer {
   std::optional<cad::Box> boxIfFree(Point2 q, double w, double h, double angle) const {
     const auto [pts, box] = corners(q, w, h, angle);
     for (const Point2& c : pts)
-      if (!view_.PointInElm(c.x, c.y, outline_)) return std::nullopt;
+      if (!inside(c.x, c.y)) return std::nullopt;
     for (const cad::Box& b : placed_)
       if (b.intersects(box)) return std::nullopt;
     return box;
   }
 
-  const cad::CadControl& view_;
-  const std::vector<int32_t>& outline_;
+  // Each edge i (from vertex i-1 to i) listed in every horizontal band its height range meets.
+  void indexBands() {
+    if (room_.size() < 3) return;
+    double lo = room_[0].y, hi = lo;
+    for (const Point2& p : room_) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+    const size_t n = std::max<size_t>(1, room_.size() / 8);
+    y0_ = lo;
+    y1_ = hi;
+    bandH_ = hi > lo ? (hi - lo) / double(n) : 1.0;
+    bands_.assign(n, {});
+    for (size_t i = 0; i < room_.size(); ++i) {
+      const Point2 &a = room_[i], &b = room_[i == 0 ? room_.size() - 1 : i - 1];
+      for (size_t k = bandOf(std::min(a.y, b.y)); k <= bandOf(std::max(a.y, b.y)); ++k) bands_[k].push_back(uint32_t(i));
+    }
+  }
+
+  size_t bandOf(double y) const { return std::min(bands_.size() - 1, size_t(std::max(0.0, (y - y0_) / bandH_))); }
+
+  std::vector<Point2> room_;
+  std::vector<std::vector<uint32_t>> bands_;
+  double y0_ = 0, y1_ = 0, bandH_ = 1;
   std::vector<cad::Box> placed_;
 };
 
@@ -252,7 +295,7 @@ void Area_DrawLineNumber(cad::CadControl& view, const std::vector<int32_t>& elms
       // round is told by a probe.
       inward = a - 90;
       const Point2 probe = cad::GetAngPos(m.x, m.y, inward, std::min(len, 1.0));
-      if (!view.PointInElm(probe.x, probe.y, elms)) inward = a + 90;
+      if (!labels.inside(probe.x, probe.y)) inward = a + 90;
     } else if (e->type == cad::ElmType::Arc) {
       double cx, cy, r, s, en;
       d.GetArcData(elms[i], cx, cy, r, s, en);
@@ -263,7 +306,7 @@ void Area_DrawLineNumber(cad::CadControl& view, const std::vector<int32_t>& elms
       const double h = Area_GetTextHeight(view);
       // Towards the centre or away from it, whichever side the room is on.
       const Point2 out = cad::GetAngPos(cx, cy, mid, r + h / 2);
-      inward = view.PointInElm(out.x, out.y, elms) ? mid : mid + 180;
+      inward = labels.inside(out.x, out.y) ? mid : mid + 180;
       a = mid + 90;
       len = edgeLength(d, elms[i]);
     } else {
