@@ -1,10 +1,9 @@
 // Drawing of area outlines and their edge labels.
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <optional>
 #include <string>
 
+#include "area/outline/LabelPlacer.h"
 #include "area/outline/NumberText.h"
 #include "area/outline/Outline.h"
 #include "area/outline/PathOf.h"
@@ -52,61 +51,6 @@ void lengthSettings(cad::CadControl& view, double angle) {
 void labelNumber(cad::Document& d, int32_t text, int edge) {
   if (text) d.SetUserAreaInt(text, 0, int16_t(edge));
 }
-
-// Places the labels of one room's edges: each where its whole box lies in the room and clear of
-// the labels placed before it, so that the labels of a short edge in a corner neither stick out
-// across the next wall nor cover those of the edges beside it.
-class LabelPlacer {
- public:
-  LabelPlacer(const cad::CadControl& view, const std::vector<int32_t>& outline) : view_(view), outline_(outline) {}
-
-  // A box of w x h turned by `angle`, wanted at p: p itself if it fits, else the nearest fitting
-  // place moved along the edge (`along`) either way and further into the room (`inward`), by
-  // quarter box sizes; p when nothing fits.
-  Point2 place(Point2 p, double along, double inward, double w, double h, double angle) {
-    const double step = std::max(w, h) / 4;
-    for (int ring = 0; ring <= 6; ++ring)
-      for (int deeper = 0; deeper <= ring; ++deeper) {
-        const int shift = ring - deeper;
-        for (int sign : {1, -1}) {
-          Point2 q = cad::GetAngPos(p.x, p.y, along, sign * shift * step);
-          q = cad::GetAngPos(q.x, q.y, inward, deeper * step);
-          if (const auto b = boxIfFree(q, w, h, angle)) {
-            placed_.push_back(*b);
-            return q;
-          }
-          if (shift == 0) break;
-        }
-      }
-    placed_.push_back(corners(p, w, h, angle).second);
-    return p;
-  }
-
- private:
-  static std::pair<std::array<Point2, 4>, cad::Box> corners(Point2 q, double w, double h, double angle) {
-    const double a = angle * cad::kPi / 180, c = std::cos(a), s = std::sin(a);
-    std::array<Point2, 4> pts;
-    cad::Box box;
-    int i = 0;
-    for (const auto& [dx, dy] : {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}}) {
-      pts[size_t(i++)] = {q.x + dx * c - dy * s, q.y + dx * s + dy * c};
-      box.add(pts[size_t(i - 1)]);
-    }
-    return {pts, box};
-  }
-  std::optional<cad::Box> boxIfFree(Point2 q, double w, double h, double angle) const {
-    const auto [pts, box] = corners(q, w, h, angle);
-    for (const Point2& c : pts)
-      if (!view_.PointInElm(c.x, c.y, outline_)) return std::nullopt;
-    for (const cad::Box& b : placed_)
-      if (b.intersects(box)) return std::nullopt;
-    return box;
-  }
-
-  const cad::CadControl& view_;
-  const std::vector<int32_t>& outline_;
-  std::vector<cad::Box> placed_;
-};
 
 // The labels of one edge, both inside the room so that a neighbour's labels on the shared wall
 // stay on the other side: the number next to the edge, the length further in. An edge shorter
@@ -234,9 +178,13 @@ bool Area_DrawPoint(cad::CadControl& view, std::vector<double>& x, std::vector<d
 }
 
 void Area_DrawLineNumber(cad::CadControl& view, const std::vector<int32_t>& elms) {
+  LabelPlacer labels(view, elms);
+  Area_DrawLineNumber(view, elms, labels);
+}
+
+void Area_DrawLineNumber(cad::CadControl& view, const std::vector<int32_t>& elms, LabelPlacer& labels) {
   cad::Document& d = view.doc();
   const Decimals dec = decimalsOf(d);
-  LabelPlacer labels(view, elms);
   for (size_t i = 0; i < elms.size(); ++i) {
     const cad::Element* e = d.DrawElement(elms[i]);
     if (!e) continue;
