@@ -95,8 +95,11 @@ bool queryUnload(cmd::Shell& shell) {
   v.CBView.SetDrawLock(true);
   v.CBView.ClearSelect();
   v.CBView.SetDrawLock(false);
-  if (!document::saveDrawingFile(v, *path)) return false;
-  document::writeTakeoffFile(v);
+  if (!document::saveOpenDrawing(v, *path)) return false;
+  // The drawing is safe but its takeoff data file is not (the writer said why): closing now is the
+  // user's choice, never taken as if everything were saved.
+  if (!document::writeTakeoffFile(v))
+    return ui::MsgBox(kTakeoffUnsavedQuestion, ui::Buttons::YesNo, {}, ui::Icon::Exclamation) == ui::Answer::Yes;
   return true;
 }
 
