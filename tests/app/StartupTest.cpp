@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/lifecycle/OpenDrawing.h"
+#include "common/AppFixture.h"
 #include "common/ProgramFolder.h"
 #include "common/Samples.h"
 #include "document/settings/Folders.h"
@@ -30,18 +31,7 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstEnds) {
   EXPECT_TRUE(third.acquired());
 }
 
-struct StartupTest : ::testing::Test {
-  testutil::ProgramFolder folder;
-  testutil::TempDir& home = folder.home;
-  cmd::Shell shell;
-  ui::ScriptedUi port;
-  std::unique_ptr<ui::PortScope> scope;
-  void SetUp() override {
-    ASSERT_TRUE(folder.ready()) << folder.error();
-    scope = std::make_unique<ui::PortScope>(port);
-    app::connectServices(shell);
-  }
-};
+using StartupTest = testutil::AppFixture;
 
 TEST_F(StartupTest, StartsInPlanViewWithoutDrawing) {
   diag::Capture cap;

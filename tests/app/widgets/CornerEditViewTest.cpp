@@ -7,29 +7,15 @@
 #include <QToolButton>
 #include <cstdlib>
 
-#include "app/Commands.h"
-#include "app/Startup.h"
 #include "app/widgets/MainWindow.h"
 #include "area/vertex/CornerEditCommand.h"
-#include "common/ProgramFolder.h"
+#include "common/WindowFixture.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/records/RoomRecord.h"
-#include "engine/cmd/Shell.h"
-#include "engine/ui/ScriptedUi.h"
 
 namespace {
 
-struct CornerEditView : ::testing::Test {
-  testutil::ProgramFolder folder;
-  cmd::Shell shell;
-  ui::ScriptedUi port;
-  std::unique_ptr<ui::PortScope> scope;
-  void SetUp() override {
-    ASSERT_TRUE(folder.ready()) << folder.error();
-    scope = std::make_unique<ui::PortScope>(port);
-    app::registerAllCommands(shell.table);
-    app::connectServices(shell);
-  }
+struct CornerEditView : testutil::WindowFixture {
   void click(double x, double y) {
     shell.events.mouseMove(0, x, y);
     shell.events.buttonDown(0, 1, x, y, 0);
@@ -44,11 +30,7 @@ struct CornerEditView : ::testing::Test {
 
 TEST_F(CornerEditView, PointerCornerAndRebuiltRoomAreShown) {
   app::MainWindow w(shell);
-  app::initialiseShell(shell);
-  w.resize(1280, 800);
-  w.show();
-  ASSERT_TRUE(document::IO_InitFileLoad(shell.frmVertView));
-  shell.frmMain.SetMenuVisible(1);
+  openEmptyPlan(w, 1280, 800);
   cad::CadControl& plan = shell.frmVertView.CBView;
   plan.SetViewArea(-1500, -1500, 9000, 5000);
   QApplication::processEvents();
