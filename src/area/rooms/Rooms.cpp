@@ -170,11 +170,9 @@ bool Din_GetFinClassCode(const std::vector<std::string>& lines, const std::strin
 
 // ---- labels and layers ------------------------------------------------------------------------------
 
-namespace {
-// Moves a room's name label to the free place of its room nearest to where it stands: inside the
-// outline and clear of the room's other labels, so that in a narrow corridor the name neither
-// covers the edge labels nor reaches across a wall to a neighbour's. A label that fits stays.
-void placeNameLabel(cad::CadControl& plan, const std::string& group, int32_t label) {
+// In a narrow corridor the name so neither covers the edge labels nor reaches across a wall to a
+// neighbour's.
+void Din_PlaceRoomName(cad::CadControl& plan, const std::string& group, int32_t label) {
   cad::Document& doc = plan.doc();
   const cad::Element* name = doc.DrawElement(label);
   std::vector<int32_t> outline;
@@ -189,7 +187,6 @@ void placeNameLabel(cad::CadControl& plan, const std::string& group, int32_t lab
   const auto free = labels.placeFree(at, box.width(), box.height());
   if (free && (free->x != at.x || free->y != at.y)) doc.EditMove({label}, at.x, at.y, 0, 1, false, free->x, free->y);
 }
-}  // namespace
 
 bool Din_ChgRoomName(cad::CadControl& plan, const std::string& cGroup, const std::string& cNewName) {
   cad::Document& doc = plan.doc();
@@ -220,7 +217,7 @@ bool Din_ChgRoomName(cad::CadControl& plan, const std::string& cGroup, const std
   if (fresh && doc.SetGroup({fresh}, cGroup)) {
     doc.SetUserAreaInt(fresh, 0, 0);
     doc.Delete({label});
-    placeNameLabel(plan, cGroup, fresh);
+    Din_PlaceRoomName(plan, cGroup, fresh);
   }
   doc.PopAttr();
   doc.SetCurrentGroup(oldGroup);
@@ -388,7 +385,7 @@ bool Din_AddRoom(cmd::MainWindowModel* main, cad::CadControl& plan, const NewRoo
   ts.textColor = room.color;
   ts.frameColor = room.color;
   Area_DrawLineNumber(plan, room.outline);
-  if (name) placeNameLabel(plan, room.group, name);
+  if (name) Din_PlaceRoomName(plan, room.group, name);
   if (room.layerOrder) Din_SetLayerOrder(plan);
   doc.PopAttr();
   doc.SetCurrentGroup(oldGroup);
