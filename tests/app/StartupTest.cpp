@@ -81,8 +81,9 @@ TEST_F(StartupTest, AnUnwrittenTakeoffFileOnCloseIsToldAndClosesOnlyWhenTheUserS
   document::openDrawing() = {};
   ASSERT_TRUE(document::hasTakeoffWriter());
   std::filesystem::create_directory(home.file("TAVDataplan.dat"));
+  shell.frmVertView.CBView.doc().AddLine(0, 0, 100, 100);
+  // Staying, the drawing still counts as changed: the second close asks and saves again.
   for (const ui::Answer close : {ui::Answer::No, ui::Answer::Yes}) {
-    shell.frmVertView.CBView.doc().AddLine(0, 0, 100, 100);
     port.queueMessage(ui::Answer::Yes);
     if (close == ui::Answer::No) port.queueFile(home.file("plan.FDR"));  // then the drawing has its place
     port.queueMessage(ui::Answer::Ok);
