@@ -240,6 +240,10 @@ class Replayer {
       else if (!error.empty()) out_ << "autosave: failed " << oneLine(error) << "\n";
       else out_ << "autosave: nothing to save\n";
       out_.flush();
+    } else if (s == "quit") {
+      // The main window's close box: the questions it asks are answered from the script.
+      out_ << (queryUnload(shell_) ? "quit: closed\n" : "quit: kept open\n");
+      out_.flush();
     } else if (s == "recover") {
       document::offerRecovery(*autosave_);
     } else if (s == "list") {

@@ -95,9 +95,14 @@ bool queryUnload(cmd::Shell& shell) {
   v.CBView.SetDrawLock(true);
   v.CBView.ClearSelect();
   v.CBView.SetDrawLock(false);
-  if (!document::saveDrawingFile(v, *path)) return false;
-  document::writeTakeoffFile(v);
-  return true;
+  if (!document::saveOpenDrawing(v, *path)) return false;
+  // The drawing is safe but its takeoff data file is not (the writer said why): closing now is the
+  // user's choice, never taken as if everything were saved. Staying, the drawing counts as changed,
+  // so that the next close saves both again.
+  if (document::writeTakeoffFile(v)) return true;
+  if (ui::MsgBox(kTakeoffUnsavedQuestion, ui::Buttons::YesNo, {}, ui::Icon::Exclamation) == ui::Answer::Yes) return true;
+  v.clearSnapshot();
+  return false;
 }
 
 }  // namespace app

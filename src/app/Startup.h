@@ -16,6 +16,8 @@ namespace app {
 
 inline constexpr const char* kSecondInstanceMessage = "このアプリケーションを多重起動する事は出来ません";
 inline constexpr const char* kSaveQuestion = "現在の図面を保存しますか?";
+// Asked on closing when the drawing was saved but its takeoff data file could not be written.
+inline constexpr const char* kTakeoffUnsavedQuestion = "計測データファイルを保存できませんでした。このまま終了しますか?";
 
 // Held for the life of the program; a second program finds it locked.
 class InstanceLock {
@@ -40,7 +42,8 @@ void connectServices(cmd::Shell& shell);
 // diagnostic sink; the windows stay usable.
 void initialiseShell(cmd::Shell& shell);
 // Closing the view window: true when it may close. Asks whether to save a changed drawing;
-// a failed save keeps the window open so nothing is lost.
+// a failed save keeps the window open so nothing is lost, and a takeoff data file that could not
+// be written is told and closes only when the user says so.
 bool queryUnload(cmd::Shell& shell);
 
 // Opens the drawing file named on the command line (the first argument that is not an option),

@@ -73,6 +73,34 @@ std::array<Point2, 4> textQuad(const Element& e) {
   return {at(o.x, o.y), at(o.x + m.width, o.y), at(o.x + m.width, o.y + m.height), at(o.x, o.y + m.height)};
 }
 
+bool isBlankText(const std::string& text) {
+  for (char32_t c : utf8ToU32(text))
+    if (c != U' ' && c != U'\u3000') return false;
+  return true;
+}
+
+Box textExtent(const Element& e) {
+  Box box;
+  const auto q = textQuad(e);
+  for (const Point2& p : q) box.add(p);
+  if (e.ts.frameType == 0 || isBlankText(e.text)) return box;
+  const double mg = e.ts.height * kFrameMargin;
+  const TextMetrics m = measureText(e.text, e.ts);
+  if (e.ts.frameType == 5) {
+    const double r = std::hypot(m.width, m.height) / 2 + mg;
+    const Point2 c{(q[0].x + q[2].x) / 2, (q[0].y + q[2].y) / 2};
+    return Box{c.x - r, c.y - r, c.x + r, c.y + r};
+  }
+  // Any other frame follows the box, the margin outside it, turned with the text.
+  const Point2 anchor = e.pts.empty() ? Point2{} : e.pts[0];
+  const Point2 o = anchorOffset(m, e.ts.posCode);
+  const double a = e.ts.angle * kPi / 180, c = std::cos(a), s = std::sin(a);
+  Box framed;
+  for (double x : {o.x - mg, o.x + m.width + mg})
+    for (double y : {o.y - mg, o.y + m.height + mg}) framed.add(anchor.x + x * c - y * s, anchor.y + x * s + y * c);
+  return framed;
+}
+
 double uprightTextAngle(double deg) {
   double r = std::round(normAngle(deg));
   if (r >= 360) r -= 360;

@@ -26,6 +26,13 @@ Point2 anchorOffset(const TextMetrics& m, int posCode);
 // Corners of the text box (bottom-left, bottom-right, top-right, top-left) in world coordinates.
 std::array<Point2, 4> textQuad(const Element& e);
 constexpr double kLineGap = 0.2;
+// The gap between a text's box and its frame, as a share of the text height.
+constexpr double kFrameMargin = 0.15;
+// Only blanks, half-width or full-width: such a text (a room without a name) draws no frame.
+bool isBlankText(const std::string& text);
+// Bounds of what a text paints: its box, grown to its frame when it has one (an oval or a
+// rectangle round the box, or the circle of frame type 5 round the box's middle).
+Box textExtent(const Element& e);
 
 // The angle of a label along a line running at `deg`, so that it reads left to right or bottom
 // to top whichever way the line was traced: whole degrees in [0, 360), never in (91, 269); lines

@@ -10,6 +10,7 @@
 
 #include "cad/TextCodec.h"
 #include "cli/Json.h"
+#include "cli/RegionJson.h"
 #include "cli/Verb.h"
 #include "document/records/RoomRecord.h"
 #include "document/lifecycle/OpenDrawing.h"
@@ -24,12 +25,6 @@
 
 namespace {
 
-bool parseNumber(std::string_view s, double& v) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
-}
-
 bool parseInt(const std::string& s, int lo, int hi, int& v) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return !s.empty() && ec == std::errc() && end == s.data() + s.size() && v >= lo && v <= hi;
@@ -40,7 +35,7 @@ bool parseList(const std::string& s, std::vector<double>& out) {
   while (true) {
     size_t comma = s.find(',', start);
     double v = 0;
-    if (!parseNumber(std::string_view(s).substr(start, comma == std::string::npos ? std::string::npos : comma - start), v))
+    if (!cli::parseNumber(std::string_view(s).substr(start, comma == std::string::npos ? std::string::npos : comma - start), v))
       return false;
     out.push_back(v);
     if (comma == std::string::npos) return true;
@@ -114,7 +109,7 @@ int runImportCad(const std::vector<std::string>& args) {
         if (!parseInt(v, 0, 255, n)) return cli::fail("--width wants a line width 0 to 255, not \"" + v + "\"");
         f.widths.push_back(n);
       } else if (a == "--min-length") {
-        if (!parseNumber(v, f.minLength) || f.minLength < 0)
+        if (!cli::parseNumber(v, f.minLength) || f.minLength < 0)
           return cli::fail("--min-length wants a length in drawing units, not \"" + v + "\"");
       } else if (a == "--window") {
         if (!parseList(v, list) || list.size() != 4 || std::abs(list[0] - list[2]) <= 10 ||
@@ -128,10 +123,10 @@ int runImportCad(const std::vector<std::string>& args) {
         f.widthMin = f.heightMin = list[0];
         f.widthMax = f.heightMax = list[1];
       } else if (a == "--min-width") {
-        if (!parseNumber(v, f.minWidth) || f.minWidth < 0)
+        if (!cli::parseNumber(v, f.minWidth) || f.minWidth < 0)
           return cli::fail("--min-width wants a width in drawing units, not \"" + v + "\"");
       } else if (a == "--gap") {
-        if (!parseNumber(v, f.maxGap) || f.maxGap < 0)
+        if (!cli::parseNumber(v, f.maxGap) || f.maxGap < 0)
           return cli::fail("--gap wants the widest opening to close in drawing units, not \"" + v + "\"");
       } else if (a == "--joints") {
         if (v != "drop" && v != "keep") return cli::fail("--joints wants drop or keep, not \"" + v + "\"");

@@ -3,16 +3,11 @@
 #include <cstdlib>
 
 #include "cad/CadControl.h"
+#include "cli/RegionJson.h"
 #include "cli/Verb.h"
 #include "output/print/PrintOut.h"
 
 namespace {
-
-bool parseNumber(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && !*end && std::isfinite(out);
-}
 
 int runPrint(const std::vector<std::string>& args) {
   namespace pr = output::print;
@@ -31,12 +26,12 @@ int runPrint(const std::vector<std::string>& args) {
     };
     std::string v;
     if (a == "--scale") {
-      if (!next(v) || !parseNumber(v, mode.scale) || mode.scale <= 0 || mode.scale > 1e6)
+      if (!next(v) || !cli::parseNumber(v, mode.scale) || mode.scale <= 0 || mode.scale > 1e6)
         return cli::fail("--scale needs a positive number");
       scaleGiven = true;
     } else if (a == "--origin") {
       const auto comma = next(v) ? v.find(',') : std::string::npos;
-      if (comma == std::string::npos || !parseNumber(v.substr(0, comma), ox) || !parseNumber(v.substr(comma + 1), oy))
+      if (comma == std::string::npos || !cli::parseNumber(v.substr(0, comma), ox) || !cli::parseNumber(v.substr(comma + 1), oy))
         return cli::fail("--origin needs X,Y");
       originGiven = true;
     } else if (a == "--fit") {

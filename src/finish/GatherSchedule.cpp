@@ -18,6 +18,7 @@
 #include "engine/ui/ControlChars.h"
 #include "engine/ui/UiPort.h"
 #include "finish/GroupKeys.h"
+#include "finish/TakeoffFile.h"
 
 namespace finish {
 
@@ -33,8 +34,10 @@ struct ItemText {
   int decimals = 0;
 };
 
-ItemText itemText(const FinishMaster& master, const document::GatherRecord& r, const area::Decimals& dec) {
-  switch (master.valueKind(r.cPotionCode, r.cFinishCode)) {
+// An item's formula and value as its line in the takeoff data file gives them (`kind` from
+// itemValueKind): an item whose codes have no row in the finish table shows what it measured.
+ItemText itemText(ValueKind kind, const document::GatherRecord& r, const area::Decimals& dec) {
+  switch (kind) {
     case ValueKind::Area: return {r.cFormulaArea, r.dArea, dec.area};
     case ValueKind::Length: return {r.cFormulaLength, r.dLength, dec.leng};
     case ValueKind::Count: break;
@@ -128,7 +131,8 @@ bool Gather_SetSpreadView(const cad::Document& doc, engine::GridModel& grid, con
     if (row > kScheduleRows) break;  // the grid is full: the rest are not listed
     ++listed;
     const document::GatherRecord& r = item.rec;
-    const ItemText t = itemText(master, r, dec);
+    const ValueKind kind = itemValueKind(doc, item.elm, r, master);
+    const ItemText t = itemText(kind, r, dec);
     item.firstRow = row;
     for (const FinishPart& p : master.parts()) {
       if (p.code != trimmedCode(r.cPotionCode)) continue;
@@ -151,8 +155,13 @@ bool Gather_SetSpreadView(const cad::Document& doc, engine::GridModel& grid, con
       last = row++;
     }
     if (row == item.firstRow) row++;
-    // The value's unit beside it, the default one where the table gives none.
-    grid.setText(Unit, item.firstRow, q(master.unit(r.cPotionCode, r.cFinishCode)));
+    // The value's unit beside it, the default one where the table gives none; without a row, the
+    // unit of what the item measured.
+    const bool rowless = !master.rowValueKind(r.cPotionCode, r.cFinishCode);
+    grid.setText(Unit, item.firstRow,
+                 q(rowless && kind == ValueKind::Area     ? "㎡"
+                   : rowless && kind == ValueKind::Length ? "m"
+                                                          : master.unit(r.cPotionCode, r.cFinishCode)));
     grid.setBottomBorder(Part, last, Value, last, true);
     if (staleCopy(doc, roomGroup, item)) grid.setBackColor(Part, item.firstRow, Value, last, kStaleBack);
   }
@@ -265,7 +274,9 @@ std::string GatherSchedule::change(const std::string& text) {
 
 void GatherSchedule::showStored(const ScheduleItem& item) {
   const area::Decimals dec = cmd::hasShell() ? area::decimalsOf(cmd::frmVertView().CBView.doc()) : area::Decimals{};
-  const ItemText t = itemText(master_, item.rec, dec);
+  const ValueKind kind = cmd::hasShell() ? itemValueKind(cmd::frmVertView().CBView.doc(), item.elm, item.rec, master_)
+                                         : master_.valueKind(item.rec.cPotionCode, item.rec.cFinishCode);
+  const ItemText t = itemText(kind, item.rec, dec);
   grid_->setText(schedcol::Note, item.firstRow, q(item.rec.cNote));
   grid_->setText(schedcol::Formula, item.firstRow, q(t.formula));
   grid_->setNumber(schedcol::Value, item.firstRow, t.value, t.decimals);
@@ -291,7 +302,7 @@ bool GatherSchedule::store(ScheduleItem& item, const std::string& text) {
         !engine::Calc_GetCalcValue(text, skirting ? engine::CalcModeWidth : engine::CalcModeArea, v) ||
         !std::isfinite(v) || cad::sjisLength(text) < 0 || cad::sjisLength(text) >= document::gather::kFormulaBytes)
       return false;
-    switch (master_.valueKind(rec.cPotionCode, rec.cFinishCode)) {
+    switch (itemValueKind(plan, elm, rec, master_)) {
       case ValueKind::Area:
         rec.cFormulaArea = text;
         rec.dArea = area::roundedValue(v, dec.area);

@@ -134,9 +134,8 @@ ValueKind storedValueKind(const cad::Document& doc, int32_t nElm, const document
 // The formula field of an item line; `listed` tells whether the finish table has a row for it.
 std::string itemFormula(const cad::Document& doc, int32_t nElm, const document::GatherRecord& rec,
                         const FinishMaster& master, bool& listed) {
-  const std::optional<ValueKind> row = master.rowValueKind(rec.cPotionCode, rec.cFinishCode);
-  listed = row.has_value();
-  switch (listed ? *row : storedValueKind(doc, nElm, rec)) {
+  listed = master.rowValueKind(rec.cPotionCode, rec.cFinishCode).has_value();
+  switch (itemValueKind(doc, nElm, rec, master)) {
     case ValueKind::Length: return rec.cFormulaLength;
     case ValueKind::Area: return rec.cFormulaArea;
     case ValueKind::Count: break;
@@ -149,6 +148,11 @@ std::string itemLine(const document::GatherRecord& rec, const std::string& formu
 }
 
 }  // namespace
+
+ValueKind itemValueKind(const cad::Document& doc, int32_t nElm, const document::GatherRecord& rec,
+                        const FinishMaster& master) {
+  return master.rowValueKind(rec.cPotionCode, rec.cFinishCode).value_or(storedValueKind(doc, nElm, rec));
+}
 
 std::string Gather_SetHeaderLine(const cad::CadControl& view, int32_t nElm) {
   const auto rec = headerRecord(view, nElm);

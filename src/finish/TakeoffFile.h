@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/CadControl.h"
+#include "document/records/TakeoffRecords.h"
 #include "finish/FinishMaster.h"
 
 namespace cmd {
@@ -25,6 +26,11 @@ std::string Gather_SetHeaderLine(const cad::CadControl& view, int32_t nElm);
 // the layer "Part", else the formula it holds (a length item's first), never a count of 0 in
 // place of a measured formula.
 std::string Gather_SetItemLine(const cad::CadControl& view, int32_t nElm, const FinishMaster& master);
+// The kind of value a takeoff item gives, as its item line gives it: the finish table's row of its
+// codes decides; without a row, what the item was measured as (marks on "Part" a count, else its
+// area or length formula).
+ValueKind itemValueKind(const cad::Document& doc, int32_t nElm, const document::GatherRecord& rec,
+                        const FinishMaster& master);
 // Four straight outline edges, opposite edges matching (within 0.1): true with the extents.
 bool Gather_IsRectRoom(const cad::CadControl& view, const std::string& cGroup, double& dWidth, double& dDepth);
 

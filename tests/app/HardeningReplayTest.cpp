@@ -92,3 +92,35 @@ TEST_F(HardeningReplay, NewDrawingRefusedCalibrationCrossingOutlineAndASaveQuest
   EXPECT_FALSE(fs::exists(cwd / "1F.FDR"));
   EXPECT_TRUE(fs::exists(work.path() / "1F.fdr"));
 }
+
+// The close box from a script: a drawing saved on closing whose takeoff data file cannot be written
+// (a folder stands where it would go) is told, and the window stays when the user says so; closing
+// again asks again, saves again where it saved, and closes when the user says so.
+TEST_F(HardeningReplay, QuitWithAnUnwrittenTakeoffFileAsksWhetherToClose) {
+  QImage img(200, 100, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  ASSERT_TRUE(img.save(QString::fromStdString(work.file("under.bmp")), "BMP"));
+  fs::create_directories(work.path() / "TAVDataplan.dat");
+  Result r = run("answer file " + work.file("under.bmp") + "\n"
+                 "answer dialog frmFileData button=OK txtFileName=plan\n"
+                 "start 1\n"
+                 "answer dialog dlgScale button=OK imnValue(1)=1000\n"
+                 "click 0 0\nclick 10 0\nenter\n"
+                 "toolbar 面積－矩形\nclick 0 0\nclick 3600 2700\nesc\n"
+                 "answer message yes\n"
+                 "answer file " + work.file("plan.fdr") + "\n"
+                 "answer message ok\n"
+                 "answer message no\n"
+                 "quit\n"
+                 "answer message yes\n"
+                 "answer message ok\n"
+                 "answer message yes\n"
+                 "quit\n");
+  EXPECT_EQ(r.status, app::kReplayOk) << r.err << r.out;
+  const size_t kept = r.out.find("quit: kept open\n");
+  ASSERT_NE(kept, std::string::npos) << r.out;
+  EXPECT_NE(r.out.rfind("message: 計測データファイルを保存できませんでした。このまま終了しますか?", kept), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("quit: closed\n", kept), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(work.path() / "plan.fdr"));
+}

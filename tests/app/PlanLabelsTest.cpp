@@ -1,6 +1,7 @@
-// The labels of a plan of adjacent rooms stay readable: each room's edge labels inside the room,
-// no length label on an edge shorter than its text (the list still gives the length), no two
-// labels over each other, and no frame round a room name that is empty.
+// The labels of a plan of adjacent rooms stay readable: each room's edge labels and its name
+// inside the room, no length label on an edge shorter than its text (the list still gives the
+// length), no two labels (frames included) over each other, and no frame round a room name that
+// is empty.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -22,13 +23,19 @@ struct Box {
   std::string text;
 };
 
-// Three rooms side by side and a corridor below them, each room with a door recess of 150 mm
-// into it (calibrated 1:100, coordinates in millimetres).
+// Three rooms side by side, a corridor below them and a narrow corridor of 1200 beside them,
+// each of the three rooms with a door recess of 150 mm into it and the narrow corridor with a
+// bay of 100 out of it (calibrated 1:100, coordinates in millimetres); every room is then named,
+// the narrow corridor last so that its name has to find room among its edge labels.
 std::string adjacentRoomsScript(const std::string& bmp, const std::string& fdr) {
   auto room = [](std::initializer_list<std::pair<int, int>> pts) {
     std::string s = "toolbar 面積－点列\n";
     for (auto [x, y] : pts) s += "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
     return s + "enter\nesc\n";
+  };
+  auto name = [](const std::string& text, int x, int y) {
+    return "answer dialog frmCmdRoomDataEdit button=OK txtRoomName=" + text + "\nstart 15\nclick " +
+           std::to_string(x) + " " + std::to_string(y) + "\nenter\nesc\n";
   };
   return "answer file " + bmp +
          "\nanswer dialog frmFileData button=OK txtFileName=adjacent\nstart 1\n"
@@ -37,7 +44,11 @@ std::string adjacentRoomsScript(const std::string& bmp, const std::string& fdr) 
          room({{3300, 0}, {1200 + 3300, 0}, {1200 + 3300, 150}, {2100 + 3300, 150}, {2100 + 3300, 0}, {7600, 0},
                {7600, 4000}, {3300, 4000}}) +
          room({{7600, 0}, {8400, 0}, {8400, 150}, {9300, 150}, {9300, 0}, {10900, 0}, {10900, 4000}, {7600, 4000}}) +
-         room({{0, -1800}, {10900, -1800}, {10900, 0}, {0, 0}}) + "save " + fdr + "\nstart 18\nlist show\n";
+         room({{0, -1800}, {10900, -1800}, {10900, 0}, {0, 0}}) +
+         room({{10900, -1800}, {12100, -1800}, {12100, 1200}, {12200, 1200}, {12200, 2100}, {12100, 2100},
+               {12100, 4000}, {10900, 4000}}) +
+         name("事務室", 1000, 3000) + name("会議室", 4000, 3000) + name("倉庫", 8000, 3000) +
+         name("ホール", 5000, -900) + name("廊下", 11500, 3500) + "save " + fdr + "\nstart 18\nlist show\n";
 }
 
 TEST_F(PlanLabels, AdjacentRoomsWithRecessesKeepTheirLabelsApart) {
@@ -54,22 +65,23 @@ TEST_F(PlanLabels, AdjacentRoomsWithRecessesKeepTheirLabelsApart) {
   const int numbers = d.layerByName("RoomLineNumber"), lengths = d.layerByName("RoomDim"),
             names = d.layerByName("RoomName");
   std::vector<Box> boxes;
-  int lengthLabels = 0, numberLabels = 0;
+  int lengthLabels = 0, numberLabels = 0, nameLabels = 0;
   for (const auto& [no, e] : d.elements()) {
     if (e.type != cad::ElmType::String) continue;
     if (e.attr.layer != numbers && e.attr.layer != lengths && e.attr.layer != names) continue;
     if (e.text.find_first_not_of(' ') == std::string::npos) continue;  // an unnamed room's label shows nothing
     if (e.attr.layer == lengths) ++lengthLabels;
     if (e.attr.layer == numbers) ++numberLabels;
-    const auto q = cad::textQuad(e);
-    Box b{q[0].x, q[0].y, q[0].x, q[0].y, e.text};
-    for (const auto& p : q) b.x1 = std::min(b.x1, p.x), b.y1 = std::min(b.y1, p.y), b.x2 = std::max(b.x2, p.x),
-                            b.y2 = std::max(b.y2, p.y);
-    boxes.push_back(b);
+    if (e.attr.layer == names) ++nameLabels;
+    // What the label paints: its text and its frame (the circle round a number, the oval round a name).
+    const cad::Box x = cad::textExtent(e);
+    boxes.push_back(Box{x.x1, x.y1, x.x2, x.y2, e.text});
   }
-  // 4 + 8 + 8 + 4 edges, each numbered; the four recess sides of 150 carry no length.
-  EXPECT_EQ(numberLabels, 24);
-  EXPECT_EQ(lengthLabels, 20);
+  // 4 + 8 + 8 + 4 + 8 edges, each numbered; the four recess sides of 150 and the two bay sides of
+  // 100 carry no length.
+  EXPECT_EQ(numberLabels, 32);
+  EXPECT_EQ(lengthLabels, 26);
+  EXPECT_EQ(nameLabels, 5);
   for (size_t i = 0; i < boxes.size(); ++i)
     for (size_t j = i + 1; j < boxes.size(); ++j) {
       const Box &a = boxes[i], &b = boxes[j];
@@ -77,8 +89,8 @@ TEST_F(PlanLabels, AdjacentRoomsWithRecessesKeepTheirLabelsApart) {
       EXPECT_FALSE(w > 1 && h > 1) << "\"" << a.text << "\" at " << a.x1 << "," << a.y1 << " and \"" << b.text
                                    << "\" at " << b.x1 << "," << b.y1;
     }
-  // Every edge label lies inside the outline of its own room (here: within its box), not on the
-  // far side of a shared wall.
+  // Every label lies inside the outline of its own room (here: within its box), not on the far
+  // side of a shared wall; a name's whole frame does.
   std::map<int32_t, Box> rooms;
   for (const auto& [no, e] : d.elements()) {
     if (e.type != cad::ElmType::Line || !e.group) continue;
@@ -87,13 +99,17 @@ TEST_F(PlanLabels, AdjacentRoomsWithRecessesKeepTheirLabelsApart) {
       it->second = {std::min(it->second.x1, p.x), std::min(it->second.y1, p.y), std::max(it->second.x2, p.x),
                     std::max(it->second.y2, p.y), ""};
   }
-  EXPECT_EQ(rooms.size(), 4u);
+  EXPECT_EQ(rooms.size(), 5u);
   for (const auto& [no, e] : d.elements()) {
-    if (e.type != cad::ElmType::String || (e.attr.layer != numbers && e.attr.layer != lengths)) continue;
+    if (e.type != cad::ElmType::String || (e.attr.layer != numbers && e.attr.layer != lengths && e.attr.layer != names))
+      continue;
     ASSERT_TRUE(rooms.count(e.group)) << e.text;
     const Box& r = rooms[e.group];
     const cad::Point2 p = e.pts[0];
     EXPECT_TRUE(p.x > r.x1 && p.x < r.x2 && p.y > r.y1 && p.y < r.y2) << e.text << " at " << p.x << "," << p.y;
+    if (e.attr.layer != names) continue;
+    const cad::Box x = cad::textExtent(e);
+    EXPECT_TRUE(x.x1 > r.x1 && x.x2 < r.x2 && x.y1 > r.y1 && x.y2 < r.y2) << e.text << " at " << p.x << "," << p.y;
   }
   // The list still gives the short edges' lengths in the perimeter formulas.
   EXPECT_NE(out.out.find("0.15"), std::string::npos) << out.out;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/Commands.h"
 #include "app/Startup.h"
 #include "document/lifecycle/Lifecycle.h"
+#include "document/lifecycle/OpenDrawing.h"
+#include "common/AppFixture.h"
 #include "common/ProgramFolder.h"
 #include "common/Samples.h"
 #include "document/settings/Folders.h"
@@ -26,18 +31,7 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstEnds) {
   EXPECT_TRUE(third.acquired());
 }
 
-struct StartupTest : ::testing::Test {
-  testutil::ProgramFolder folder;
-  testutil::TempDir& home = folder.home;
-  cmd::Shell shell;
-  ui::ScriptedUi port;
-  std::unique_ptr<ui::PortScope> scope;
-  void SetUp() override {
-    ASSERT_TRUE(folder.ready()) << folder.error();
-    scope = std::make_unique<ui::PortScope>(port);
-    app::connectServices(shell);
-  }
-};
+using StartupTest = testutil::AppFixture;
 
 TEST_F(StartupTest, StartsInPlanViewWithoutDrawing) {
   diag::Capture cap;
@@ -52,6 +46,7 @@ TEST_F(StartupTest, StartsInPlanViewWithoutDrawing) {
 
 TEST_F(StartupTest, SaveOnCloseWritesTheDrawingAndAFailedSaveKeepsItOpen) {
   app::initialiseShell(shell);
+  document::openDrawing() = {};
   shell.frmVertView.CBView.doc().AddLine(0, 0, 100, 100);
   // The drawing has no name yet: the user picks one.
   const std::string target = home.file("plan.FDR");
@@ -61,19 +56,46 @@ TEST_F(StartupTest, SaveOnCloseWritesTheDrawingAndAFailedSaveKeepsItOpen) {
   cad::Document back;
   ASSERT_TRUE(back.LoadFile(target)) << back.lastError();
   EXPECT_EQ(back.elementCount(), shell.frmVertView.CBView.doc().elementCount());
-  // Saved: closing now asks nothing; after another change it asks again.
+  // Saved: closing now asks nothing; after another change it asks again and saves where it saved.
   EXPECT_TRUE(app::queryUnload(shell));
+  EXPECT_EQ(document::openDrawing().path(), target);
   shell.frmVertView.CBView.doc().AddLine(0, 0, 50, 50);
   // A folder that does not exist: the user is told and the window stays.
+  document::openDrawing().folder = home.file("missing/");
   port.queueMessage(ui::Answer::Yes);
-  port.queueFile(home.file("missing/plan.FDR"));
   port.queueMessage(ui::Answer::Ok);
   EXPECT_FALSE(app::queryUnload(shell));
   EXPECT_FALSE(port.hasPendingAnswers());
-  // Cancelling the file dialog keeps it open too.
+  // Cancelling the file dialog of a drawing without a place keeps it open too.
+  document::openDrawing() = {};
   port.queueMessage(ui::Answer::Yes);
   port.queueFile(std::nullopt);
   EXPECT_FALSE(app::queryUnload(shell));
+}
+
+// The drawing saved on closing but its takeoff data file not (a folder stands where it would go):
+// the writer tells why, then the user chooses between closing and staying.
+TEST_F(StartupTest, AnUnwrittenTakeoffFileOnCloseIsToldAndClosesOnlyWhenTheUserSaysSo) {
+  app::registerAllCommands(shell.table);  // the finish takeoff writes the takeoff data file
+  app::initialiseShell(shell);
+  document::openDrawing() = {};
+  ASSERT_TRUE(document::hasTakeoffWriter());
+  std::filesystem::create_directory(home.file("TAVDataplan.dat"));
+  shell.frmVertView.CBView.doc().AddLine(0, 0, 100, 100);
+  // Staying, the drawing still counts as changed: the second close asks and saves again.
+  for (const ui::Answer close : {ui::Answer::No, ui::Answer::Yes}) {
+    port.queueMessage(ui::Answer::Yes);
+    if (close == ui::Answer::No) port.queueFile(home.file("plan.FDR"));  // then the drawing has its place
+    port.queueMessage(ui::Answer::Ok);
+    port.queueMessage(close);
+    EXPECT_EQ(app::queryUnload(shell), close == ui::Answer::Yes);
+    EXPECT_FALSE(port.hasPendingAnswers());
+    const std::vector<std::string> said = port.shownTexts();
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(said.back(), app::kTakeoffUnsavedQuestion);
+    EXPECT_EQ(said[said.size() - 2].rfind("計測データファイルを保存できませんでした。\n", 0), 0u) << said[said.size() - 2];
+  }
+  EXPECT_TRUE(std::filesystem::exists(home.file("plan.FDR")));
 }
 
 // A drawing named on the command line opens as with the open command; an unreadable one is

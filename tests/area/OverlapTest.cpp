@@ -9,6 +9,7 @@
 #include "area/overlap/CompAreaTest.h"
 #include "area/overlap/Overlap.h"
 #include "cad/Geometry.h"
+#include "cad/TextLayout.h"
 #include "engine/layers/Groups.h"
 #include "finish/RoomBuilder.h"
 
@@ -142,6 +143,28 @@ TEST_F(Overlap, CrossingRoomsBecomeOneRoomWithItsDataMadeAnew) {
   EXPECT_EQ(std::count(terms.begin(), terms.end(), '+'), 7);
   // The name label is made anew at the centre of the new outline; the other room's is gone.
   EXPECT_EQ(texts(kept), std::vector<std::string>{r.cRoomName});
+}
+
+// Two bars crossing at a corner join into an L whose box has its centre outside the room: the new
+// name label goes inside the L.
+TEST_F(Overlap, TheNameOfAJoinedLStaysInsideIt) {
+  room(1, 0, 0, 4000, 1000);
+  room(2, 3000, 0, 4000, 4000);
+  ASSERT_TRUE(area::Area_ResolveOverlap(view(), "_R1", "_R2"));
+  const std::string kept = exists("_R1") ? "_R1" : "_R2";
+  std::vector<int32_t> edges;
+  int n = 0;
+  ASSERT_TRUE(area::Area_GetLineElm(view(), kept, edges, n));
+  int names = 0;
+  for (int32_t m : plan().GroupElements(kept).value_or(std::vector<int32_t>{})) {
+    const cad::Element* e = plan().DrawElement(m);
+    if (e->type != cad::ElmType::String || plan().GetUserAreaInt(m, 0) != 0) continue;
+    ++names;
+    const cad::Box b = cad::textExtent(*e);
+    for (const cad::Point2 c : {cad::Point2{b.x1, b.y1}, {b.x2, b.y1}, {b.x2, b.y2}, {b.x1, b.y2}})
+      EXPECT_TRUE(view().PointInElm(c.x, c.y, edges)) << e->text << " corner " << c.x << "," << c.y;
+  }
+  EXPECT_EQ(names, 1);
 }
 
 TEST_F(Overlap, UnlistedCommandNumbersSettleEveryOverlapOfThePlan) {

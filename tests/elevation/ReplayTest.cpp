@@ -60,6 +60,19 @@ std::string areaFormula(const cad::Document& d, const std::string& item) {
   return g.cFormulaArea;
 }
 
+// A fitting command started on the opened drawing, its dialog answered with `fields`; the clicks
+// on the wall follow.
+std::string startFitting(const std::string& drawing, int command, const std::string& fields) {
+  return "open " + drawing + "\nstart " + std::to_string(command) +
+         "\nanswer dialog frmCmdAddFits button=OK " + fields + "\n";
+}
+
+// The fitting's clicks ended with Enter, the command with Esc, and the drawing saved (the wall
+// items have no finish row: told as the data file is written).
+std::string endFittingAndSave(const std::string& drawing) {
+  return "enter\nesc\nanswer message ok\nsave " + drawing + "\n";
+}
+
 // The room developed and an opening placed in its wall.
 std::string placeOpening(const std::string& drawing) {
   return "open " + drawing + "\n"
@@ -133,9 +146,7 @@ TEST(ElevationReplay, FittingsArePlacedCopiedMovedEditedAndDeletedInThePlan) {
   const std::string drawing =
       makeDrawing(dir, {{"_R1", "_R1_A1", 1, 0, 2700, 2700}, {"_R2", "_R2_A1", 2, 2900, 2000, 2900}});
   const std::string script =
-      "open " + drawing + "\n"
-      "start 29\n"
-      "answer dialog frmCmdAddFits button=OK optSel(1)=1 imnSize(0)=800 imnSize(1)=2000\n"
+      startFitting(drawing, 29, "optSel(1)=1 imnSize(0)=800 imnSize(1)=2000") +
       "click 1800 2700\n"
       "click 1000 2700\n"
       "enter\n"
@@ -161,11 +172,8 @@ TEST(ElevationReplay, FittingsArePlacedCopiedMovedEditedAndDeletedInThePlan) {
       "answer dialog frmCmdAddFits button=OK optSel(1)=1 imnSize(0)=700 imnSize(1)=2000\n"
       "click 1800 2700\n"
       "click 1800 2900\n"
-      "click 3000 2700\n"
-      "enter\n"
-      "esc\n"
-      "answer message ok\n"  // the wall items have no finish row: told as the data file is written
-      "save " + drawing + "\n";
+      "click 3000 2700\n" +
+      endFittingAndSave(drawing);
   auto run = replay(dir, script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("削除してもよろしいですか？"), std::string::npos) << run.out;
@@ -195,19 +203,14 @@ TEST(ElevationReplay, StepBackToAnotherWallKeepsEachWallsFittings) {
   testutil::TempDir dir;
   const std::string drawing =
       makeDrawing(dir, {{"_R1", "_R1_A1", 1, 0, 2700, 2700}, {"_R2", "_R2_A1", 2, 2900, 2000, 2900}});
-  auto run = replay(dir, "open " + drawing + "\n"
-                         "start 29\n"
-                         "answer dialog frmCmdAddFits button=OK optSel(1)=1 imnSize(0)=900 imnSize(1)=2000\n"
-                         "click 1800 2700\n"
-                         "click 1000 2700\n"
-                         "backspace\n"
-                         "answer dialog frmCmdAddFits button=OK optSel(1)=1 imnSize(0)=1300 imnSize(1)=3500\n"
-                         "click 1800 2900\n"
-                         "click 2000 2900\n"
-                         "enter\n"
-                         "esc\n"
-                         "answer message ok\n"  // the wall items have no finish row: told as the data file is written
-                         "save " + drawing + "\n");
+  auto run = replay(dir, startFitting(drawing, 29, "optSel(1)=1 imnSize(0)=900 imnSize(1)=2000") +
+                             "click 1800 2700\n"
+                             "click 1000 2700\n"
+                             "backspace\n"
+                             "answer dialog frmCmdAddFits button=OK optSel(1)=1 imnSize(0)=1300 imnSize(1)=3500\n"
+                             "click 1800 2900\n"
+                             "click 2000 2900\n" +
+                             endFittingAndSave(drawing));
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   cad::Document saved;
   ASSERT_TRUE(saved.LoadFile(drawing));
@@ -243,16 +246,11 @@ TEST(ElevationReplay, SkirtingIsShortenedOncePerDoor) {
   }
   ASSERT_TRUE(document::writeTextLines(dir.file("TAVMst.Dat"), {"A\t0300\t壁", "A\t0400\t巾木", "E\t0300", "G\t0400",
                                                                  "F\tSD1\t片開戸\t900\t2000\t0\t1\t0\t0\t0"}));
-  auto run = replay(dir, "open " + drawing + "\n"
-                         "start 29\n"
-                         "answer dialog frmCmdAddFits button=OK vaSpread=SD1\n"
-                         "click 1800 2700\n"  // the wall; the skirting under it is not offered
-                         "click 1000 2700\n"
-                         "click 2500 2700\n"
-                         "enter\n"
-                         "esc\n"
-                         "answer message ok\n"  // the wall items have no finish row: told as the data file is written
-                         "save " + drawing + "\n");
+  auto run = replay(dir, startFitting(drawing, 29, "vaSpread=SD1") +
+                             "click 1800 2700\n"  // the wall; the skirting under it is not offered
+                             "click 1000 2700\n"
+                             "click 2500 2700\n" +
+                             endFittingAndSave(drawing));
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   cad::Document saved;
   ASSERT_TRUE(saved.LoadFile(drawing));
@@ -279,15 +277,10 @@ TEST(ElevationReplay, ElevationDrawingTakesOutlinesOnItsAreaItems) {
     document::IO_SetGatherData(view.doc(), view.doc().GroupElement("_R1_A2"), g);
     ASSERT_TRUE(view.doc().SaveFile(drawing));
   }
-  auto run = replay(dir, "open " + drawing + "\n"
-                         "start 52\n"
-                         "answer dialog frmCmdAddFits button=OK optSel(1)=1 imnSize(0)=1000 imnSize(1)=1000\n"
-                         "click 6500 1500\n"
-                         "click 6000 1200\n"
-                         "enter\n"
-                         "esc\n"
-                         "answer message ok\n"  // the wall items have no finish row: told as the data file is written
-      "save " + drawing + "\n");
+  auto run = replay(dir, startFitting(drawing, 52, "optSel(1)=1 imnSize(0)=1000 imnSize(1)=1000") +
+                             "click 6500 1500\n"
+                             "click 6000 1200\n" +
+                             endFittingAndSave(drawing));
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   cad::Document saved;
   ASSERT_TRUE(saved.LoadFile(drawing));

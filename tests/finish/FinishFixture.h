@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,15 +39,22 @@ inline std::string newPlan(testutil::TempDir& dir) {
   return made.status == 0 ? drawing : std::string();
 }
 
-// Replay lines: `drawing` opened, a room 3600 x 2700 traced and command 21 started; the takeoff
-// dialog's answer and the click on the room follow.
-inline std::string tracedRoomTakeoff(const std::string& drawing) {
-  return "open " + drawing + "\n"
-         "answer message ok\n"  // the underlay is not calibrated: the area command says so
-         "toolbar 面積－矩形\n"
-         "click 0 0\nclick 3600 2700\n"
-         "esc\n"
-         "start 21\n";
+// Corners of a rectangle traced as a room.
+struct TracedRect {
+  int x0, y0, x1, y1;
+};
+
+// Replay lines: `drawing` opened, rooms traced as rectangles (one of 3600 x 2700 unless given) and
+// command 21 started; the takeoff dialog's answer and the click on a room follow.
+inline std::string tracedRoomTakeoff(const std::string& drawing,
+                                     std::initializer_list<TracedRect> rooms = {{0, 0, 3600, 2700}}) {
+  std::string s = "open " + drawing + "\n"
+                  "answer message ok\n"  // the underlay is not calibrated: the area command says so
+                  "toolbar 面積－矩形\n";
+  for (const TracedRect& r : rooms)
+    s += "click " + std::to_string(r.x0) + " " + std::to_string(r.y0) + "\nclick " + std::to_string(r.x1) + " " +
+         std::to_string(r.y1) + "\n";
+  return s + "esc\nstart 21\n";
 }
 
 // tracedRoomTakeoff with the room's floor measured by reference and "次の仕上" answered; the next

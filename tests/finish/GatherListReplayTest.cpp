@@ -33,14 +33,8 @@ TEST(GatherListReplay, ScheduleAndListEditsReachTheDataFile) {
   const std::string drawing = testroom::newPlan(dir);
   ASSERT_FALSE(drawing.empty());
   const std::string script =
-      "open " + drawing + "\n"
-      "answer message ok\n"  // the underlay is not calibrated
-      "toolbar 面積－矩形\n"
-      "click 0 0\nclick 3600 2700\n"
-      "click 5000 0\nclick 8000 2000\n"
-      "esc\n"
+      testroom::tracedRoomTakeoff(drawing, {{0, 0, 3600, 2700}, {5000, 0, 8000, 2000}}) +
       // Room 1: floor and ceiling by reference, three fittings counted.
-      "start 21\n"
       "answer dialog frmGatherMsr button=OK imtStair=1F imtRoom=事務室 imnCeiling=2500 imnWood=60 cmbGather=床 "
       "spGather=01000001\n"
       "answer dialog frmCmdGather_3 button=次の仕上\n"

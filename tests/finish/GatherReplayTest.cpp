@@ -72,13 +72,7 @@ TEST(GatherReplay, EveryMeasuringMethod) {
   const std::string drawing = testroom::newPlan(dir);
   ASSERT_FALSE(drawing.empty());
   const std::string script =
-      "open " + drawing + "\n"
-      "answer message ok\n"  // the underlay is not calibrated
-      "toolbar 面積－矩形\n"
-      "click 0 0\nclick 3600 2700\n"
-      "click 3600 0\nclick 6600 2700\n"
-      "esc\n"
-      "start 21\n"
+      testroom::tracedRoomTakeoff(drawing, {{0, 0, 3600, 2700}, {3600, 0, 6600, 2700}}) +
       // Room 1: ceiling traced as two rectangles ("連続拾い"), room height and skirting typed.
       "answer dialog frmGatherMsr button=OK imnCeiling=2400 imnWood=100 cmbGather=天井 spGather=04000001 optRef(1)=1\n"
       "answer dialog frmCmdGather_3 button=連続拾い\n"
@@ -142,14 +136,7 @@ TEST(GatherReplay, ReferenceFloorTakesAnOpening) {
   const std::string drawing = testroom::newPlan(dir);
   ASSERT_FALSE(drawing.empty());
   const std::string script =
-      "open " + drawing + "\n"
-      "answer message ok\n"  // the underlay is not calibrated
-      "toolbar 面積－矩形\n"
-      "click 0 0\nclick 3600 2700\n"
-      "esc\n"
-      "start 21\n"
-      "answer dialog frmGatherMsr button=OK cmbGather=床 spGather=01000001\n"
-      "answer dialog frmCmdGather_3 button=次の仕上\n"
+      testroom::roomWithFloor(drawing) +
       "answer dialog frmGatherMsr button=OK cmbGather=天井 spGather=04000001 optRef(1)=1\n"
       "answer dialog frmCmdGather_3 button=終了 txtCulFormula=3.14159\n"
       "click 0 1000\n"

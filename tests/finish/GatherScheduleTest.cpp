@@ -6,6 +6,7 @@
 
 #include "finish/FinishFixture.h"
 #include "finish/RoomBuilder.h"
+#include "finish/TakeoffFile.h"
 
 namespace {
 
@@ -82,6 +83,31 @@ TEST_F(GatherSchedule, EveryItemShowsItsUnit) {
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[5], "建具|0002|建具|扉||か所||2|2");
   EXPECT_EQ(lines[6], "0900|||||か所||4|4");
+}
+
+// An item whose codes have no row in the finish table shows the formula and value it was measured
+// with, as its line in the takeoff data file keeps them, and an edit changes that formula.
+TEST_F(GatherSchedule, AnItemWithoutARowInTheFinishTableShowsWhatItMeasured) {
+  document::GatherRecord length = item("0900", "0003", "", 0, 1, "");
+  length.cFormulaLength = "(3.60+2.70)*2";
+  length.dLength = 12.6;
+  testroom::addItem(view(), engine::layer::Area, "_R1_A7", item("0900", "0002", "3.60*2.70", 9.72, 1, ""));
+  testroom::addItem(view(), engine::layer::Leng, "_R1_L7", length);
+  ASSERT_TRUE(schedule.SetSpreadData(shell->frmVertView, "_R1"));
+  const std::vector<std::string> lines = finish::scheduleLines(schedule.grid());
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[5], "0900|||||㎡||3.60*2.70|9.72");
+  EXPECT_EQ(lines[6], "0900|||||m||(3.60+2.70)*2|12.60");
+  const finish::FinishMaster master = finish::Gather_ReadMaster(document::masterLines());
+  for (const char* group : {"_R1_A7", "_R1_L7"}) {
+    const std::string line = finish::Gather_SetItemLine(view(), plan().GroupElement(group), master);
+    EXPECT_NE(line.find(group[4] == 'A' ? "\t3.60*2.70\t" : "\t(3.60+2.70)*2\t"), std::string::npos) << line;
+  }
+  ASSERT_TRUE(schedule.click(finish::schedcol::Formula, 6));
+  schedule.change("3.6*2.7+1");
+  EXPECT_TRUE(schedule.commit());
+  EXPECT_EQ(record("_R1_A7").cFormulaArea, "3.6*2.7+1");
+  EXPECT_EQ(record("_R1_A7").nCount, 1);
 }
 
 TEST_F(GatherSchedule, CopiesOfAnOutlineTheRoomNoLongerHasAreMarked) {

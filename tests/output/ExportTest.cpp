@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "area/Commands.h"
@@ -140,7 +141,9 @@ TEST_F(Export, WhatTheFormatChangedIsToldWithTheResult) {
   const std::string said = lastMessage();
   EXPECT_EQ(said.rfind(output::kExportDone, 0), 0u) << said;
   EXPECT_NE(said.find(output::kExportChanged), std::string::npos) << said;
-  EXPECT_NE(said.find("2 layer names were shortened to 7 bytes"), std::string::npos) << said;
+  EXPECT_NE(said.find("画層名 2 個を 7 バイトに縮めました"), std::string::npos) << said;
+  // Told in Japanese: no English word in what the user reads.
+  EXPECT_FALSE(std::regex_search(said, std::regex("[A-Za-z]{4,}"))) << said;
   // A format that holds everything says only that it is done.
   exportAs(out.file("whole"), "optDXF");
   EXPECT_EQ(lastMessage(), output::kExportDone);

@@ -3,9 +3,9 @@
 // hatched variants, the area and perimeter formulas, reading an outline back in edge order, point
 // tests against an outline and positions along it.
 //
-// Outlines run clockwise (y up), so the inside lies to the right of every edge: number labels sit
-// inside, length labels outside. Each edge carries its number 1..n in user-data integer 0, and so
-// do its two labels.
+// Outlines run clockwise (y up), so the inside lies to the right of every edge: both labels of an
+// edge sit inside its room. Each edge carries its number 1..n in user-data integer 0, and so do its
+// two labels.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +13,8 @@
 #include "cad/CadControl.h"
 
 namespace area {
+
+class LabelPlacer;
 
 // ---- drawing -------------------------------------------------------------------------------------
 // Rectangle from two corners (any order), drawn clockwise from the top-left corner, with labels.
@@ -29,8 +31,10 @@ bool Area_DrawRectHatch(cad::CadControl& view, const std::vector<double>& x, con
 bool Area_DrawPointHatch(cad::CadControl& view, std::vector<double>& x, std::vector<double>& y, int nCount,
                          std::vector<int16_t>& flags, int nKind, std::vector<int32_t>& elms,
                          std::vector<int32_t>& hatches);
-// Number and length labels of the edges of an element outline.
+// Number and length labels of the edges of an element outline; with `labels`, also clear of the
+// labels it holds already, and held there for the labels placed after them.
 void Area_DrawLineNumber(cad::CadControl& view, const std::vector<int32_t>& elms);
+void Area_DrawLineNumber(cad::CadControl& view, const std::vector<int32_t>& elms, LabelPlacer& labels);
 // Height of one character at the current text settings (angle 0).
 double Area_GetTextHeight(cad::CadControl& view);
 // Hides the hatch when the current pattern is "なし".

@@ -1,11 +1,9 @@
 // Drawing of area outlines and their edge labels.
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
-#include <optional>
 #include <string>
 
+#include "area/outline/LabelPlacer.h"
 #include "area/outline/NumberText.h"
 #include "area/outline/Outline.h"
 #include "area/outline/PathOf.h"
@@ -53,103 +51,6 @@ void lengthSettings(cad::CadControl& view, double angle) {
 void labelNumber(cad::Document& d, int32_t text, int edge) {
   if (text) d.SetUserAreaInt(text, 0, int16_t(edge));
 }
-
-// Places the labels of one room's edges: each where its whole box lies in the room and clear of
-// the labels placed before it, so that the labels of a short edge in a corner neither stick out
-// across the next wall nor cover those of the edges beside it.
-class LabelPlacer {
- public:
-  // The room's outline is flattened once: every label tests several corners against it, and
-  // chaining the outline anew for each test made a round room of 2 000 edges take seconds.
-  LabelPlacer(const cad::CadControl& view, const std::vector<int32_t>& outline) {
-    std::vector<const cad::Element*> es;
-    for (int32_t n : outline) {
-      const cad::Element* e = view.doc().DrawElement(n);
-      if (!e) return;
-      es.push_back(e);
-    }
-    if (const auto path = cad::chainElements(es)) room_ = cad::flattenPath(*path, 1.0);
-    indexBands();
-  }
-
-  // Whether (x, y) lies inside the room, as CadControl::PointInElm tells it: the crossings of a
-  // ray, counted over the edges of the band that holds y only.
-  bool inside(double x, double y) const {
-    if (bands_.empty() || !(y >= y0_ && y < y1_)) return false;
-    bool in = false;
-    for (const uint32_t i : bands_[bandOf(y)]) {
-      const Point2 &a = room_[i], &b = room_[i == 0 ? room_.size() - 1 : i - 1];
-      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
-  }
-
-  // A box of w x h turned by `angle`, wanted at p: p itself if it fits, else the nearest fitting
-  // place moved along the edge (`along`) either way and further into the room (`inward`), by
-  // quarter box sizes; p when nothing fits.
-  Point2 place(Point2 p, double along, double inward, double w, double h, double angle) {
-    const double step = std::max(w, h) / 4;
-    for (int ring = 0; ring <= 6; ++ring)
-      for (int deeper = 0; deeper <= ring; ++deeper) {
-        const int shift = ring - deeper;
-        for (int sign : {1, -1}) {
-          Point2 q = cad::GetAngPos(p.x, p.y, along, sign * shift * step);
-          q = cad::GetAngPos(q.x, q.y, inward, deeper * step);
-          if (const auto b = boxIfFree(q, w, h, angle)) {
-            placed_.push_back(*b);
-            return q;
-          }
-          if (shift == 0) break;
-        }
-      }
-    placed_.push_back(corners(p, w, h, angle).second);
-    return p;
-  }
-
- private:
-  static std::pair<std::array<Point2, 4>, cad::Box> corners(Point2 q, double w, double h, double angle) {
-    const double a = angle * cad::kPi / 180, c = std::cos(a), s = std::sin(a);
-    std::array<Point2, 4> pts;
-    cad::Box box;
-    int i = 0;
-    for (const auto& [dx, dy] : {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}}) {
-      pts[size_t(i++)] = {q.x + dx * c - dy * s, q.y + dx * s + dy * c};
-      box.add(pts[size_t(i - 1)]);
-    }
-    return {pts, box};
-  }
-  std::optional<cad::Box> boxIfFree(Point2 q, double w, double h, double angle) const {
-    const auto [pts, box] = corners(q, w, h, angle);
-    for (const Point2& c : pts)
-      if (!inside(c.x, c.y)) return std::nullopt;
-    for (const cad::Box& b : placed_)
-      if (b.intersects(box)) return std::nullopt;
-    return box;
-  }
-
-  // Each edge i (from vertex i-1 to i) listed in every horizontal band its height range meets.
-  void indexBands() {
-    if (room_.size() < 3) return;
-    double lo = room_[0].y, hi = lo;
-    for (const Point2& p : room_) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
-    const size_t n = std::max<size_t>(1, room_.size() / 8);
-    y0_ = lo;
-    y1_ = hi;
-    bandH_ = hi > lo ? (hi - lo) / double(n) : 1.0;
-    bands_.assign(n, {});
-    for (size_t i = 0; i < room_.size(); ++i) {
-      const Point2 &a = room_[i], &b = room_[i == 0 ? room_.size() - 1 : i - 1];
-      for (size_t k = bandOf(std::min(a.y, b.y)); k <= bandOf(std::max(a.y, b.y)); ++k) bands_[k].push_back(uint32_t(i));
-    }
-  }
-
-  size_t bandOf(double y) const { return std::min(bands_.size() - 1, size_t(std::max(0.0, (y - y0_) / bandH_))); }
-
-  std::vector<Point2> room_;
-  std::vector<std::vector<uint32_t>> bands_;
-  double y0_ = 0, y1_ = 0, bandH_ = 1;
-  std::vector<cad::Box> placed_;
-};
 
 // The labels of one edge, both inside the room so that a neighbour's labels on the shared wall
 // stay on the other side: the number next to the edge, the length further in. An edge shorter
@@ -277,9 +178,13 @@ bool Area_DrawPoint(cad::CadControl& view, std::vector<double>& x, std::vector<d
 }
 
 void Area_DrawLineNumber(cad::CadControl& view, const std::vector<int32_t>& elms) {
+  LabelPlacer labels(view, elms);
+  Area_DrawLineNumber(view, elms, labels);
+}
+
+void Area_DrawLineNumber(cad::CadControl& view, const std::vector<int32_t>& elms, LabelPlacer& labels) {
   cad::Document& d = view.doc();
   const Decimals dec = decimalsOf(d);
-  LabelPlacer labels(view, elms);
   for (size_t i = 0; i < elms.size(); ++i) {
     const cad::Element* e = d.DrawElement(elms[i]);
     if (!e) continue;

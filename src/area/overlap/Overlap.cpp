@@ -19,6 +19,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include "area/outline/Outline.h"
+#include "area/rooms/Rooms.h"
 #include "cad/Geometry.h"
 #include "document/records/RoomRecord.h"
 #include "engine/diag/ErrorLog.h"
@@ -344,6 +345,8 @@ bool rewriteRoom(cad::CadControl& view, const Room& keep, const Room& drop, cons
     if (int32_t text = doc.AddString((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2, rec.cRoomName)) {
       doc.SetGroup({text}, keep.name);
       doc.SetUserAreaInt(text, 0, 0);
+      // The centre of the box may lie outside a joined L or U.
+      Din_PlaceRoomName(view, keep.name, text);
     }
   }
   doc.SetCurrentGroup("");

@@ -5,10 +5,12 @@
 #include <limits>
 #include <set>
 
+#include "area/outline/LabelPlacer.h"
 #include "area/outline/NumberText.h"
 #include "area/outline/Outline.h"
 #include "area/rooms/RoomTypeFrame.h"
 #include "cad/TextCodec.h"
+#include "cad/TextLayout.h"
 #include "document/settings/MasterFile.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/layers/ElementAttr.h"
@@ -168,6 +170,24 @@ bool Din_GetFinClassCode(const std::vector<std::string>& lines, const std::strin
 
 // ---- labels and layers ------------------------------------------------------------------------------
 
+// In a narrow corridor the name so neither covers the edge labels nor reaches across a wall to a
+// neighbour's.
+void Din_PlaceRoomName(cad::CadControl& plan, const std::string& group, int32_t label) {
+  cad::Document& doc = plan.doc();
+  const cad::Element* name = doc.DrawElement(label);
+  std::vector<int32_t> outline;
+  int n = 0;
+  if (!name || cad::isBlankText(name->text) || !Area_GetLineElm(plan, group, outline, n)) return;
+  LabelPlacer labels(plan, outline);
+  for (int32_t m : doc.GroupElements(group).value_or(std::vector<int32_t>{}))
+    if (const cad::Element* e = doc.DrawElement(m); m != label && e && e->type == cad::ElmType::String)
+      labels.occupy(cad::textExtent(*e));
+  const cad::Box box = cad::textExtent(*name);
+  const cad::Point2 at{(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2};
+  const auto free = labels.placeFree(at, box.width(), box.height());
+  if (free && (free->x != at.x || free->y != at.y)) doc.EditMove({label}, at.x, at.y, 0, 1, false, free->x, free->y);
+}
+
 bool Din_ChgRoomName(cad::CadControl& plan, const std::string& cGroup, const std::string& cNewName) {
   cad::Document& doc = plan.doc();
   const bool lock = plan.DrawLock();
@@ -197,6 +217,7 @@ bool Din_ChgRoomName(cad::CadControl& plan, const std::string& cGroup, const std
   if (fresh && doc.SetGroup({fresh}, cGroup)) {
     doc.SetUserAreaInt(fresh, 0, 0);
     doc.Delete({label});
+    Din_PlaceRoomName(plan, cGroup, fresh);
   }
   doc.PopAttr();
   doc.SetCurrentGroup(oldGroup);
@@ -364,6 +385,7 @@ bool Din_AddRoom(cmd::MainWindowModel* main, cad::CadControl& plan, const NewRoo
   ts.textColor = room.color;
   ts.frameColor = room.color;
   Area_DrawLineNumber(plan, room.outline);
+  if (name) Din_PlaceRoomName(plan, room.group, name);
   if (room.layerOrder) Din_SetLayerOrder(plan);
   doc.PopAttr();
   doc.SetCurrentGroup(oldGroup);

@@ -45,6 +45,9 @@ bool Din_GetFinClassCode(const std::vector<std::string>& masterLines, const std:
 // ---- labels and layers ----------------------------------------------------------------------------
 // Replaces the room-name label (the first text of the group whose user-data integer 0 is 0).
 bool Din_ChgRoomName(cad::CadControl& plan, const std::string& cGroup, const std::string& cNewName);
+// Moves the room's name label `label` to the free place of its room nearest to where it stands:
+// inside the outline and clear of the room's other labels. A label that fits, or a blank one, stays.
+void Din_PlaceRoomName(cad::CadControl& plan, const std::string& cGroup, int32_t label);
 // Fills of "Room", then the rest of "Room", "RoomName", "RoomLineNumber", "RoomDim", "Partition",
 // "PartitionDim", "PartitionNumber", "Spot", back to front above every other layer.
 void Din_SetLayerOrder(cad::CadControl& view);

@@ -356,10 +356,10 @@ bool CadFiles::save(const std::string& path, int kind) {
     put(e, Affine(), int16_t(li), nullptr, 0);
   }
   if (outOfRange)
-    warnings_.push_back(std::to_string(outOfRange) + " elements beyond ±1e+12 are not written");
+    warnings_.push_back("座標が ±1e+12 を超える " + std::to_string(outOfRange) + " 個の図形は出力していません。");
   if (expansionCut)
-    warnings_.push_back("placed parts beyond " + std::to_string(kMaxPartExpansion) + " elements are not written");
-  if (skippedImages) warnings_.push_back(std::to_string(skippedImages) + " raster images are not written");
+    warnings_.push_back("配置部品の展開は " + std::to_string(kMaxPartExpansion) + " 図形までで、超えた分は出力していません。");
+  if (skippedImages) warnings_.push_back("画像 " + std::to_string(skippedImages) + " 個は出力していません。");
   progress(30);
 
   std::string err;

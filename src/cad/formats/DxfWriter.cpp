@@ -368,8 +368,8 @@ bool writeDxf(const Exported& d, const Palette& pal, std::vector<std::string>& w
   }
   w.dxfString(0, "ENDSEC");
   w.dxfString(0, "EOF");
-  if (renamed) warnings.push_back(std::to_string(renamed) + " layer names held characters a DXF layer name cannot; they were written as '_'");
-  if (approximated) warnings.push_back(std::to_string(approximated) + " ellipses and curves were written as polylines");
+  if (renamed) warnings.push_back("DXF の画層名に使えない文字を含む画層名 " + std::to_string(renamed) + " 個は、その文字を「_」にして出力しました。");
+  if (approximated) warnings.push_back("楕円・曲線 " + std::to_string(approximated) + " 個は折れ線で出力しました。");
   w.close();
   return !w.openFailed();
 }

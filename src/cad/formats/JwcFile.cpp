@@ -432,10 +432,10 @@ std::string writeJwc(const Exported& d, const Palette& pal, std::vector<std::str
   }
   for (size_t l = 0; l < written.size(); ++l) std::memcpy(names.data() + 256 + l * 8, written[l].data(), written[l].size());
   out += names;
-  if (d.layers.size() > 256 || tooManyLayers) warnings.push_back("only 256 layers fit in a Jw_cad file");
-  if (truncated) warnings.push_back(std::to_string(truncated) + " layer names were shortened to 7 bytes (those that met another name end in a number)");
-  if (lossy) warnings.push_back(std::to_string(lossy) + " texts hold characters outside code page 932; they were written as '?'");
-  if (dropped) warnings.push_back(std::to_string(dropped) + " fills were written as their outlines");
+  if (d.layers.size() > 256 || tooManyLayers) warnings.push_back("Jw_cad ファイルに出力できる画層は 256 までです。");
+  if (truncated) warnings.push_back("画層名 " + std::to_string(truncated) + " 個を 7 バイトに縮めました（他の名前と重なったものは末尾を番号にしました）。");
+  if (lossy) warnings.push_back("Shift_JIS で表せない文字を含む文字列 " + std::to_string(lossy) + " 個は、その文字を「?」にして出力しました。");
+  if (dropped) warnings.push_back("塗りつぶし " + std::to_string(dropped) + " 個は外形線で出力しました。");
   return out;
 }
 

@@ -718,7 +718,7 @@ class SfcWriter {
       out_ += mark + std::to_string(no += 10);
       i = eq;
     }
-    if (unwritable) warnings_.push_back(std::to_string(unwritable) + " texts hold characters outside code page 932; they were written as '?'");
+    if (unwritable) warnings_.push_back("Shift_JIS で表せない文字を含む文字列 " + std::to_string(unwritable) + " 個は、その文字を「?」にして出力しました。");
     // The drawing in real size as one sub-drawing, placed on the sheet at the drawing's scale.
     double s = d_.scale;
     feature("sfig_org_feature(" + str("作図") + ",'1')");

@@ -11,13 +11,6 @@
 namespace cad {
 
 namespace {
-// Only blanks, half-width or full-width.
-bool isBlankText(const std::string& t) {
-  for (char32_t c : utf8ToU32(t))
-    if (c != U' ' && c != U'\u3000') return false;
-  return true;
-}
-
 void paintArrow(QPainter& p, QPointF from, QPointF tip, double len, const QColor& c) {
   double dx = tip.x() - from.x(), dy = tip.y() - from.y();
   double d = std::hypot(dx, dy);
@@ -107,7 +100,7 @@ void paintText(QPainter& p, const ViewTransform& vt, const Element& e, const Tex
 
   // A label with nothing written in it (a room without a name) draws no empty frame.
   if (ts.frameType != 0 && !isBlankText(e.text)) {
-    double mg = H * 0.15;
+    double mg = H * kFrameMargin;
     QRectF box(o.x - mg, o.y - mg, m.width + 2 * mg, m.height + 2 * mg);
     QPainterPath path;
     switch (ts.frameType) {

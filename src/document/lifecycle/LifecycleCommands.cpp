@@ -65,6 +65,14 @@ void clearUndoHistory(cmd::ViewWindowModel& form) {
   doc.SetUndoCount(levels);
 }
 
+bool saveOpenDrawing(cmd::ViewWindowModel& form, const std::string& path) {
+  if (!saveDrawingFile(form, path)) return false;
+  OpenDrawing& od = openDrawing();
+  od.folder = folderOf(path);
+  od.fileName = fileNameOf(path);
+  return true;
+}
+
 SaveAnswer askToSave(cmd::ViewWindowModel& form, bool withTakeoffFile) {
   ui::Answer a = ui::MsgBox("現在の図面を保存しますか?", ui::Buttons::YesNoCancel);
   if (a == ui::Answer::Cancel) return SaveAnswer::Cancelled;
@@ -72,13 +80,10 @@ SaveAnswer askToSave(cmd::ViewWindowModel& form, bool withTakeoffFile) {
   auto path = drawingSavePath();
   if (!path) return SaveAnswer::Cancelled;
   // A failed save must not go on as if the drawing were safe: the command that asked stops.
-  if (!saveDrawingFile(form, *path)) {
+  if (!saveOpenDrawing(form, *path)) {
     diag::Com_ErrorLog("clsCmdNew Execute SaveFile MethodFail");
     return SaveAnswer::Cancelled;
   }
-  OpenDrawing& od = openDrawing();
-  od.folder = folderOf(*path);
-  od.fileName = fileNameOf(*path);
   // The takeoff data file goes beside the drawing, so it follows the drawing's save.
   if (withTakeoffFile && !writeTakeoffFile(form)) {
     diag::Com_ErrorLog("clsCmdNew Execute Gather_CalcFileOut FuncFail");

@@ -50,6 +50,10 @@ class clsCmdFileData : public cmd::InstantCommand {
 // of opened drawings.
 void registerLifecycleCommands(cmd::CommandTable& table);
 
+// Saves the drawing to `path`, which from then on is the open drawing's file (the takeoff data file
+// goes beside it); false when the save failed.
+bool saveOpenDrawing(cmd::ViewWindowModel& form, const std::string& path);
+
 // The save question of New and Open; false when the user cancelled or the save failed.
 enum class SaveAnswer { Saved, NotSaved, Cancelled };
 SaveAnswer askToSave(cmd::ViewWindowModel& form, bool withTakeoffFile);

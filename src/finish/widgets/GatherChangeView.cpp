@@ -10,20 +10,13 @@
 
 #include "engine/widgets/grid/GridWidget.h"
 #include "finish/widgets/FinishGrid.h"
+#include "finish/widgets/Views.h"
 
 namespace finish {
 
-namespace {
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
-
 GatherChangeView::GatherChangeView(GatherChangeDialog& model, ui::UiPort& port, QWidget* parent)
     : ui::DialogView(model, port, parent), m_(model), port_(port) {
-  auto label = [&](const char* field) {
-    auto* l = new QLabel(qs(m_.field(field)->caption));
-    labels_[field] = l;
-    return l;
-  };
+  auto label = [&](const char* field) { return labels_[field] = captionLabel(m_, field); };
   auto* outer = new QVBoxLayout(this);
   QGroupBox* room = roomFieldsFrame(label, [&](const char* field, int width) {
     auto* e = new QLineEdit;

@@ -20,16 +20,12 @@
 
 namespace finish {
 
-namespace {
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
-
 // ---- 仕上拾い -----------------------------------------------------------------------------------------
 
 GatherMsrView::GatherMsrView(GatherMsrDialog& model, ui::UiPort& port, QWidget* parent)
     : ui::DialogView(model, port, parent), m_(model), port_(port) {
   setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
-  auto caption = [&](const char* field) { return new QLabel(qs(m_.field(field)->caption)); };
+  auto caption = [&](const char* field) { return captionLabel(m_, field); };
   auto text = [&](const char* field, int width) {
     auto* e = new QLineEdit;
     e->setObjectName(field);
@@ -155,7 +151,7 @@ GatherResultView::GatherResultView(GatherResultDialog& model, ui::UiPort& port, 
   outer->addLayout(room);
   int c = 0;
   for (const char* f : {"lblStair", "lblRoomNo", "lblRoomName"}) {
-    room->addWidget(new QLabel(qs(m_.field(f)->caption)), 0, c++);
+    room->addWidget(captionLabel(m_, f), 0, c++);
     auto* v = new QLineEdit;
     v->setReadOnly(true);
     v->setFocusPolicy(Qt::NoFocus);

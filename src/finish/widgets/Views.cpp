@@ -1,8 +1,10 @@
 #include "finish/widgets/Views.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 
+#include "engine/ui/DialogModel.h"
 #include "engine/widgets/grid/GridWidget.h"
 #include "finish/GatherSchedule.h"
 #include "finish/GatherViewDialog.h"
@@ -26,6 +28,11 @@ engine::GridWidget* viewWindowGrid() {
 }
 
 }  // namespace
+
+QLabel* captionLabel(const ui::DialogModel& m, const char* field) {
+  const ui::DialogField* f = m.field(field);
+  return new QLabel(f ? qs(f->caption) : QString());
+}
 
 void RegisterDialogViews() {
   registerMeasureViews();

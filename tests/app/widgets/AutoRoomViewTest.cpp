@@ -7,12 +7,12 @@
 
 #include "app/widgets/MainWindow.h"
 #include "common/DrawnPlan.h"
+#include "common/WindowFixture.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/records/RoomRecord.h"
 #include "document/underlay/PageSource.h"
 #include "engine/layers/UserAreaKeys.h"
 #include "import/autoroom/AutoRoomCommand.h"
-#include "WindowFixture.h"
 
 using testutil::DrawnPlan;
 
@@ -26,11 +26,7 @@ struct AutoRoomView : testutil::WindowFixture {
 
 TEST_F(AutoRoomView, OutlineUnderThePointerAndTheRoomOfAClick) {
   app::MainWindow w(shell);
-  app::initialiseShell(shell);
-  w.resize(1280, 800);
-  w.show();
-  ASSERT_TRUE(document::IO_InitFileLoad(shell.frmVertView));
-  shell.frmMain.SetMenuVisible(1);
+  openEmptyPlan(w, 1280, 800);
   cad::CadControl& plan = shell.frmVertView.CBView;
   plan.doc().SetUserAreaDouble(engine::ua::FDR_SYSTEM_SCALE, 0.01);
 

@@ -8,9 +8,9 @@
 
 #include "app/widgets/MainWindow.h"
 #include "area/vertex/CornerEditCommand.h"
+#include "common/WindowFixture.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "document/records/RoomRecord.h"
-#include "WindowFixture.h"
 
 namespace {
 
@@ -25,11 +25,7 @@ struct CornerEditView : testutil::WindowFixture {
 
 TEST_F(CornerEditView, PointerCornerAndRebuiltRoomAreShown) {
   app::MainWindow w(shell);
-  app::initialiseShell(shell);
-  w.resize(1280, 800);
-  w.show();
-  ASSERT_TRUE(document::IO_InitFileLoad(shell.frmVertView));
-  shell.frmMain.SetMenuVisible(1);
+  openEmptyPlan(w, 1280, 800);
   cad::CadControl& plan = shell.frmVertView.CBView;
   plan.SetViewArea(-1500, -1500, 9000, 5000);
   QApplication::processEvents();

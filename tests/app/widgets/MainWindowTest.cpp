@@ -19,25 +19,14 @@
 #include "cad/widgets/CadWidget.h"
 #include "common/ProgramFolder.h"
 #include "common/Samples.h"
+#include "common/WindowFixture.h"
 #include "document/settings/Folders.h"
 #include "engine/cmd/Shell.h"
 #include "engine/ui/ScriptedUi.h"
 
 namespace {
 
-struct MainWindowTest : ::testing::Test {
-  testutil::ProgramFolder folder;
-  testutil::TempDir& home = folder.home;
-  cmd::Shell shell;
-  ui::ScriptedUi port;
-  std::unique_ptr<ui::PortScope> scope;
-  void SetUp() override {
-    ASSERT_TRUE(folder.ready()) << folder.error();
-    scope = std::make_unique<ui::PortScope>(port);
-    app::registerAllCommands(shell.table);
-    app::connectServices(shell);
-  }
-};
+using MainWindowTest = testutil::WindowFixture;
 
 QStringList visibleTopMenus(QMainWindow& w) {
   QStringList out;

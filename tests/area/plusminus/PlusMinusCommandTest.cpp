@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "../AreaFixture.h"
+#include "../TracedRoomFixture.h"
 #include "area/edit/RoomEditCommands.h"
 #include "area/outline/Outline.h"
 #include "area/plusminus/CmdPlusMinus.h"
@@ -14,26 +14,7 @@
 
 namespace {
 
-struct PlusMinus : AreaFixture {
-  void registerCommands(cmd::CommandTable& table) override {
-    area::registerAreaCommands(table);
-    area::registerPlusMinusCommand(table);
-  }
-  void SetUp() override {
-    AreaFixture::SetUp();
-    if (HasFatalFailure()) return;
-    // Room _R1: 3.6 m x 2.4 m.
-    ASSERT_TRUE(shell->clickToolButton("面積－矩形"));
-    pick(0, 0);
-    pick(3600, 2400);
-    esc();
-    ASSERT_EQ(record("_R1").cFormulaArea, "3.60*2.40");
-  }
-  // A plain click where the cursor is.
-  void pick(double x, double y) {
-    view().setCursor(x, y);
-    click(x, y);
-  }
+struct PlusMinus : TracedRoomFixture {
   void answer(const char* button) { ui.queueDialog({"frmPlusMinus", button, {}}); }
   // Starts the command on the room; the dialog's answers are queued first.
   void begin(std::initializer_list<const char*> buttons) {
@@ -42,38 +23,6 @@ struct PlusMinus : AreaFixture {
     ASSERT_EQ(manager().CmdDepth(), 1);
     EXPECT_EQ(manager().CmdGetMessage(), area::kPmPromptPick);
     pick(0, 1200);
-  }
-  // Area of the room's outline as drawn, worked out from its elements.
-  double outlineArea(const std::string& g) {
-    std::vector<int32_t> elms;
-    int n = 0;
-    EXPECT_TRUE(area::Area_GetLineElm(view(), g, elms, n));
-    std::vector<const cad::Element*> edges;
-    for (int32_t e : elms) edges.push_back(plan().DrawElement(e));
-    const auto path = cad::chainElements(edges, 1e-6);
-    EXPECT_TRUE(path.has_value());
-    return path ? std::abs(cad::pathSignedArea(*path)) : 0;
-  }
-  int labels(const std::string& g, const char* layer) {
-    int n = 0;
-    for (int32_t m : plan().GroupElements(g).value_or(std::vector<int32_t>{})) {
-      const cad::Element* e = plan().DrawElement(m);
-      n += e->type == cad::ElmType::String && e->attr.layer == plan().layerByName(layer);
-    }
-    return n;
-  }
-  // Everything of the room group, to compare before and after undo.
-  std::vector<std::string> snapshot(const std::string& g) {
-    std::vector<std::string> out;
-    for (int32_t m : plan().GroupElements(g).value_or(std::vector<int32_t>{})) {
-      const cad::Element* e = plan().DrawElement(m);
-      std::string s = std::to_string(int(e->type)) + " " + std::to_string(e->attr.layer) + " " + e->text;
-      for (auto p : e->pts) s += " " + std::to_string(p.x) + "," + std::to_string(p.y);
-      out.push_back(s);
-    }
-    const auto r = record(g);
-    out.push_back(r.cFormulaArea + " " + r.cFormulaLength + " " + std::to_string(r.nElmNum));
-    return out;
   }
 };
 
@@ -101,9 +50,9 @@ TEST_F(PlusMinus, AdditionAndSubtractionKeepAreaFormulaLabelsAndUndo) {
   EXPECT_NEAR(outlineArea("_R1"), 9.44e6, 1e-3);
   EXPECT_DOUBLE_EQ(r.dRoomLength, 12 + 2 * 1.4 + 2 * 0.6);
   EXPECT_EQ(r.nElmNum, 12);
-  EXPECT_EQ(labels("_R1", "RoomLineNumber"), 12);
-  EXPECT_EQ(labels("_R1", "RoomDim"), 9);  // three edges are shorter than their lengths written out ("0.600")
-  EXPECT_EQ(labels("_R1", "RoomName"), 1);
+  EXPECT_EQ(count("_R1", cad::ElmType::String, "RoomLineNumber"), 12);
+  EXPECT_EQ(count("_R1", cad::ElmType::String, "RoomDim"), 9);  // three edges are shorter than their lengths written out ("0.600")
+  EXPECT_EQ(count("_R1", cad::ElmType::String, "RoomName"), 1);
   int hatches = 0;
   for (int32_t m : plan().GroupElements("_R1").value_or(std::vector<int32_t>{}))
     hatches += plan().DrawElement(m)->type == cad::ElmType::Hatch;

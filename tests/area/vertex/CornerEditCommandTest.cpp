@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "../AreaFixture.h"
+#include "../TracedRoomFixture.h"
 #include "area/outline/NumberText.h"
 #include "area/outline/Outline.h"
 #include "area/plusminus/CmdPlusMinus.h"
@@ -18,26 +18,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct CornerEdit : AreaFixture {
+struct CornerEdit : TracedRoomFixture {
   void registerCommands(cmd::CommandTable& table) override {
-    area::registerAreaCommands(table);
-    area::registerPlusMinusCommand(table);
+    TracedRoomFixture::registerCommands(table);
     area::registerCornerEditCommand(table);
     area::registerRoomCorners();
-  }
-  void SetUp() override {
-    AreaFixture::SetUp();
-    if (HasFatalFailure()) return;
-    // _R1: 3.6 m x 2.4 m traced as a rectangle.
-    ASSERT_TRUE(shell->clickToolButton("面積－矩形"));
-    pick(0, 0);
-    pick(3600, 2400);
-    esc();
-    ASSERT_EQ(record("_R1").cFormulaArea, "3.60*2.40");
-  }
-  void pick(double x, double y) {
-    view().setCursor(x, y);
-    click(x, y);
   }
   void deleteKey() { manager().CmdKeyDown(view(), 46, 0); }
   void start() {
@@ -46,38 +31,6 @@ struct CornerEdit : AreaFixture {
     EXPECT_EQ(manager().CmdGetMessage(), area::kPromptCornerPick);
   }
   area::clsCmdCornerEdit* command() { return dynamic_cast<area::clsCmdCornerEdit*>(manager().top()); }
-  double outlineArea(const std::string& g) {
-    std::vector<int32_t> elms;
-    int n = 0;
-    EXPECT_TRUE(area::Area_GetLineElm(view(), g, elms, n));
-    std::vector<const cad::Element*> edges;
-    for (int32_t e : elms) edges.push_back(plan().DrawElement(e));
-    const auto path = cad::chainElements(edges, 1e-6);
-    EXPECT_TRUE(path.has_value());
-    return path ? std::abs(cad::pathSignedArea(*path)) : 0;
-  }
-  int count(const std::string& g, cad::ElmType type, const char* layer = nullptr) {
-    int n = 0;
-    for (int32_t m : plan().GroupElements(g).value_or(std::vector<int32_t>{})) {
-      const cad::Element* e = plan().DrawElement(m);
-      n += e->type == type && (!layer || e->attr.layer == plan().layerByName(layer));
-    }
-    return n;
-  }
-  // The room's record and drawing, to compare before and after.
-  std::vector<std::string> snapshot(const std::string& g) {
-    std::vector<std::string> out;
-    for (int32_t m : plan().GroupElements(g).value_or(std::vector<int32_t>{})) {
-      const cad::Element* e = plan().DrawElement(m);
-      std::string s = std::to_string(int(e->type)) + " " + std::to_string(e->attr.layer) + " " + e->text;
-      for (auto p : e->pts) s += " " + std::to_string(p.x) + "," + std::to_string(p.y);
-      out.push_back(s);
-    }
-    const auto r = record(g);
-    out.push_back(r.cFormulaArea + " " + r.cFormulaLength + " " + std::to_string(r.nElmNum) + " " +
-                  std::to_string(r.dFloorArea) + " " + std::to_string(r.dRoomLength));
-    return out;
-  }
   std::string nameLabelAt(const std::string& g) {
     for (int32_t m : plan().GroupElements(g).value_or(std::vector<int32_t>{})) {
       const cad::Element* e = plan().DrawElement(m);

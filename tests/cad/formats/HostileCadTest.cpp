@@ -66,7 +66,7 @@ TEST(HostileCad, ElementsBeyondTheBoundsAreLeftOutOfEveryExport) {
     CadFiles out(d);
     const std::string path = dir.file(std::string("out") + ext);
     ASSERT_TRUE(out.SaveCadFile(path)) << ext << ": " << out.lastError();
-    EXPECT_TRUE(mentions(out.warnings(), "2 elements beyond")) << ext;
+    EXPECT_TRUE(mentions(out.warnings(), "±1e+12 を超える 2 個")) << ext;
     Document back;
     CadFiles in(back);
     ASSERT_TRUE(in.LoadCadFile(path)) << ext << ": " << in.lastError();
@@ -115,7 +115,7 @@ TEST(HostileCad, ShortenedJwcLayerNamesStayDistinct) {
   }
   CadFiles out(d);
   ASSERT_TRUE(out.SaveJWCFile(dir.file("l.jwc"))) << out.lastError();
-  EXPECT_TRUE(mentions(out.warnings(), "3 layer names were shortened to 7 bytes"))
+  EXPECT_TRUE(mentions(out.warnings(), "画層名 3 個を 7 バイトに縮めました"))
       << ::testing::PrintToString(out.warnings());
   Document back;
   CadFiles in(back);

@@ -10,23 +10,18 @@
 #include <QTableWidget>
 #include <cstdlib>
 
-#include "app/Commands.h"
-#include "app/Startup.h"
-#include "app/widgets/DialogViews.h"
 #include "app/widgets/MainWindow.h"
 #include "engine/widgets/grid/GridWidget.h"
 #include "app/widgets/ViewWindow.h"
 #include "cad/widgets/CadWidget.h"
-#include "common/ProgramFolder.h"
+#include "common/WindowFixture.h"
 #include "document/lifecycle/Lifecycle.h"
 #include "elevation/fits/FitsDialog.h"
 #include "elevation/mode/ModeChange.h"
 #include "elevation/widgets/FitsDialogView.h"
 #include "elevation/widgets/Views.h"
-#include "engine/cmd/Shell.h"
 #include "engine/layers/GroupNames.h"
 #include "engine/layers/LayerTable.h"
-#include "engine/ui/ScriptedUi.h"
 #include "finish/RoomBuilder.h"
 
 namespace {
@@ -43,24 +38,11 @@ QAction* actionNamed(QMainWindow& w, const QString& text) {
   return nullptr;
 }
 
-struct ElevationWindow : ::testing::Test {
-  testutil::ProgramFolder folder;
-  cmd::Shell shell;
-  ui::ScriptedUi port;
-  std::unique_ptr<ui::PortScope> scope;
-  void SetUp() override {
-    ASSERT_TRUE(folder.ready()) << folder.error();
-    scope = std::make_unique<ui::PortScope>(port);
-    app::registerAllCommands(shell.table);
-    app::registerAllDialogViews();
-    app::connectServices(shell);
-  }
-};
+using ElevationWindow = testutil::WindowFixture;
 
 TEST_F(ElevationWindow, DevelopmentShowsBesideThePlanAndTheSchedule) {
   app::MainWindow w(shell);
-  app::initialiseShell(shell);
-  ASSERT_TRUE(document::IO_InitFileLoad(shell.frmVertView));
+  openEmptyPlan(w, 1400, 900);
   engine::groupCounters().reset();
   cad::CadControl& plan = shell.frmVertView.CBView;
   document::RoomRecord r = testroom::record(1, "1F", "事務室", 12);
@@ -74,9 +56,6 @@ TEST_F(ElevationWindow, DevelopmentShowsBesideThePlanAndTheSchedule) {
   wall.cFormulaArea = "4.00*2.40";
   wall.pts = {{0, 2400}, {0, 0}, {4000, 0}, {4000, 2400}, {0, 2400}};
   testroom::addItem(plan, engine::layer::Area, "_R1_A1", wall);
-  shell.frmMain.SetMenuVisible(1);
-  w.resize(1400, 900);
-  w.show();
   plan.SetViewArea(-1000, -1000, 9000, 4000);
   QApplication::processEvents();
   QAction* mode = actionNamed(w, QStringLiteral("展開画面表示(&E)"));

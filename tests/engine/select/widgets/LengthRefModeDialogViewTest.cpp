@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QRadioButton>
+#include <memory>
 
 #include "engine/ui/ScriptedUi.h"
 #include "engine/widgets/select/LengthRefModeDialogView.h"
@@ -37,5 +38,21 @@ TEST(LengthRefModeDialogView, EscapeKeepsThePreviousChoice) {
   view.option(DlgLengthRefMode::kOptUnderlay)->click();
   view.reject();
   EXPECT_EQ(view.result(), DlgLengthRefMode::kCancel);
+  EXPECT_EQ(model.GetSelectOption(), (RefOptions{RefTarget::Boundary, true}));
+}
+
+// The dialog as a command asks for it: by its name, through the registered view.
+TEST(LengthRefModeDialogView, IsTheRegisteredViewAndItsChoicesReachTheModel) {
+  registerLengthRefModeView();
+  ui::ScriptedUi port;
+  DlgLengthRefMode model;
+  model.SetSelectOption({RefTarget::Takeoff, false});
+  std::unique_ptr<ui::DialogView> v(ui::makeDialogView(model, port, nullptr));
+  auto* view = dynamic_cast<LengthRefModeDialogView*>(v.get());
+  ASSERT_NE(view, nullptr);
+  view->option(DlgLengthRefMode::kOptBoundary)->click();
+  view->option(DlgLengthRefMode::kOptOwnRoom)->click();
+  view->button("cmdOK")->click();
+  EXPECT_EQ(view->result(), DlgLengthRefMode::kOk);
   EXPECT_EQ(model.GetSelectOption(), (RefOptions{RefTarget::Boundary, true}));
 }
