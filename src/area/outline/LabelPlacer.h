@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/CadControl.h"
@@ -24,12 +25,15 @@ class LabelPlacer {
   // quarter box sizes finds (p itself when it fits); nothing when no place in the room is free.
   std::optional<cad::Point2> placeFree(cad::Point2 p, double w, double h, double angle = 0, int maxRings = -1);
   // Keeps a label already drawn clear of those placed after it.
-  void occupy(const cad::Box& b) { placed_.push_back(b); }
+  void occupy(const cad::Box& b);
   // Whether (x, y) lies inside the room, as CadControl::PointInElm tells it.
   bool inside(double x, double y) const;
 
  private:
-  std::optional<cad::Box> boxIfFree(cad::Point2 q, double w, double h, double angle) const;
+  std::optional<cad::Box> boxIfFree(cad::Point2 q, double w, double h, double c, double s) const;
+  bool meetsPlaced(const cad::Box& b) const;
+  // The cells of the grid of placed boxes that b covers; false when it covers too many to list.
+  bool cellsOf(const cad::Box& b, int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const;
   void indexBands();
   size_t bandOf(double y) const;
 
@@ -40,7 +44,12 @@ class LabelPlacer {
   std::vector<std::vector<uint32_t>> bands_;  // edge i runs from vertex i-1 to vertex i
   double y0_ = 0, y1_ = 0, bandH_ = 1;
   cad::Box room_;
+  // The boxes placed so far, and where they are on a grid of cells about their size: a room of
+  // 2 000 edges has 4 000 labels, and each place tried tests only those in the cells it covers.
   std::vector<cad::Box> placed_;
+  std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+  std::vector<uint32_t> wide_;  // boxes covering too many cells, tested every time
+  double cell_ = 0;
 };
 
 }  // namespace area
