@@ -19,6 +19,7 @@
 #include "cad/CadControl.h"
 #include "cad/render/DrawList.h"
 #include "cad/render/Renderer.h"
+#include "cad/widgets/CadWidget.h"
 
 namespace {
 
@@ -397,15 +398,16 @@ void BM_LargePan(benchmark::State& st) {
 // Zooming through the 500 000-element plan with the wheel: 20 steps of 1.2 in towards a point off
 // the centre, then 20 out, each frame painted as the view on screen paints it while the zoom changes
 // (RenderOptions::preview); then the exact frame of the last zoom once the wheel rests, with no
-// tiles kept for it (the worst case). max_frame_ms is the slowest wheel frame, settle_ms that exact
-// frame (the view adds its rest of CadWidget::kSettleMs before it).
+// tiles kept for it (the worst case). max_frame_ms is the slowest wheel frame, exact_ms that exact
+// frame (exact_cpu_ms the processor time of all its threads), settle_ms the time from the last step
+// to the exact frame shown: the view's rest of CadWidget::kSettleMs and the exact frame.
 void BM_WheelZoomSequence(benchmark::State& st) {
   Plan& p = largePlan();
   p.c.ZoomFit();
   p.r.invalidate();
   Screen s;
   s.paint(p);
-  double maxFrame = 0, settle = 0;
+  double maxFrame = 0, settle = 0, settleCpu = 0;
   using clock = std::chrono::steady_clock;
   auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (auto _ : st) {
@@ -428,11 +430,15 @@ void BM_WheelZoomSequence(benchmark::State& st) {
     s.o.preview = false;
     p.r.invalidate();
     auto t0 = clock::now();
+    const double c0 = cpuSeconds();
     s.paint(p);
     settle = std::max(settle, ms(clock::now() - t0));
+    settleCpu = std::max(settleCpu, (cpuSeconds() - c0) * 1e3);
   }
   st.counters["max_frame_ms"] = maxFrame;
-  st.counters["settle_ms"] = settle;
+  st.counters["exact_ms"] = settle;
+  st.counters["exact_cpu_ms"] = settleCpu;
+  st.counters["settle_ms"] = cad::CadWidget::kSettleMs + settle;
 }
 
 // Memory of the open 500 000-element plan: heap bytes per element taken by the document (elements,

@@ -4,12 +4,14 @@
 // each level only once; a redraw then picks the level that matches the zoom and draws only the
 // tiles that meet the painted area, so panning and zooming a 300-dpi A1 underlay never decodes or
 // rescales the whole picture again, and a view of the whole sheet never makes the full-resolution
-// level. Tiles are views into their level's picture, not copies.
+// level. Tiles are views into their level's picture, not copies. Parts of one view may be drawn
+// on several threads at once: every use of the cache holds its lock.
 #include <QImage>
 #include <QRect>
 #include <QTransform>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "cad/RasterImage.h"
@@ -35,15 +37,25 @@ class RasterCache {
   // The grey copy of `img` that a monochrome paint draws in its place: converted once and kept,
   // with its own pyramid, while `img` exists and until dropGreyCopies.
   std::shared_ptr<const RasterImage> grey(const std::shared_ptr<const RasterImage>& img);
-  void dropGreyCopies() { grey_.clear(); }
-  size_t greyCount() const { return grey_.size(); }
+  void dropGreyCopies() {
+    std::lock_guard hold(lock_);
+    grey_.clear();
+  }
+  size_t greyCount() const {
+    std::lock_guard hold(lock_);
+    return grey_.size();
+  }
   // Drops pyramids and grey copies of images that no longer exist, or all of them.
   void prune();
   void clear() {
+    std::lock_guard hold(lock_);
     grey_.clear();
     cache_.clear();
   }
-  size_t size() const { return cache_.size(); }
+  size_t size() const {
+    std::lock_guard hold(lock_);
+    return cache_.size();
+  }
   // Level that a draw at `devicePerImagePixel` uses (0 = full resolution); for tests.
   int levelFor(const RasterImage& img, double devicePerImagePixel);
   // Number of tiles made so far over all levels of the image's pyramid (0 when not cached).
@@ -80,6 +92,7 @@ class RasterCache {
 
   std::map<const RasterImage*, Pyramid> cache_;
   std::map<const RasterImage*, GreyCopy> grey_;
+  mutable std::mutex lock_;
 };
 
 }  // namespace cad

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <thread>
+#include <atomic>
 
 #include "cad/Geometry.h"
 #include "cad/Limits.h"
@@ -193,6 +195,8 @@ class Painter {
     if (batch_.size() >= kBatch) flush();
   }
   static constexpr size_t kBatch = 2048;
+  // The share of the drawing's extent in view from which paintElements walks the whole list.
+  static constexpr double kWalkShare = 0.125;
   double arcStepDeg(double radius) const {
     double r = radius * vt_.pixelsPerUnit();
     if (r < 1) return 45;
@@ -663,12 +667,19 @@ size_t Painter::paintElements(const DrawList& list) {
   size_t n = 0;
   const Box& ext = list.extents();
   bool allInView = !ext.valid() || (ext.x1 >= view_.x1 && ext.x2 <= view_.x2 && ext.y1 >= view_.y1 && ext.y2 <= view_.y2);
+  const Box q = view_.inflated(std::max(std::max(view_.width(), view_.height()) * 0.001, spill_ / vt_.pixelsPerUnit()));
+  const Box common{std::max(q.x1, ext.x1), std::max(q.y1, ext.y1), std::min(q.x2, ext.x2), std::min(q.y2, ext.y2)};
   if (allInView) {
     // The whole drawing is in view: the index cannot cull anything, walk the list in order.
     for (const DrawItem& it : items) n += paint(it);
+  } else if (common.valid() && common.width() * common.height() >= ext.width() * ext.height() * kWalkShare) {
+    // Much of the drawing in view: testing every entry's extent in order costs less than the
+    // index's query and the sort of its hits. The entries' extents are the index's own.
+    const FloatBox f = FloatBox::around(q);
+    for (const DrawItem& it : items)
+      if (it.ext.x1 <= f.x2 && f.x1 <= it.ext.x2 && it.ext.y1 <= f.y2 && f.y1 <= it.ext.y2) n += paint(it);
   } else {
     std::vector<int32_t> ids;
-    Box q = view_.inflated(std::max(std::max(view_.width(), view_.height()) * 0.001, spill_ / vt_.pixelsPerUnit()));
     d_.queryBox(q, ids);
     // Drawing order of the hits: their places in the list.
     std::vector<int32_t> order;
@@ -1011,6 +1022,16 @@ bool Renderer::paintFromTiles(const CadControl& c, const ViewTransform& vt, cons
   const int64_t i0 = int64_t(std::floor(ox / T)), i1 = int64_t(std::floor((ox + size.width() - 1) / T));
   const int64_t j0 = int64_t(std::floor(oy / T)), j1 = int64_t(std::floor((oy + size.height() - 1) / T));
   size_t drawn = 0;
+  // A zoom not seen before misses most of its tiles: its rows with missing tiles are then painted
+  // whole, side by side on the processor's cores, each row once rather than tile by tile.
+  std::vector<int64_t> rows;
+  int64_t missing = 0;
+  for (int64_t j = j0; j <= j1; ++j) {
+    const int64_t before = missing;
+    for (int64_t i = i0; i <= i1; ++i) missing += !tiles_.find(scale, i, j);
+    if (missing > before) rows.push_back(j);
+  }
+  if (missing >= kBandMin && missing * 2 >= (i1 - i0 + 1) * (j1 - j0 + 1)) drawn += paintBands(c, scale, o, i0, i1, rows);
   for (int64_t j = j0; j <= j1; ++j)
     for (int64_t i = i0; i <= i1; ++i) {
       ViewTiles::Tile* tile = tiles_.find(scale, i, j);
@@ -1054,21 +1075,75 @@ bool Renderer::paintFromTiles(const CadControl& c, const ViewTransform& vt, cons
   return true;
 }
 
-double Renderer::paintScene(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o,
-                            QImage* direct, bool overlays) {
+namespace {
+
+// The elements of `list` (and the feedback with `overlays`) painted in `vt`'s area; touches nothing
+// of the renderer's but the raster cache, so that parts of one view may be painted side by side.
+size_t drawScene(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o, RasterCache& raster,
+                 const DrawList& list, QImage* direct, bool overlays, double* spill = nullptr) {
   QSize size = vt.size();
   p.save();
   p.setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
   if (o.background) p.fillRect(QRect(QPoint(0, 0), size), paletteColor(c.doc(), 0));
   p.setRenderHint(QPainter::Antialiasing, o.antialias);
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  if (!o.monochrome) raster_.dropGreyCopies();
-  Painter pt(p, c, vt, o, raster_, direct);
-  lastDrawn_ = lastTileDrawn_ = pt.paintElements(*list_);
+  Painter pt(p, c, vt, o, raster, direct);
+  const size_t n = pt.paintElements(list);
   if (overlays) pt.paintFeedback();
   p.restore();
+  if (spill) *spill = pt.spill();
+  return n;
+}
+
+}  // namespace
+
+double Renderer::paintScene(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o,
+                            QImage* direct, bool overlays) {
+  if (!o.monochrome) raster_.dropGreyCopies();
+  double spill = 0;
+  lastDrawn_ = lastTileDrawn_ = drawScene(p, c, vt, o, raster_, *list_, direct, overlays, &spill);
   raster_.prune();
-  return pt.spill();
+  return spill;
+}
+
+size_t Renderer::paintBands(const CadControl& c, double scale, const RenderOptions& o, int64_t i0, int64_t i1,
+                            const std::vector<int64_t>& rows) {
+  constexpr int T = ViewTiles::kTile, P = ViewTiles::kPad;
+  struct Band {
+    int64_t row = 0;
+    std::vector<QImage> tiles;  // the row's tiles with their margins, from column i0 on
+    size_t drawn = 0;
+  };
+  std::vector<Band> bands(rows.size());
+  for (size_t k = 0; k < rows.size(); ++k) bands[k].row = rows[k];
+  // A row of tiles at a time, taken in turn by every thread: rows differ in what they hold.
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < bands.size();) {
+      Band& b = bands[k];
+      QImage img(int(i1 - i0 + 1) * T + 2 * P, T + 2 * P, QImage::Format_RGB32);
+      {
+        QPainter bp(&img);
+        b.drawn = drawScene(bp, c, ViewTransform::aligned(scale, double(i0 * T - P), double(b.row * T - P), img.size()),
+                            o, raster_, *list_, &img, false);
+      }
+      for (int64_t i = i0; i <= i1; ++i) b.tiles.push_back(img.copy(int(i - i0) * T, 0, T + 2 * P, T + 2 * P));
+    }
+  };
+  if (!o.monochrome) raster_.dropGreyCopies();
+  const size_t helpers = std::min<size_t>(bands.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+  std::vector<std::thread> threads;
+  for (size_t h = 0; h < helpers; ++h) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  raster_.prune();
+  size_t drawn = 0;
+  for (Band& b : bands) {
+    for (int64_t i = i0; i <= i1; ++i)
+      if (!tiles_.find(scale, i, b.row)) tiles_.put(scale, i, b.row, std::move(b.tiles[size_t(i - i0)]));
+    drawn += b.drawn;
+  }
+  return drawn;
 }
 
 void Renderer::paintOverlay(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o) {

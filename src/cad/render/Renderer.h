@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "cad/CadControl.h"
 #include "cad/render/RasterCache.h"
@@ -103,6 +104,12 @@ class Renderer {
   void syncList(const CadControl& c);
   // Puts frame_ together from the tiles, painting those missing; false when the view cannot be.
   bool paintFromTiles(const CadControl& c, const ViewTransform& vt, const RenderOptions& o, uint64_t looks);
+  // Paints the tiles missing from `rows` of columns i0..i1 at `scale`, a row of tiles at a time on
+  // every core; returns the elements drawn.
+  size_t paintBands(const CadControl& c, double scale, const RenderOptions& o, int64_t i0, int64_t i1,
+                    const std::vector<int64_t>& rows);
+  // Fewer missing tiles than this are painted one by one.
+  static constexpr int64_t kBandMin = 4;
   // Puts frame_ together from the last picture scaled to `vt`, when nothing but the view changed
   // since it was painted and the tiles of the new zoom do not cover the view; false otherwise.
   bool previewFromLastFrame(const FrameStamp& s, const ViewTransform& vt, const RenderOptions& o);

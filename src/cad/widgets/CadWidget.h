@@ -70,7 +70,7 @@ class CadWidget : public QWidget {
   static int buttonOf(Qt::MouseButton b);
 
  public:
-  static constexpr int kSettleMs = 80;
+  static constexpr int kSettleMs = 40;
 
  private:
 
