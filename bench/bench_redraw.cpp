@@ -458,6 +458,49 @@ void BM_LargeMemory(benchmark::State& st) {
   st.counters["bytes_per_element"] = double(p.elementBytes + listBytes) / n;
 }
 
+// Memory of a plan of 500 000 elements, half texts and half polylines, as drawings with many
+// labels are: short Japanese and ASCII texts in a few fonts and styles, polylines of 3 to 20 points
+// at coordinates of no particular grid. Heap bytes per element taken by the document (elements,
+// spatial index, journal) and by the view's drawing order.
+void BM_LargeMemoryTextHeavy(benchmark::State& st) {
+  app();
+  auto c = std::make_unique<cad::CadControl>();
+  cad::Document& d = c->doc();
+  d.SetLayerNoInfo(2, "Room", true, true, true);
+  static const char* const kWords[] = {"事務室", "会議室", "廊下", "WC", "EV", "PS", "倉庫", "A-", "洋室(6帖)", "W=900"};
+  static const char* const kFonts[] = {"ＭＳ　ゴシック", "ＭＳ　明朝", "Arial"};
+  static const double kHeights[] = {100, 150, 250, 400};
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> ux(0, 84100), uy(0, 59400), step(-900, 900);
+  const size_t before = heapInUse();
+  for (int i = 0; i < 250000; ++i) {
+    d.SetLineColor(int16_t(1 + i % 8));
+    const double x = ux(rng), y = uy(rng);
+    cad::TextStyle& ts = d.cur().ts;
+    ts.font = kFonts[rng() % 3];
+    ts.height = kHeights[rng() % 4];
+    ts.angle = rng() % 5 ? 0 : 90;
+    ts.posCode = int16_t(rng() % 3 ? 4 : 0);
+    d.AddString(x, y, std::string(kWords[rng() % 10]) + std::to_string(rng() % 300));
+    std::vector<cad::Point2> pts{{x, y}};
+    for (int k = 3 + int(rng() % 18); --k > 0;) pts.push_back({pts.back().x + step(rng), pts.back().y + step(rng)});
+    d.AddPoly(pts);
+  }
+  d.BeginCmd();
+  d.SetUndoCount(0);
+  d.SetUndoCount(-1);
+  const size_t docBytes = heapInUse() - before;
+  auto list = std::make_unique<cad::DrawList>();
+  list->update(d);
+  const size_t listBytes = heapInUse() - before - docBytes;
+  for (auto _ : st) benchmark::DoNotOptimize(list->items().data());
+  const double n = double(d.elementCount());
+  st.counters["elements"] = n;
+  st.counters["doc_bytes_per_element"] = double(docBytes) / n;
+  st.counters["drawlist_bytes_per_element"] = double(listBytes) / n;
+  st.counters["bytes_per_element"] = double(docBytes + listBytes) / n;
+}
+
 void BM_FloorDrawImage(benchmark::State& st) {
   app();
   QImage src(kW, kH, QImage::Format_RGB32);
@@ -486,5 +529,6 @@ BENCHMARK(BM_LargeRedrawZoomFit)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_LargePan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WheelZoomSequence)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LargeMemory)->Iterations(1);
+BENCHMARK(BM_LargeMemoryTextHeavy)->Iterations(1);
 BENCHMARK(BM_FloorDrawImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();
