@@ -398,7 +398,8 @@ void BM_LargePan(benchmark::State& st) {
 // Zooming through the 500 000-element plan with the wheel: 20 steps of 1.2 in towards a point off
 // the centre, then 20 out, each frame painted as the view on screen paints it while the zoom changes
 // (RenderOptions::preview); then the exact frame of the last zoom once the wheel rests, with no
-// tiles kept for it (the worst case). max_frame_ms is the slowest wheel frame, exact_ms that exact
+// tiles kept for it (the worst case). max_frame_ms is the slowest wheel frame (max_frame_cpu_ms the
+// most processor time a wheel frame took), exact_ms that exact
 // frame (exact_cpu_ms the processor time of all its threads), settle_ms the time from the last step
 // to the exact frame shown: the view's rest of CadWidget::kSettleMs and the exact frame.
 void BM_WheelZoomSequence(benchmark::State& st) {
@@ -407,7 +408,8 @@ void BM_WheelZoomSequence(benchmark::State& st) {
   p.r.invalidate();
   Screen s;
   s.paint(p);
-  double maxFrame = 0, settle = 0, settleCpu = 0;
+  p.r.prepareUnderlayPreview(p.c, s.o);  // as the view does when idle after an exact frame
+  double maxFrame = 0, maxFrameCpu = 0, settle = 0, settleCpu = 0;
   using clock = std::chrono::steady_clock;
   auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (auto _ : st) {
@@ -424,8 +426,10 @@ void BM_WheelZoomSequence(benchmark::State& st) {
       y2 = py + (y2 - py) * k;
       p.c.SetViewArea(x1, y1, x2, y2);
       auto t0 = clock::now();
+      const double c0 = cpuSeconds();
       s.paint(p);
       maxFrame = std::max(maxFrame, ms(clock::now() - t0));
+      maxFrameCpu = std::max(maxFrameCpu, (cpuSeconds() - c0) * 1e3);
     }
     s.o.preview = false;
     p.r.invalidate();
@@ -434,8 +438,10 @@ void BM_WheelZoomSequence(benchmark::State& st) {
     s.paint(p);
     settle = std::max(settle, ms(clock::now() - t0));
     settleCpu = std::max(settleCpu, (cpuSeconds() - c0) * 1e3);
+    p.r.prepareUnderlayPreview(p.c, s.o);
   }
   st.counters["max_frame_ms"] = maxFrame;
+  st.counters["max_frame_cpu_ms"] = maxFrameCpu;
   st.counters["exact_ms"] = settle;
   st.counters["exact_cpu_ms"] = settleCpu;
   st.counters["settle_ms"] = cad::CadWidget::kSettleMs + settle;

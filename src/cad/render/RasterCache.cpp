@@ -160,7 +160,7 @@ void RasterCache::draw(QPainter& p, const std::shared_ptr<const RasterImage>& im
 }
 
 bool RasterCache::drawUpright(QImage& target, const std::shared_ptr<const RasterImage>& img, double left, double top,
-                              double right, double bottom) {
+                              double right, double bottom, bool madeOnly) {
   std::lock_guard hold(lock_);
   if (!img || target.format() != QImage::Format_RGB32) return false;
   Pyramid* py = pyramid(img);
@@ -169,8 +169,11 @@ bool RasterCache::drawUpright(QImage& target, const std::shared_ptr<const Raster
   if (!(std::isfinite(w) && std::isfinite(h))) return false;
   if (w == 0 || h == 0) return true;
   QSize full = img->size();
-  const Level* lvp =
-      tiled(*py, *img, size_t(chooseLevel(*py, std::max(std::abs(w) / full.width(), std::abs(h) / full.height()))));
+  size_t k = size_t(chooseLevel(*py, std::max(std::abs(w) / full.width(), std::abs(h) / full.height())));
+  if (madeOnly)
+    while (k < py->levels.size() && py->levels[k].tiles.empty()) ++k;
+  if (k >= py->levels.size()) return false;
+  const Level* lvp = madeOnly ? &py->levels[k] : tiled(*py, *img, k);
   if (!lvp) return false;
   const Level& lv = *lvp;
   if (lv.tiles.empty() || lv.tiles.front().format() != QImage::Format_RGB32) return false;  // needs blending

@@ -31,9 +31,11 @@ class RasterCache {
   // Draws an opaque image standing upright (edges along the axes, mirrored or not) straight into
   // a 32-bit image, one level pixel per device pixel centre: the device pixel centres between the
   // device x edges `left` (image column 0) and `right`, and y edges `top` (row 0) and `bottom`.
-  // False (nothing drawn) when the image has transparency or the target another format.
+  // False (nothing drawn) when the image has transparency or the target another format. With
+  // `madeOnly` no level is made: the finest one made so far that is not finer than the zoom needs
+  // is drawn, and false when there is none (a frame that must not wait).
   bool drawUpright(QImage& target, const std::shared_ptr<const RasterImage>& img, double left, double top,
-                   double right, double bottom);
+                   double right, double bottom, bool madeOnly = false);
   // The grey copy of `img` that a monochrome paint draws in its place: converted once and kept,
   // with its own pyramid, while `img` exists and until dropGreyCopies.
   std::shared_ptr<const RasterImage> grey(const std::shared_ptr<const RasterImage>& img);

@@ -146,6 +146,25 @@ class Painter {
   }
 
   size_t paintElements(const DrawList& list);
+  // Draws those of the pictures `nos` (in that order) that are shown, upright, from the levels of
+  // their pyramids made so far; false when one of them cannot be drawn so.
+  bool paintPicturesMade(const std::vector<int32_t>& nos) {
+    if (!direct_ || o_.smoothImages || o_.monochrome) return false;
+    const ElementStore& store = d_.elements();
+    for (int32_t no : nos) {
+      const ElementStore::Slot* s = store.slot(no);
+      if (!s || !drawable(no, *s)) continue;
+      const Element& e = store.get(*s, no, element_);
+      if (e.pts.size() < 3) continue;
+      auto img = d_.image(e.kind);
+      if (!img || img->size().isEmpty()) continue;
+      if (img->image().isNull() || lookOf(e).emphasised) return false;
+      if (e.pts[0].y != e.pts[1].y || e.pts[0].x != e.pts[2].x) return false;
+      QPointF tl = vt_.toPixel(e.pts[2]), br = vt_.toPixel(e.pts[1].x, e.pts[0].y);
+      if (!rc_.drawUpright(*direct_, img, tl.x(), tl.y(), br.x(), br.y(), true)) return false;
+    }
+    return true;
+  }
   void paintFeedback();
   // How far, in pixels, an element's ink may reach beyond its extent (inkSpill).
   double spill() const { return spill_; }
@@ -898,10 +917,11 @@ void Renderer::paint(QPainter& p, const CadControl& c, const ViewArea& view, QSi
     // While the control's DrawLock holds (bulk changes under way) the last picture is shown.
     bool locked = c.DrawLock() && stamp_ && frame_.size() == size;
     const bool stale = !stamp_ || !(*stamp_ == s) || frame_.size() != size || (!frameExact_ && !o.preview);
-    if (!locked && stale && o.preview && previewFromLastFrame(s, vt, o)) {
+    if (!locked && stale && o.preview && previewFromLastFrame(c, s, vt, o)) {
       stamp_ = s;
     } else if (!locked && stale) {
       frameExact_ = true;
+      layer_ = QImage();
       frameVt_ = vt;
       if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
       if (!tiled_ || !paintFromTiles(c, vt, o, looks)) {
@@ -961,7 +981,8 @@ void Renderer::syncList(const CadControl& c) {
   tileState_.journal = d.journalEnd();
 }
 
-bool Renderer::previewFromLastFrame(const FrameStamp& s, const ViewTransform& vt, const RenderOptions& o) {
+bool Renderer::previewFromLastFrame(const CadControl& c, const FrameStamp& s, const ViewTransform& vt,
+                                    const RenderOptions& o) {
   if (!stamp_ || frame_.size() != s.size) return false;
   const FrameStamp& was = *stamp_;
   // Only the view may differ: anything else that shows is painted exactly at once.
@@ -982,18 +1003,84 @@ bool Renderer::previewFromLastFrame(const FrameStamp& s, const ViewTransform& vt
   // Pixels of the last picture map onto the new view by a scale and a shift.
   const double k = scale / before;
   const QPointF at = vt.toPixel(frameVt_.toWorld(0, 0));
-  QImage next(s.size, QImage::Format_RGB32);
-  next.fill(o.background ? paletteColor(*s.doc, 0) : QColor(Qt::white));
-  {
+  const QTransform scaled(k, 0, 0, k, at.x(), at.y());
+  QImage next = pictures(c).empty() ? QImage() : picturesAt(c, vt, o);
+  if (!next.isNull()) prepareUnderlayPreview(c, o);
+  if (next.isNull() || layer_.isNull()) {
+    // The whole last picture scaled (no underlays, or one that cannot be drawn at once).
+    layer_ = QImage();
+    next = QImage(s.size, QImage::Format_RGB32);
+    next.fill(o.background ? paletteColor(*s.doc, 0) : QColor(Qt::white));
     QPainter np(&next);
-    np.setTransform(QTransform(k, 0, 0, k, at.x(), at.y()));
+    np.setTransform(scaled);
     np.drawImage(QPointF(0, 0), frame_);
+    np.end();
+    frame_ = std::move(next);
+  } else {
+    // The underlays drawn exactly (from the levels of their pyramids made so far), the elements
+    // scaled on from frame to frame.
+    QImage layer(s.size, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+      QPainter lp(&layer);
+      lp.setCompositionMode(QPainter::CompositionMode_Source);
+      lp.setTransform(scaled);
+      lp.drawImage(QPointF(0, 0), layer_);
+    }
+    {
+      QPainter np(&next);
+      np.drawImage(QPointF(0, 0), layer);
+    }
+    layer_ = std::move(layer);
+    frame_ = std::move(next);
   }
-  frame_ = std::move(next);
   frameVt_ = vt;
   frameExact_ = false;
   lastDrawn_ = 0;
   return true;
+}
+
+void Renderer::prepareUnderlayPreview(const CadControl& c, const RenderOptions& o) {
+  if (!frameExact_ || !layer_.isNull() || frame_.isNull() || pictures(c).empty()) return;
+  // The elements of the exact picture over nothing: its pixels where the underlays alone show
+  // otherwise.
+  const QImage under = picturesAt(c, frameVt_, o);
+  if (under.size() != frame_.size()) return;
+  layer_ = QImage(frame_.size(), QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < frame_.height(); ++y) {
+    const auto* f = reinterpret_cast<const QRgb*>(frame_.constScanLine(y));
+    const auto* u = reinterpret_cast<const QRgb*>(under.constScanLine(y));
+    auto* l = reinterpret_cast<QRgb*>(layer_.scanLine(y));
+    for (int x = 0; x < frame_.width(); ++x) l[x] = f[x] == u[x] ? 0 : (f[x] | 0xff000000u);
+  }
+}
+
+const std::vector<int32_t>& Renderer::pictures(const CadControl& c) {
+  const Document& d = c.doc();
+  const PicturesStamp now{&d, d.changeCount(), d.elementCount(), list_->items().size()};
+  if (!(picturesStamp_ == now)) {
+    pictures_.clear();
+    const ElementStore& store = d.elements();
+    // Underlays large against the drawing; a small picture stays with the elements of the preview.
+    const Box& all = list_->extents();
+    const double least = all.valid() ? all.width() * all.height() / 1024 : 0;
+    for (const DrawItem& it : list_->items()) {
+      const double w = double(it.ext.x2) - it.ext.x1, h = double(it.ext.y2) - it.ext.y1;
+      if (!(w * h >= least)) continue;
+      if (const ElementStore::Slot* sl = store.slot(it.no); sl && sl->elmType() == ElmType::Bitmap) pictures_.push_back(it.no);
+    }
+    picturesStamp_ = now;
+  }
+  return pictures_;
+}
+
+QImage Renderer::picturesAt(const CadControl& c, const ViewTransform& vt, const RenderOptions& o) {
+  QImage img(vt.size(), QImage::Format_RGB32);
+  img.fill(o.background ? paletteColor(c.doc(), 0) : QColor(Qt::white));
+  QPainter p(&img);
+  Painter pt(p, c, vt, o, raster_, &img);
+  if (!pt.paintPicturesMade(pictures(c))) return QImage();
+  return img;
 }
 
 bool Renderer::paintFromTiles(const CadControl& c, const ViewTransform& vt, const RenderOptions& o, uint64_t looks) {

@@ -70,6 +70,10 @@ class Renderer {
   size_t lastDrawnCount() const { return lastDrawn_; }
   // False when the last paint of the view on screen showed a scaled picture (RenderOptions::preview).
   bool lastPaintExact() const { return frameExact_; }
+  // The preview draws the underlays exactly and scales only the elements of the last picture. This
+  // takes those elements apart from the underlays of the last exact picture, which the first
+  // preview after it otherwise does; the view calls it when idle after an exact frame.
+  void prepareUnderlayPreview(const CadControl& c, const RenderOptions& o);
 
  private:
   // What the kept picture shows: repainted whole when any of it differs.
@@ -111,14 +115,28 @@ class Renderer {
   // Fewer missing tiles than this are painted one by one.
   static constexpr int64_t kBandMin = 4;
   // Puts frame_ together from the last picture scaled to `vt`, when nothing but the view changed
-  // since it was painted and the tiles of the new zoom do not cover the view; false otherwise.
-  bool previewFromLastFrame(const FrameStamp& s, const ViewTransform& vt, const RenderOptions& o);
+  // since it was painted and the tiles of the new zoom do not cover the view (the underlays drawn
+  // exactly under the scaled elements); false otherwise.
+  bool previewFromLastFrame(const CadControl& c, const FrameStamp& s, const ViewTransform& vt, const RenderOptions& o);
+  // The picture elements of at least a thousandth of the drawing's extent (underlays) in drawing
+  // order, kept while the document stays as it is.
+  const std::vector<int32_t>& pictures(const CadControl& c);
+  // The background and the picture elements alone, in `vt`.
+  QImage picturesAt(const CadControl& c, const ViewTransform& vt, const RenderOptions& o);
 
   RasterCache raster_;
   std::unique_ptr<DrawList> list_;
   QImage frame_;
   ViewTransform frameVt_;     // where frame_'s pixels lie
   bool frameExact_ = true;    // frame_ was painted, not scaled from an earlier one
+  QImage layer_;              // the elements of frame_ over nothing (previews; null until needed)
+  struct PicturesStamp {
+    const Document* doc = nullptr;
+    uint64_t changes = 0;
+    size_t count = 0, listed = 0;
+    bool operator==(const PicturesStamp&) const = default;
+  } picturesStamp_;
+  std::vector<int32_t> pictures_;
   std::optional<FrameStamp> stamp_;
   ViewTiles tiles_;
   TileState tileState_;

@@ -110,6 +110,8 @@ void CadWidget::paintEvent(QPaintEvent*) {
     exactScale_ = scale;
     settleDue_ = false;
     settle_.stop();
+    // Ready for the next wheel step, when nothing else waits.
+    QTimer::singleShot(0, this, [this] { renderer_.prepareUnderlayPreview(ctl_, options_); });
   } else {
     settle_.start();  // restarted by every step while the zoom keeps changing
   }

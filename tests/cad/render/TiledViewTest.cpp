@@ -273,4 +273,21 @@ TEST(TiledView, TheExactFrameAfterTheWheelRestsEqualsAWholePaint) {
   }
 }
 
+// A preview draws the underlay anew at the new zoom and scales only the elements of the last
+// picture: with the elements' layer hidden it shows what the exact frame shows, pixel for pixel
+// (scaled from the last picture, the underlay's pixels would be blocks of the old zoom).
+TEST(TiledView, APreviewDrawsTheUnderlayExactly) {
+  Plan p;
+  p.c.doc().SetLayerNoInfo(2, "図形", false, false, true);
+  Plan::shot(p.tiled, p.c);
+  p.tiled.prepareUnderlayPreview(p.c, RenderOptions{});
+  for (double f : {2.3, 1.7, 0.6}) {
+    p.zoom(f, 21000, 15000);
+    const QImage preview = Plan::shot(p.tiled, p.c, true);
+    ASSERT_FALSE(p.tiled.lastPaintExact());
+    const QImage exact = Plan::shot(p.whole, p.c);
+    EXPECT_EQ(preview, exact) << "zoomed by " << f;
+  }
+}
+
 }  // namespace
