@@ -408,7 +408,7 @@ void BM_WheelZoomSequence(benchmark::State& st) {
   p.r.invalidate();
   Screen s;
   s.paint(p);
-  p.r.prepareUnderlayPreview(p.c, s.o);  // as the view does when idle after an exact frame
+  p.r.prepareUnderlayPreview(p.c, s.o);  // as the view does once an exact frame has stayed
   double maxFrame = 0, maxFrameCpu = 0, settle = 0, settleCpu = 0;
   using clock = std::chrono::steady_clock;
   auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };

@@ -72,7 +72,7 @@ class Renderer {
   bool lastPaintExact() const { return frameExact_; }
   // The preview draws the underlays exactly and scales only the elements of the last picture. This
   // takes those elements apart from the underlays of the last exact picture, which the first
-  // preview after it otherwise does; the view calls it when idle after an exact frame.
+  // preview after it otherwise does; the view calls it once an exact frame has stayed a while.
   void prepareUnderlayPreview(const CadControl& c, const RenderOptions& o);
 
  private:
