@@ -280,7 +280,9 @@ TEST(TiledView, APreviewDrawsTheUnderlayExactly) {
   Plan p;
   p.c.doc().SetLayerNoInfo(2, "図形", false, false, true);
   Plan::shot(p.tiled, p.c);
-  p.tiled.prepareUnderlayPreview(p.c, RenderOptions{});
+  RenderOptions screen;
+  screen.antialias = false;  // the view's mode
+  p.tiled.prepareUnderlayPreview(p.c, screen);
   for (double f : {2.3, 1.7, 0.6}) {
     p.zoom(f, 21000, 15000);
     const QImage preview = Plan::shot(p.tiled, p.c, true);
