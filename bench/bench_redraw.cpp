@@ -19,6 +19,7 @@
 #include "cad/CadControl.h"
 #include "cad/render/DrawList.h"
 #include "cad/render/Renderer.h"
+#include "cad/widgets/CadWidget.h"
 
 namespace {
 
@@ -397,15 +398,18 @@ void BM_LargePan(benchmark::State& st) {
 // Zooming through the 500 000-element plan with the wheel: 20 steps of 1.2 in towards a point off
 // the centre, then 20 out, each frame painted as the view on screen paints it while the zoom changes
 // (RenderOptions::preview); then the exact frame of the last zoom once the wheel rests, with no
-// tiles kept for it (the worst case). max_frame_ms is the slowest wheel frame, settle_ms that exact
-// frame (the view adds its rest of CadWidget::kSettleMs before it).
+// tiles kept for it (the worst case). max_frame_ms is the slowest wheel frame (max_frame_cpu_ms the
+// most processor time a wheel frame took), exact_ms that exact
+// frame (exact_cpu_ms the processor time of all its threads), settle_ms the time from the last step
+// to the exact frame shown: the view's rest of CadWidget::kSettleMs and the exact frame.
 void BM_WheelZoomSequence(benchmark::State& st) {
   Plan& p = largePlan();
   p.c.ZoomFit();
   p.r.invalidate();
   Screen s;
   s.paint(p);
-  double maxFrame = 0, settle = 0;
+  p.r.prepareUnderlayPreview(p.c, s.o);  // as the view does once an exact frame has stayed
+  double maxFrame = 0, maxFrameCpu = 0, settle = 0, settleCpu = 0;
   using clock = std::chrono::steady_clock;
   auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (auto _ : st) {
@@ -422,17 +426,25 @@ void BM_WheelZoomSequence(benchmark::State& st) {
       y2 = py + (y2 - py) * k;
       p.c.SetViewArea(x1, y1, x2, y2);
       auto t0 = clock::now();
+      const double c0 = cpuSeconds();
       s.paint(p);
       maxFrame = std::max(maxFrame, ms(clock::now() - t0));
+      maxFrameCpu = std::max(maxFrameCpu, (cpuSeconds() - c0) * 1e3);
     }
     s.o.preview = false;
     p.r.invalidate();
     auto t0 = clock::now();
+    const double c0 = cpuSeconds();
     s.paint(p);
     settle = std::max(settle, ms(clock::now() - t0));
+    settleCpu = std::max(settleCpu, (cpuSeconds() - c0) * 1e3);
+    p.r.prepareUnderlayPreview(p.c, s.o);
   }
   st.counters["max_frame_ms"] = maxFrame;
-  st.counters["settle_ms"] = settle;
+  st.counters["max_frame_cpu_ms"] = maxFrameCpu;
+  st.counters["exact_ms"] = settle;
+  st.counters["exact_cpu_ms"] = settleCpu;
+  st.counters["settle_ms"] = cad::CadWidget::kSettleMs + settle;
 }
 
 // Memory of the open 500 000-element plan: heap bytes per element taken by the document (elements,
@@ -450,6 +462,49 @@ void BM_LargeMemory(benchmark::State& st) {
   st.counters["doc_bytes_per_element"] = double(p.elementBytes) / n;
   st.counters["drawlist_bytes_per_element"] = double(listBytes) / n;
   st.counters["bytes_per_element"] = double(p.elementBytes + listBytes) / n;
+}
+
+// Memory of a plan of 500 000 elements, half texts and half polylines, as drawings with many
+// labels are: short Japanese and ASCII texts in a few fonts and styles, polylines of 3 to 20 points
+// at coordinates of no particular grid. Heap bytes per element taken by the document (elements,
+// spatial index, journal) and by the view's drawing order.
+void BM_LargeMemoryTextHeavy(benchmark::State& st) {
+  app();
+  auto c = std::make_unique<cad::CadControl>();
+  cad::Document& d = c->doc();
+  d.SetLayerNoInfo(2, "Room", true, true, true);
+  static const char* const kWords[] = {"事務室", "会議室", "廊下", "WC", "EV", "PS", "倉庫", "A-", "洋室(6帖)", "W=900"};
+  static const char* const kFonts[] = {"ＭＳ　ゴシック", "ＭＳ　明朝", "Arial"};
+  static const double kHeights[] = {100, 150, 250, 400};
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> ux(0, 84100), uy(0, 59400), step(-900, 900);
+  const size_t before = heapInUse();
+  for (int i = 0; i < 250000; ++i) {
+    d.SetLineColor(int16_t(1 + i % 8));
+    const double x = ux(rng), y = uy(rng);
+    cad::TextStyle& ts = d.cur().ts;
+    ts.font = kFonts[rng() % 3];
+    ts.height = kHeights[rng() % 4];
+    ts.angle = rng() % 5 ? 0 : 90;
+    ts.posCode = int16_t(rng() % 3 ? 4 : 0);
+    d.AddString(x, y, std::string(kWords[rng() % 10]) + std::to_string(rng() % 300));
+    std::vector<cad::Point2> pts{{x, y}};
+    for (int k = 3 + int(rng() % 18); --k > 0;) pts.push_back({pts.back().x + step(rng), pts.back().y + step(rng)});
+    d.AddPoly(pts);
+  }
+  d.BeginCmd();
+  d.SetUndoCount(0);
+  d.SetUndoCount(-1);
+  const size_t docBytes = heapInUse() - before;
+  auto list = std::make_unique<cad::DrawList>();
+  list->update(d);
+  const size_t listBytes = heapInUse() - before - docBytes;
+  for (auto _ : st) benchmark::DoNotOptimize(list->items().data());
+  const double n = double(d.elementCount());
+  st.counters["elements"] = n;
+  st.counters["doc_bytes_per_element"] = double(docBytes) / n;
+  st.counters["drawlist_bytes_per_element"] = double(listBytes) / n;
+  st.counters["bytes_per_element"] = double(docBytes + listBytes) / n;
 }
 
 void BM_FloorDrawImage(benchmark::State& st) {
@@ -480,5 +535,6 @@ BENCHMARK(BM_LargeRedrawZoomFit)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_LargePan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WheelZoomSequence)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LargeMemory)->Iterations(1);
+BENCHMARK(BM_LargeMemoryTextHeavy)->Iterations(1);
 BENCHMARK(BM_FloorDrawImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();

@@ -1,10 +1,12 @@
 #pragma once
 // The elements of a document by number.
 //
-// Most of a large drawing is lines, points, circles and arcs that carry nothing but their geometry
-// and attributes. Those are kept as a compact record (`Slot`, 72 bytes) in pages indexed by number;
-// the whole `Element` is built from it when somebody reads it. An element with anything more (a
-// text, a hatch, a polyline, user data, a group, ...) is kept whole beside its record.
+// Most of a large drawing is lines, points, circles, arcs, texts and polylines that carry nothing
+// but their geometry, attributes and text. Those are kept as a compact record (`Slot`, 72 bytes) in
+// pages indexed by number; the whole `Element` is built from it when somebody reads it. A text's
+// bytes and a polyline's points beyond its second are kept end to end in shared blocks, and a
+// text's style once in a table for all texts. An element with anything more (a hatch, bulges,
+// user data, a group, ...) is kept whole beside its record.
 //
 // Reading:
 // - iterating gives (number, element) pairs in number order; an element kept compact is built in
@@ -22,6 +24,8 @@
 
 #include "cad/Element.h"
 #include "cad/PageTable.h"
+#include "cad/PieceArena.h"
+#include "cad/TextStyleTable.h"
 
 namespace cad {
 
@@ -38,6 +42,7 @@ class ElementStore {
     int32_t group = 0;
     uint8_t type = 0;
     uint8_t flags = 0;
+    uint16_t len = 0;  // with kText the text's bytes, with kPoints the points beyond the second
     std::unique_ptr<Element> whole;  // set when the element is kept whole
 
     bool present() const { return flags & kPresent; }
@@ -55,7 +60,9 @@ class ElementStore {
     }
     bool wholeLine(Point2& a, Point2& b) const;
   };
-  enum : uint8_t { kPresent = 1, kVisible = 2, kTwoPoints = 4, kOnePoint = 8 };
+  // kText: u[2] holds the text's style number and the position of its bytes (radius and angles
+  // are zero); kPoints: u[2] holds the position of the points beyond the second (kTwoPoints is set).
+  enum : uint8_t { kPresent = 1, kVisible = 2, kTwoPoints = 4, kOnePoint = 8, kText = 16, kPoints = 32 };
 
   ElementStore() = default;
   ElementStore(const ElementStore& o);
@@ -64,7 +71,10 @@ class ElementStore {
   ElementStore& operator=(ElementStore&& o) noexcept {
     pages_ = std::move(o.pages_);
     size_ = std::exchange(o.size_, 0);
-    o.pages_.clear();
+    texts_ = std::move(o.texts_);
+    points_ = std::move(o.points_);
+    styles_ = std::move(o.styles_);
+    o.clear();
     return *this;
   }
 
@@ -109,10 +119,10 @@ class ElementStore {
   // nobody holds a stable pointer to).
   void recompact(int32_t no);
 
-  // Whether the element can be kept as a compact record (and the record when so).
-  static bool compact(const Element& e, Slot& s);
   // Builds the element of a compact record into `out`.
-  static void expand(const Slot& s, int32_t no, Element& out);
+  void expand(const Slot& s, int32_t no, Element& out) const;
+  // Texts and polylines longer than these are kept whole.
+  static constexpr uint32_t kMaxTextBytes = 4096, kMaxPolyPoints = 4096;
 
   // Same numbers, same elements.
   friend bool operator==(const ElementStore& a, const ElementStore& b);
@@ -157,9 +167,19 @@ class ElementStore {
   // The first number >= `from` in use, or kEnd.
   int32_t next(int32_t from) const;
   void wholeOf(Slot& s, int32_t no) const;
+  // Keeps the element as a compact record in `s` when it can be (the record's text and points
+  // put in the shared blocks); false, and nothing kept, otherwise.
+  bool compact(const Element& e, Slot& s);
+  // The record's text or points are no longer in use.
+  void release(Slot& s) const;
+  // Moves the texts and points in use into fresh blocks once most of the old ones' room is unused.
+  void mayCollect();
 
   PageTable<Page> pages_;
   size_t size_ = 0;
+  PieceArena<char, 65536> texts_;
+  PieceArena<Point2, 4096> points_;
+  TextStyleTable styles_;
 };
 
 }  // namespace cad

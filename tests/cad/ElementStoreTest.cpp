@@ -53,13 +53,13 @@ std::vector<Case> cases() {
   Element lineArc = make(8, ElmType::Line, {{0, 0}, {1, 1}});
   lineArc.a1 = 5;  // two points and an angle: no record holds both
   v.push_back({"line with an angle", lineArc, false});
-  v.push_back({"polyline", make(9, ElmType::Poly, {{0, 0}, {1, 0}, {1, 1}}), false});
+  v.push_back({"polyline", make(9, ElmType::Poly, {{0, 0}, {1, 0}, {1, 1}}), true});
   Element text = make(10, ElmType::String, {{0, 0}});
   text.text = "事務室";
-  v.push_back({"text", text, false});
+  v.push_back({"text", text, true});
   Element styled = make(11, ElmType::Line, {{0, 0}, {1, 1}});
   styled.ts.height = 150;
-  v.push_back({"line with a text style", styled, false});
+  v.push_back({"line with a text style", styled, true});
   Element data = make(12, ElmType::Line, {{0, 0}, {1, 1}});
   data.userData = {1, 2, 3};
   v.push_back({"line with user data", data, false});
@@ -82,18 +82,46 @@ std::vector<Case> cases() {
   part.rot = 90;
   part.kind = 1;
   v.push_back({"part", part, false});
+  // Texts and polylines as records: their bytes, points and style come back as they were.
+  Element leader = make(17, ElmType::String, {{1, 2}, {-3, 4.5}});
+  leader.text = std::string("A\t\0B\r\n🏠髙①", 16);  // control bytes, a NUL, characters Shift_JIS lacks
+  leader.ts.font = "Noto Sans CJK JP";
+  leader.ts.angle = -0.0;  // not the default 0
+  leader.ts.frameType = 5;
+  v.push_back({"leader text", leader, true});
+  Element empty = make(18, ElmType::Text, {});
+  empty.ts.height = std::numeric_limits<double>::quiet_NaN();
+  v.push_back({"empty text of its own style", empty, true});
+  Element longText = make(19, ElmType::String, {{7, 7}});
+  longText.text = std::string(ElementStore::kMaxTextBytes, 'x');
+  v.push_back({"longest text kept as a record", longText, true});
+  longText.no = 20;
+  longText.text += "漢";
+  v.push_back({"longer text", longText, false});
+  Element poly = make(21, ElmType::Poly, {});
+  for (uint32_t i = 0; i < ElementStore::kMaxPolyPoints + 2; ++i) poly.pts.push_back({i * 0.1, -1.0 / (i + 1)});
+  v.push_back({"longest polyline kept as a record", poly, true});
+  poly.no = 22;
+  poly.pts.push_back({1, 1});
+  v.push_back({"longer polyline", poly, false});
+  Element polyArc = make(23, ElmType::Poly, {{0, 0}, {1, 0}, {1, 1}});
+  polyArc.r = -0.0;  // a field no record of a polyline holds
+  v.push_back({"polyline with a radius", polyArc, false});
+  Element textArc = make(24, ElmType::String, {{0, 0}});
+  textArc.text = "R";
+  textArc.a1 = 30;
+  v.push_back({"text with an angle", textArc, false});
   return v;
 }
 
-// NaN never equals itself: compare it apart.
+// NaN never equals itself: compare it apart (the order z, a text's height).
 bool same(const Element& a, const Element& b) {
-  if (std::isnan(a.z) || std::isnan(b.z)) {
-    if (std::isnan(a.z) != std::isnan(b.z)) return false;
-    Element x = a, y = b;
-    x.z = y.z = 0;
-    return x == y;
+  Element x = a, y = b;
+  for (auto [p, q] : {std::pair{&x.z, &y.z}, std::pair{&x.ts.height, &y.ts.height}}) {
+    if (std::isnan(*p) != std::isnan(*q)) return false;
+    if (std::isnan(*p)) *p = *q = 0;
   }
-  return a == b;
+  return x == y && std::signbit(a.ts.angle) == std::signbit(b.ts.angle);
 }
 
 }  // namespace
@@ -254,4 +282,54 @@ TEST(ElementStore, PlainElementsStayCompactThroughEditsAndUndo) {
   EXPECT_EQ(p, d.DrawElement(l));
   EXPECT_EQ(p->pts[0].x, 105);
   EXPECT_TRUE(compact(c) && compact(a));
+}
+
+// Texts of very many styles (beyond the table's reach the rest are kept whole), and the shared
+// blocks compacted after most of their texts and points went: every element reads back as stored.
+TEST(ElementStore, TextsAndPolylinesReadBackThroughManyStylesAndCompaction) {
+  ElementStore s;
+  std::vector<Element> all;
+  const int32_t n = 2 * int32_t(TextStyleTable::kMax) + 3001;  // odd numbers are texts, the last one too
+  for (int32_t no = 1; no <= n; ++no) {
+    Element e = make(no, no % 2 ? ElmType::String : ElmType::Poly, {{no * 1.5, -no * 0.25}});
+    if (no % 2) {
+      e.text = "室" + std::to_string(no) + std::string(size_t(no % 40), 'a');
+      e.ts.font = "書体" + std::to_string(no);  // a style of its own each
+    } else {
+      for (int k = 0; k < 2 + no % 19; ++k) e.pts.push_back({no + k * 0.1, k / 3.0});
+    }
+    all.push_back(e);
+    ASSERT_TRUE(s.set(e));
+  }
+  EXPECT_EQ(s.slot(1)->whole, nullptr);
+  EXPECT_NE(s.slot(n)->whole, nullptr);  // the table is full by then
+  auto check = [&](const char* when) {
+    size_t seen = 0;
+    for (const auto& [no, e] : s) {
+      ASSERT_TRUE(same(e, all[size_t(no - 1)])) << when << ": " << no;
+      ++seen;
+    }
+    EXPECT_EQ(seen, s.size()) << when;
+  };
+  check("stored");
+  // Most go, some are replaced by longer ones, some are read through a stable pointer: the blocks
+  // are compacted on the way.
+  const Element* kept = s.stable(4);
+  for (int32_t no = 1; no <= n; ++no) {
+    if (no % 7 == 3) {
+      all[size_t(no - 1)].text += "／改";
+      all[size_t(no - 1)].pts.push_back({-1, -1});
+      s.set(all[size_t(no - 1)]);
+    } else if (no % 7 != 0 && no != 4) {
+      s.erase(no);
+    }
+  }
+  EXPECT_EQ(kept, s.stable(4));
+  EXPECT_TRUE(same(*kept, all[3]));
+  check("after compaction");
+  ElementStore moved = std::move(s);
+  EXPECT_TRUE(s.empty());
+  Element got;
+  ASSERT_TRUE(moved.read(7, got));
+  EXPECT_TRUE(same(got, all[6]));
 }

@@ -79,6 +79,7 @@ RasterCache::Pyramid* RasterCache::pyramid(const std::shared_ptr<const RasterIma
 }
 
 std::shared_ptr<const RasterImage> RasterCache::grey(const std::shared_ptr<const RasterImage>& img) {
+  std::lock_guard hold(lock_);
   auto it = grey_.find(img.get());
   if (it != grey_.end() && it->second.source.lock() == img) return it->second.grey;
   GreyCopy copy{img, RasterImage::fromImage(img->image().convertToFormat(QImage::Format_Grayscale8))};
@@ -86,6 +87,7 @@ std::shared_ptr<const RasterImage> RasterCache::grey(const std::shared_ptr<const
 }
 
 void RasterCache::prune() {
+  std::lock_guard hold(lock_);
   // Grey copies first: a copy let go here leaves its pyramid to the loop below.
   for (auto it = grey_.begin(); it != grey_.end();) {
     if (it->second.source.expired()) it = grey_.erase(it);
@@ -98,6 +100,7 @@ void RasterCache::prune() {
 }
 
 int RasterCache::tileCount(const RasterImage& img) const {
+  std::lock_guard hold(lock_);
   auto it = cache_.find(&img);
   if (it == cache_.end()) return 0;
   int n = 0;
@@ -114,6 +117,7 @@ int RasterCache::chooseLevel(const Pyramid& py, double devicePerImagePixel) {
 }
 
 int RasterCache::levelFor(const RasterImage& img, double devicePerImagePixel) {
+  std::lock_guard hold(lock_);
   auto it = cache_.find(&img);
   if (it != cache_.end()) return chooseLevel(it->second, devicePerImagePixel);
   Pyramid py;
@@ -123,6 +127,7 @@ int RasterCache::levelFor(const RasterImage& img, double devicePerImagePixel) {
 
 void RasterCache::draw(QPainter& p, const std::shared_ptr<const RasterImage>& img, const QTransform& imageToDevice,
                        const QRect& deviceRect, bool smooth) {
+  std::lock_guard hold(lock_);
   if (!img || !imageToDevice.isInvertible()) return;
   Pyramid* py = pyramid(img);
   if (!py || py->levels.empty()) return;
@@ -155,7 +160,8 @@ void RasterCache::draw(QPainter& p, const std::shared_ptr<const RasterImage>& im
 }
 
 bool RasterCache::drawUpright(QImage& target, const std::shared_ptr<const RasterImage>& img, double left, double top,
-                              double right, double bottom) {
+                              double right, double bottom, bool madeOnly) {
+  std::lock_guard hold(lock_);
   if (!img || target.format() != QImage::Format_RGB32) return false;
   Pyramid* py = pyramid(img);
   if (!py || py->levels.empty()) return false;
@@ -163,8 +169,11 @@ bool RasterCache::drawUpright(QImage& target, const std::shared_ptr<const Raster
   if (!(std::isfinite(w) && std::isfinite(h))) return false;
   if (w == 0 || h == 0) return true;
   QSize full = img->size();
-  const Level* lvp =
-      tiled(*py, *img, size_t(chooseLevel(*py, std::max(std::abs(w) / full.width(), std::abs(h) / full.height()))));
+  size_t k = size_t(chooseLevel(*py, std::max(std::abs(w) / full.width(), std::abs(h) / full.height())));
+  if (madeOnly)
+    while (k < py->levels.size() && py->levels[k].tiles.empty()) ++k;
+  if (k >= py->levels.size()) return false;
+  const Level* lvp = madeOnly ? &py->levels[k] : tiled(*py, *img, k);
   if (!lvp) return false;
   const Level& lv = *lvp;
   if (lv.tiles.empty() || lv.tiles.front().format() != QImage::Format_RGB32) return false;  // needs blending

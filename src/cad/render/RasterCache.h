@@ -4,12 +4,14 @@
 // each level only once; a redraw then picks the level that matches the zoom and draws only the
 // tiles that meet the painted area, so panning and zooming a 300-dpi A1 underlay never decodes or
 // rescales the whole picture again, and a view of the whole sheet never makes the full-resolution
-// level. Tiles are views into their level's picture, not copies.
+// level. Tiles are views into their level's picture, not copies. Parts of one view may be drawn
+// on several threads at once: every use of the cache holds its lock.
 #include <QImage>
 #include <QRect>
 #include <QTransform>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "cad/RasterImage.h"
@@ -29,21 +31,33 @@ class RasterCache {
   // Draws an opaque image standing upright (edges along the axes, mirrored or not) straight into
   // a 32-bit image, one level pixel per device pixel centre: the device pixel centres between the
   // device x edges `left` (image column 0) and `right`, and y edges `top` (row 0) and `bottom`.
-  // False (nothing drawn) when the image has transparency or the target another format.
+  // False (nothing drawn) when the image has transparency or the target another format. With
+  // `madeOnly` no level is made: the finest one made so far that is not finer than the zoom needs
+  // is drawn, and false when there is none (a frame that must not wait).
   bool drawUpright(QImage& target, const std::shared_ptr<const RasterImage>& img, double left, double top,
-                   double right, double bottom);
+                   double right, double bottom, bool madeOnly = false);
   // The grey copy of `img` that a monochrome paint draws in its place: converted once and kept,
   // with its own pyramid, while `img` exists and until dropGreyCopies.
   std::shared_ptr<const RasterImage> grey(const std::shared_ptr<const RasterImage>& img);
-  void dropGreyCopies() { grey_.clear(); }
-  size_t greyCount() const { return grey_.size(); }
+  void dropGreyCopies() {
+    std::lock_guard hold(lock_);
+    grey_.clear();
+  }
+  size_t greyCount() const {
+    std::lock_guard hold(lock_);
+    return grey_.size();
+  }
   // Drops pyramids and grey copies of images that no longer exist, or all of them.
   void prune();
   void clear() {
+    std::lock_guard hold(lock_);
     grey_.clear();
     cache_.clear();
   }
-  size_t size() const { return cache_.size(); }
+  size_t size() const {
+    std::lock_guard hold(lock_);
+    return cache_.size();
+  }
   // Level that a draw at `devicePerImagePixel` uses (0 = full resolution); for tests.
   int levelFor(const RasterImage& img, double devicePerImagePixel);
   // Number of tiles made so far over all levels of the image's pyramid (0 when not cached).
@@ -80,6 +94,7 @@ class RasterCache {
 
   std::map<const RasterImage*, Pyramid> cache_;
   std::map<const RasterImage*, GreyCopy> grey_;
+  mutable std::mutex lock_;
 };
 
 }  // namespace cad

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <thread>
+#include <atomic>
 
 #include "cad/Geometry.h"
 #include "cad/Limits.h"
@@ -144,6 +146,25 @@ class Painter {
   }
 
   size_t paintElements(const DrawList& list);
+  // Draws those of the pictures `nos` (in that order) that are shown, upright, from the levels of
+  // their pyramids made so far; false when one of them cannot be drawn so.
+  bool paintPicturesMade(const std::vector<int32_t>& nos) {
+    if (!direct_ || o_.smoothImages || o_.monochrome) return false;
+    const ElementStore& store = d_.elements();
+    for (int32_t no : nos) {
+      const ElementStore::Slot* s = store.slot(no);
+      if (!s || !drawable(no, *s)) continue;
+      const Element& e = store.get(*s, no, element_);
+      if (e.pts.size() < 3) continue;
+      auto img = d_.image(e.kind);
+      if (!img || img->size().isEmpty()) continue;
+      if (img->image().isNull() || lookOf(e).emphasised) return false;
+      if (e.pts[0].y != e.pts[1].y || e.pts[0].x != e.pts[2].x) return false;
+      QPointF tl = vt_.toPixel(e.pts[2]), br = vt_.toPixel(e.pts[1].x, e.pts[0].y);
+      if (!rc_.drawUpright(*direct_, img, tl.x(), tl.y(), br.x(), br.y(), true)) return false;
+    }
+    return true;
+  }
   void paintFeedback();
   // How far, in pixels, an element's ink may reach beyond its extent (inkSpill).
   double spill() const { return spill_; }
@@ -193,6 +214,8 @@ class Painter {
     if (batch_.size() >= kBatch) flush();
   }
   static constexpr size_t kBatch = 2048;
+  // The share of the drawing's extent in view from which paintElements walks the whole list.
+  static constexpr double kWalkShare = 0.125;
   double arcStepDeg(double radius) const {
     double r = radius * vt_.pixelsPerUnit();
     if (r < 1) return 45;
@@ -663,12 +686,19 @@ size_t Painter::paintElements(const DrawList& list) {
   size_t n = 0;
   const Box& ext = list.extents();
   bool allInView = !ext.valid() || (ext.x1 >= view_.x1 && ext.x2 <= view_.x2 && ext.y1 >= view_.y1 && ext.y2 <= view_.y2);
+  const Box q = view_.inflated(std::max(std::max(view_.width(), view_.height()) * 0.001, spill_ / vt_.pixelsPerUnit()));
+  const Box common{std::max(q.x1, ext.x1), std::max(q.y1, ext.y1), std::min(q.x2, ext.x2), std::min(q.y2, ext.y2)};
   if (allInView) {
     // The whole drawing is in view: the index cannot cull anything, walk the list in order.
     for (const DrawItem& it : items) n += paint(it);
+  } else if (common.valid() && common.width() * common.height() >= ext.width() * ext.height() * kWalkShare) {
+    // Much of the drawing in view: testing every entry's extent in order costs less than the
+    // index's query and the sort of its hits. The entries' extents are the index's own.
+    const FloatBox f = FloatBox::around(q);
+    for (const DrawItem& it : items)
+      if (it.ext.x1 <= f.x2 && f.x1 <= it.ext.x2 && it.ext.y1 <= f.y2 && f.y1 <= it.ext.y2) n += paint(it);
   } else {
     std::vector<int32_t> ids;
-    Box q = view_.inflated(std::max(std::max(view_.width(), view_.height()) * 0.001, spill_ / vt_.pixelsPerUnit()));
     d_.queryBox(q, ids);
     // Drawing order of the hits: their places in the list.
     std::vector<int32_t> order;
@@ -887,10 +917,11 @@ void Renderer::paint(QPainter& p, const CadControl& c, const ViewArea& view, QSi
     // While the control's DrawLock holds (bulk changes under way) the last picture is shown.
     bool locked = c.DrawLock() && stamp_ && frame_.size() == size;
     const bool stale = !stamp_ || !(*stamp_ == s) || frame_.size() != size || (!frameExact_ && !o.preview);
-    if (!locked && stale && o.preview && previewFromLastFrame(s, vt, o)) {
+    if (!locked && stale && o.preview && previewFromLastFrame(c, s, vt, o)) {
       stamp_ = s;
     } else if (!locked && stale) {
       frameExact_ = true;
+      layer_ = QImage();
       frameVt_ = vt;
       if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
       if (!tiled_ || !paintFromTiles(c, vt, o, looks)) {
@@ -950,7 +981,8 @@ void Renderer::syncList(const CadControl& c) {
   tileState_.journal = d.journalEnd();
 }
 
-bool Renderer::previewFromLastFrame(const FrameStamp& s, const ViewTransform& vt, const RenderOptions& o) {
+bool Renderer::previewFromLastFrame(const CadControl& c, const FrameStamp& s, const ViewTransform& vt,
+                                    const RenderOptions& o) {
   if (!stamp_ || frame_.size() != s.size) return false;
   const FrameStamp& was = *stamp_;
   // Only the view may differ: anything else that shows is painted exactly at once.
@@ -971,18 +1003,84 @@ bool Renderer::previewFromLastFrame(const FrameStamp& s, const ViewTransform& vt
   // Pixels of the last picture map onto the new view by a scale and a shift.
   const double k = scale / before;
   const QPointF at = vt.toPixel(frameVt_.toWorld(0, 0));
-  QImage next(s.size, QImage::Format_RGB32);
-  next.fill(o.background ? paletteColor(*s.doc, 0) : QColor(Qt::white));
-  {
+  const QTransform scaled(k, 0, 0, k, at.x(), at.y());
+  QImage next = pictures(c).empty() ? QImage() : picturesAt(c, vt, o);
+  if (!next.isNull()) prepareUnderlayPreview(c, o);
+  if (next.isNull() || layer_.isNull()) {
+    // The whole last picture scaled (no underlays, or one that cannot be drawn at once).
+    layer_ = QImage();
+    next = QImage(s.size, QImage::Format_RGB32);
+    next.fill(o.background ? paletteColor(*s.doc, 0) : QColor(Qt::white));
     QPainter np(&next);
-    np.setTransform(QTransform(k, 0, 0, k, at.x(), at.y()));
+    np.setTransform(scaled);
     np.drawImage(QPointF(0, 0), frame_);
+    np.end();
+    frame_ = std::move(next);
+  } else {
+    // The underlays drawn exactly (from the levels of their pyramids made so far), the elements
+    // scaled on from frame to frame.
+    QImage layer(s.size, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+      QPainter lp(&layer);
+      lp.setCompositionMode(QPainter::CompositionMode_Source);
+      lp.setTransform(scaled);
+      lp.drawImage(QPointF(0, 0), layer_);
+    }
+    {
+      QPainter np(&next);
+      np.drawImage(QPointF(0, 0), layer);
+    }
+    layer_ = std::move(layer);
+    frame_ = std::move(next);
   }
-  frame_ = std::move(next);
   frameVt_ = vt;
   frameExact_ = false;
   lastDrawn_ = 0;
   return true;
+}
+
+void Renderer::prepareUnderlayPreview(const CadControl& c, const RenderOptions& o) {
+  if (!frameExact_ || !layer_.isNull() || frame_.isNull() || pictures(c).empty()) return;
+  // The elements of the exact picture over nothing: its pixels where the underlays alone show
+  // otherwise.
+  const QImage under = picturesAt(c, frameVt_, o);
+  if (under.size() != frame_.size()) return;
+  layer_ = QImage(frame_.size(), QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < frame_.height(); ++y) {
+    const auto* f = reinterpret_cast<const QRgb*>(frame_.constScanLine(y));
+    const auto* u = reinterpret_cast<const QRgb*>(under.constScanLine(y));
+    auto* l = reinterpret_cast<QRgb*>(layer_.scanLine(y));
+    for (int x = 0; x < frame_.width(); ++x) l[x] = f[x] == u[x] ? 0 : (f[x] | 0xff000000u);
+  }
+}
+
+const std::vector<int32_t>& Renderer::pictures(const CadControl& c) {
+  const Document& d = c.doc();
+  const PicturesStamp now{&d, d.changeCount(), d.elementCount(), list_->items().size()};
+  if (!(picturesStamp_ == now)) {
+    pictures_.clear();
+    const ElementStore& store = d.elements();
+    // Underlays large against the drawing; a small picture stays with the elements of the preview.
+    const Box& all = list_->extents();
+    const double least = all.valid() ? all.width() * all.height() / 1024 : 0;
+    for (const DrawItem& it : list_->items()) {
+      const double w = double(it.ext.x2) - it.ext.x1, h = double(it.ext.y2) - it.ext.y1;
+      if (!(w * h >= least)) continue;
+      if (const ElementStore::Slot* sl = store.slot(it.no); sl && sl->elmType() == ElmType::Bitmap) pictures_.push_back(it.no);
+    }
+    picturesStamp_ = now;
+  }
+  return pictures_;
+}
+
+QImage Renderer::picturesAt(const CadControl& c, const ViewTransform& vt, const RenderOptions& o) {
+  QImage img(vt.size(), QImage::Format_RGB32);
+  img.fill(o.background ? paletteColor(c.doc(), 0) : QColor(Qt::white));
+  QPainter p(&img);
+  Painter pt(p, c, vt, o, raster_, &img);
+  if (!pt.paintPicturesMade(pictures(c))) return QImage();
+  return img;
 }
 
 bool Renderer::paintFromTiles(const CadControl& c, const ViewTransform& vt, const RenderOptions& o, uint64_t looks) {
@@ -1011,6 +1109,16 @@ bool Renderer::paintFromTiles(const CadControl& c, const ViewTransform& vt, cons
   const int64_t i0 = int64_t(std::floor(ox / T)), i1 = int64_t(std::floor((ox + size.width() - 1) / T));
   const int64_t j0 = int64_t(std::floor(oy / T)), j1 = int64_t(std::floor((oy + size.height() - 1) / T));
   size_t drawn = 0;
+  // A zoom not seen before misses most of its tiles: its rows with missing tiles are then painted
+  // whole, side by side on the processor's cores, each row once rather than tile by tile.
+  std::vector<int64_t> rows;
+  int64_t missing = 0;
+  for (int64_t j = j0; j <= j1; ++j) {
+    const int64_t before = missing;
+    for (int64_t i = i0; i <= i1; ++i) missing += !tiles_.find(scale, i, j);
+    if (missing > before) rows.push_back(j);
+  }
+  if (missing >= kBandMin && missing * 2 >= (i1 - i0 + 1) * (j1 - j0 + 1)) drawn += paintBands(c, scale, o, i0, i1, rows);
   for (int64_t j = j0; j <= j1; ++j)
     for (int64_t i = i0; i <= i1; ++i) {
       ViewTiles::Tile* tile = tiles_.find(scale, i, j);
@@ -1054,21 +1162,75 @@ bool Renderer::paintFromTiles(const CadControl& c, const ViewTransform& vt, cons
   return true;
 }
 
-double Renderer::paintScene(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o,
-                            QImage* direct, bool overlays) {
+namespace {
+
+// The elements of `list` (and the feedback with `overlays`) painted in `vt`'s area; touches nothing
+// of the renderer's but the raster cache, so that parts of one view may be painted side by side.
+size_t drawScene(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o, RasterCache& raster,
+                 const DrawList& list, QImage* direct, bool overlays, double* spill = nullptr) {
   QSize size = vt.size();
   p.save();
   p.setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
   if (o.background) p.fillRect(QRect(QPoint(0, 0), size), paletteColor(c.doc(), 0));
   p.setRenderHint(QPainter::Antialiasing, o.antialias);
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  if (!o.monochrome) raster_.dropGreyCopies();
-  Painter pt(p, c, vt, o, raster_, direct);
-  lastDrawn_ = lastTileDrawn_ = pt.paintElements(*list_);
+  Painter pt(p, c, vt, o, raster, direct);
+  const size_t n = pt.paintElements(list);
   if (overlays) pt.paintFeedback();
   p.restore();
+  if (spill) *spill = pt.spill();
+  return n;
+}
+
+}  // namespace
+
+double Renderer::paintScene(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o,
+                            QImage* direct, bool overlays) {
+  if (!o.monochrome) raster_.dropGreyCopies();
+  double spill = 0;
+  lastDrawn_ = lastTileDrawn_ = drawScene(p, c, vt, o, raster_, *list_, direct, overlays, &spill);
   raster_.prune();
-  return pt.spill();
+  return spill;
+}
+
+size_t Renderer::paintBands(const CadControl& c, double scale, const RenderOptions& o, int64_t i0, int64_t i1,
+                            const std::vector<int64_t>& rows) {
+  constexpr int T = ViewTiles::kTile, P = ViewTiles::kPad;
+  struct Band {
+    int64_t row = 0;
+    std::vector<QImage> tiles;  // the row's tiles with their margins, from column i0 on
+    size_t drawn = 0;
+  };
+  std::vector<Band> bands(rows.size());
+  for (size_t k = 0; k < rows.size(); ++k) bands[k].row = rows[k];
+  // A row of tiles at a time, taken in turn by every thread: rows differ in what they hold.
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < bands.size();) {
+      Band& b = bands[k];
+      QImage img(int(i1 - i0 + 1) * T + 2 * P, T + 2 * P, QImage::Format_RGB32);
+      {
+        QPainter bp(&img);
+        b.drawn = drawScene(bp, c, ViewTransform::aligned(scale, double(i0 * T - P), double(b.row * T - P), img.size()),
+                            o, raster_, *list_, &img, false);
+      }
+      for (int64_t i = i0; i <= i1; ++i) b.tiles.push_back(img.copy(int(i - i0) * T, 0, T + 2 * P, T + 2 * P));
+    }
+  };
+  if (!o.monochrome) raster_.dropGreyCopies();
+  const size_t helpers = std::min<size_t>(bands.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+  std::vector<std::thread> threads;
+  for (size_t h = 0; h < helpers; ++h) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  raster_.prune();
+  size_t drawn = 0;
+  for (Band& b : bands) {
+    for (int64_t i = i0; i <= i1; ++i)
+      if (!tiles_.find(scale, i, b.row)) tiles_.put(scale, i, b.row, std::move(b.tiles[size_t(i - i0)]));
+    drawn += b.drawn;
+  }
+  return drawn;
 }
 
 void Renderer::paintOverlay(QPainter& p, const CadControl& c, const ViewTransform& vt, const RenderOptions& o) {

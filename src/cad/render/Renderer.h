@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "cad/CadControl.h"
 #include "cad/render/RasterCache.h"
@@ -69,6 +70,10 @@ class Renderer {
   size_t lastDrawnCount() const { return lastDrawn_; }
   // False when the last paint of the view on screen showed a scaled picture (RenderOptions::preview).
   bool lastPaintExact() const { return frameExact_; }
+  // The preview draws the underlays exactly and scales only the elements of the last picture. This
+  // takes those elements apart from the underlays of the last exact picture, which the first
+  // preview after it otherwise does; the view calls it once an exact frame has stayed a while.
+  void prepareUnderlayPreview(const CadControl& c, const RenderOptions& o);
 
  private:
   // What the kept picture shows: repainted whole when any of it differs.
@@ -103,15 +108,35 @@ class Renderer {
   void syncList(const CadControl& c);
   // Puts frame_ together from the tiles, painting those missing; false when the view cannot be.
   bool paintFromTiles(const CadControl& c, const ViewTransform& vt, const RenderOptions& o, uint64_t looks);
+  // Paints the tiles missing from `rows` of columns i0..i1 at `scale`, a row of tiles at a time on
+  // every core; returns the elements drawn.
+  size_t paintBands(const CadControl& c, double scale, const RenderOptions& o, int64_t i0, int64_t i1,
+                    const std::vector<int64_t>& rows);
+  // Fewer missing tiles than this are painted one by one.
+  static constexpr int64_t kBandMin = 4;
   // Puts frame_ together from the last picture scaled to `vt`, when nothing but the view changed
-  // since it was painted and the tiles of the new zoom do not cover the view; false otherwise.
-  bool previewFromLastFrame(const FrameStamp& s, const ViewTransform& vt, const RenderOptions& o);
+  // since it was painted and the tiles of the new zoom do not cover the view (the underlays drawn
+  // exactly under the scaled elements); false otherwise.
+  bool previewFromLastFrame(const CadControl& c, const FrameStamp& s, const ViewTransform& vt, const RenderOptions& o);
+  // The picture elements of at least a thousandth of the drawing's extent (underlays) in drawing
+  // order, kept while the document stays as it is.
+  const std::vector<int32_t>& pictures(const CadControl& c);
+  // The background and the picture elements alone, in `vt`.
+  QImage picturesAt(const CadControl& c, const ViewTransform& vt, const RenderOptions& o);
 
   RasterCache raster_;
   std::unique_ptr<DrawList> list_;
   QImage frame_;
   ViewTransform frameVt_;     // where frame_'s pixels lie
   bool frameExact_ = true;    // frame_ was painted, not scaled from an earlier one
+  QImage layer_;              // the elements of frame_ over nothing (previews; null until needed)
+  struct PicturesStamp {
+    const Document* doc = nullptr;
+    uint64_t changes = 0;
+    size_t count = 0, listed = 0;
+    bool operator==(const PicturesStamp&) const = default;
+  } picturesStamp_;
+  std::vector<int32_t> pictures_;
   std::optional<FrameStamp> stamp_;
   ViewTiles tiles_;
   TileState tileState_;

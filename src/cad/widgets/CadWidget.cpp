@@ -23,6 +23,11 @@ CadWidget::CadWidget(CadControl& control, QWidget* parent) : QWidget(parent), ct
     settleDue_ = true;
     update();
   });
+  // Ready for the next wheel step once the view rests at an exact picture (not between the frames
+  // of a pan, each of which is exact).
+  prepare_.setSingleShot(true);
+  prepare_.setInterval(kPrepareMs);
+  connect(&prepare_, &QTimer::timeout, this, [this] { renderer_.prepareUnderlayPreview(ctl_, options_); });
 }
 
 CadWidget::~CadWidget() { ctl_.onRedraw = nullptr; }
@@ -110,6 +115,7 @@ void CadWidget::paintEvent(QPaintEvent*) {
     exactScale_ = scale;
     settleDue_ = false;
     settle_.stop();
+    prepare_.start();
   } else {
     settle_.start();  // restarted by every step while the zoom keeps changing
   }

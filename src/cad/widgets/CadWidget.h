@@ -8,7 +8,8 @@
 //                arrows, 46 Del, 48..57 / 65..90 digits and letters, 107 / 109 keypad + / -, ...)
 //
 // A zoom not seen before (a wheel step, a zoom command) is first shown from the last picture scaled
-// to it; once the view has rested for kSettleMs the exact picture is painted.
+// to it, the underlays drawn anew; once the view has rested for kSettleMs the exact picture is
+// painted.
 //
 // While the control's InputMode is 2 the view ignores buttons, keys and the wheel; a press then
 // only raises disabledClick so that the host can hand the focus to the other view.
@@ -70,7 +71,8 @@ class CadWidget : public QWidget {
   static int buttonOf(Qt::MouseButton b);
 
  public:
-  static constexpr int kSettleMs = 80;
+  static constexpr int kSettleMs = 40;
+  static constexpr int kPrepareMs = 150;
 
  private:
 
@@ -79,6 +81,7 @@ class CadWidget : public QWidget {
   RenderOptions options_;
   int lastCursorStyle_ = -1;
   QTimer settle_;
+  QTimer prepare_;  // Renderer::prepareUnderlayPreview once the exact picture has stayed a while
   double exactScale_ = 0;   // the zoom of the last exact picture
   bool settleDue_ = false;  // the view has rested: paint it exactly
 };

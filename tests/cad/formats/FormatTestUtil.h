@@ -28,7 +28,7 @@ inline std::map<cad::ElmType, int> countByType(const cad::Document& d) {
 
 inline const cad::Element* findText(const cad::Document& d, const std::string& text) {
   for (const auto& [no, e] : d.elements())
-    if (e.type == cad::ElmType::String && e.text == text) return &e;
+    if (e.type == cad::ElmType::String && e.text == text) return d.DrawElement(no);  // outlives the loop
   return nullptr;
 }
 

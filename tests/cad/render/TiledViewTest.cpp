@@ -245,4 +245,51 @@ TEST(TiledView, KeepsTilesAndRepaintsOnlyWhereAnEditLands) {
   EXPECT_GE(p.tiled.lastDrawnCount(), all);
 }
 
+// The wheel: steps of 1.2 in towards a point off the centre and out again, each shown as a preview,
+// then the exact frame once the wheel rests (a zoom with no tiles kept, its rows of tiles painted on
+// every core). At every resting zoom the view equals a whole paint at that zoom.
+TEST(TiledView, TheExactFrameAfterTheWheelRestsEqualsAWholePaint) {
+  Plan p;
+  Plan::shot(p.tiled, p.c);
+  const struct {
+    int steps;
+    double factor;
+  } rests[] = {{3, 1.2}, {5, 1.2}, {4, 1 / 1.2}, {9, 1 / 1.2}, {12, 1.2}};
+  for (const auto& r : rests) {
+    int previews = 0;
+    for (int k = 0; k < r.steps; ++k) {
+      p.zoom(r.factor, 9500, 8200);
+      Plan::shot(p.tiled, p.c, true);
+      previews += !p.tiled.lastPaintExact();
+    }
+    EXPECT_GT(previews, 0);
+    std::string where;
+    EXPECT_EQ(p.differences(where), 0) << r.steps << " steps of " << r.factor << ": first at " << where;
+    EXPECT_TRUE(p.tiled.lastPaintExact());
+    // Its tiles are kept: painting the view again draws nothing.
+    p.c.ReDraw();
+    Plan::shot(p.tiled, p.c);
+    EXPECT_EQ(p.tiled.lastDrawnCount(), 0u);
+  }
+}
+
+// A preview draws the underlay anew at the new zoom and scales only the elements of the last
+// picture: with the elements' layer hidden it shows what the exact frame shows, pixel for pixel
+// (scaled from the last picture, the underlay's pixels would be blocks of the old zoom).
+TEST(TiledView, APreviewDrawsTheUnderlayExactly) {
+  Plan p;
+  p.c.doc().SetLayerNoInfo(2, "図形", false, false, true);
+  Plan::shot(p.tiled, p.c);
+  RenderOptions screen;
+  screen.antialias = false;  // the view's mode
+  p.tiled.prepareUnderlayPreview(p.c, screen);
+  for (double f : {2.3, 1.7, 0.6}) {
+    p.zoom(f, 21000, 15000);
+    const QImage preview = Plan::shot(p.tiled, p.c, true);
+    ASSERT_FALSE(p.tiled.lastPaintExact());
+    const QImage exact = Plan::shot(p.whole, p.c);
+    EXPECT_EQ(preview, exact) << "zoomed by " << f;
+  }
+}
+
 }  // namespace
