@@ -49,11 +49,6 @@ std::string makeDrawing(testutil::TempDir& dir, const std::vector<Wall>& walls, 
   return drawing;
 }
 
-testutil::CliResult replay(testutil::TempDir& dir, const std::string& script) {
-  std::ofstream(dir.file("script.txt")) << script;
-  return testutil::runCli({"replay", dir.file("script.txt"), "--program-folder", dir.file("home")});
-}
-
 std::string areaFormula(const cad::Document& d, const std::string& item) {
   document::GatherRecord g;
   EXPECT_TRUE(document::IO_GetGatherData(d, d.GroupElement(item), g)) << item;
@@ -92,7 +87,7 @@ void expectPlanAsSaved(const cad::Document& d) {
 TEST(ElevationReplay, AutosaveInTheDevelopmentWritesThePlanAsSaved) {
   testutil::TempDir dir;
   const std::string drawing = makeDrawing(dir, {{"_R1", "_R1_A1", 1, 0, 2700, 2700}, {"_R2", "_R2_A1", 2, 2900, 2000, 2900}});
-  auto run = replay(dir, placeOpening(drawing) + "autosave\n");
+  auto run = testelev::replayIn(dir, placeOpening(drawing) + "autosave\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   cad::Document autosaved;
   ASSERT_TRUE(readAutosaved(run, autosaved)) << run.out;
@@ -109,7 +104,7 @@ TEST(ElevationReplay, OpeningPlacedInTheDevelopmentIsDeductedAndSaved) {
                              "menu 全体画面表示\n"
                              "answer message ok\n"  // the wall items have no finish row: told as the data file is written
                              "save " + drawing + "\n";
-  auto run = replay(dir, script);
+  auto run = testelev::replayIn(dir, script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("立面表示する面積/領域を指定してください。"), std::string::npos) << run.out;
   // The finish schedule lists the developed room's one wall item.
@@ -166,7 +161,7 @@ TEST(ElevationReplay, FittingsArePlacedCopiedMovedEditedAndDeletedInThePlan) {
       "esc\n"
       "answer message ok\n"  // the wall items have no finish row: told as the data file is written
       "save " + drawing + "\n";
-  auto run = replay(dir, script);
+  auto run = testelev::replayIn(dir, script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("削除してもよろしいですか？"), std::string::npos) << run.out;
 
@@ -195,7 +190,7 @@ TEST(ElevationReplay, StepBackToAnotherWallKeepsEachWallsFittings) {
   testutil::TempDir dir;
   const std::string drawing =
       makeDrawing(dir, {{"_R1", "_R1_A1", 1, 0, 2700, 2700}, {"_R2", "_R2_A1", 2, 2900, 2000, 2900}});
-  auto run = replay(dir, "open " + drawing + "\n"
+  auto run = testelev::replayIn(dir, "open " + drawing + "\n"
                          "start 29\n"
                          "answer dialog frmCmdAddFits button=OK optSel(1)=1 imnSize(0)=900 imnSize(1)=2000\n"
                          "click 1800 2700\n"
@@ -243,7 +238,7 @@ TEST(ElevationReplay, SkirtingIsShortenedOncePerDoor) {
   }
   ASSERT_TRUE(document::writeTextLines(dir.file("TAVMst.Dat"), {"A\t0300\t壁", "A\t0400\t巾木", "E\t0300", "G\t0400",
                                                                  "F\tSD1\t片開戸\t900\t2000\t0\t1\t0\t0\t0"}));
-  auto run = replay(dir, "open " + drawing + "\n"
+  auto run = testelev::replayIn(dir, "open " + drawing + "\n"
                          "start 29\n"
                          "answer dialog frmCmdAddFits button=OK vaSpread=SD1\n"
                          "click 1800 2700\n"  // the wall; the skirting under it is not offered
@@ -279,7 +274,7 @@ TEST(ElevationReplay, ElevationDrawingTakesOutlinesOnItsAreaItems) {
     document::IO_SetGatherData(view.doc(), view.doc().GroupElement("_R1_A2"), g);
     ASSERT_TRUE(view.doc().SaveFile(drawing));
   }
-  auto run = replay(dir, "open " + drawing + "\n"
+  auto run = testelev::replayIn(dir, "open " + drawing + "\n"
                          "start 52\n"
                          "answer dialog frmCmdAddFits button=OK optSel(1)=1 imnSize(0)=1000 imnSize(1)=1000\n"
                          "click 6500 1500\n"

@@ -24,17 +24,11 @@
 #include "engine/ui/ScriptedUi.h"
 #include "import/CadImport.h"
 #include "import/ImportCadCommand.h"
+#include "import/LineDrawing.h"
 
 using cad::Point2;
 
 namespace {
-
-void rect(cad::Document& d, double x0, double y0, double x1, double y1) {
-  d.AddLine(x0, y0, x1, y0);
-  d.AddLine(x1, y0, x1, y1);
-  d.AddLine(x1, y1, x0, y1);
-  d.AddLine(x0, y1, x0, y0);
-}
 
 import::WallFilter roomSized() {
   import::WallFilter f;
@@ -94,10 +88,10 @@ TEST(CadImport, WallFiltersChooseTheLines) {
 
 TEST(CadImport, RoomsAreFoundOnceAndTheFrameAndOutOfSizeRegionsAreNot) {
   cad::Document d;
-  rect(d, -50000, -50000, 50000, 50000);  // the sheet frame round everything
-  rect(d, 0, 0, 4000, 3000);
-  rect(d, 4000, 0, 6000, 3000);           // shares the wall at x = 4000
-  rect(d, 10000, 0, 10500, 400);          // a column: too small
+  testimport::rect(d, -50000, -50000, 50000, 50000);  // the sheet frame round everything
+  testimport::rect(d, 0, 0, 4000, 3000);
+  testimport::rect(d, 4000, 0, 6000, 3000);           // shares the wall at x = 4000
+  testimport::rect(d, 10000, 0, 10500, 400);          // a column: too small
   auto f = roomSized();
   f.widthMin = f.heightMin = 500;
   f.widthMax = f.heightMax = 1e6;
@@ -124,7 +118,7 @@ TEST(CadImport, RoomsAreFoundOnceAndTheFrameAndOutOfSizeRegionsAreNot) {
 
 TEST(CadImport, CancelLeavesNoRegions) {
   cad::Document d;
-  rect(d, 0, 0, 4000, 3000);
+  testimport::rect(d, 0, 0, 4000, 3000);
   auto r = import::findRegions(d, roomSized(), [](int pct) { return pct < 30; });
   EXPECT_TRUE(r.cancelled);
   EXPECT_TRUE(r.outlines.empty());
@@ -176,7 +170,7 @@ struct CadImportPlan : testing::Test {
 
 TEST_F(CadImportPlan, RegionsBecomeRoomsOverAGreyUnderlay) {
   cad::Document d;
-  rect(d, 0, 0, 4000, 3000);
+  testimport::rect(d, 0, 0, 4000, 3000);
   d.AddPoly({{4000, 0}, {7000, 0}, {7000, 3000}, {5000, 3000}, {5000, 2000}, {4000, 2000}, {4000, 0}});
   d.AddString(2000, 1500, "居間");
   const std::string path = folder.file("plan.dxf");
@@ -226,7 +220,7 @@ TEST_F(CadImportPlan, RegionsBecomeRoomsOverAGreyUnderlay) {
 // room crossing it stay three rooms.
 TEST_F(CadImportPlan, OverlapPassesKeepTheImportedRoomsAndCancelLeavesAnEmptyPlan) {
   cad::Document d;
-  rect(d, 0, 0, 4000, 3000);
+  testimport::rect(d, 0, 0, 4000, 3000);
   const std::string path = folder.file("plan.jwc");
   cad::formats::CadFiles files(d);
   ASSERT_TRUE(files.SaveCadFile(path)) << files.lastError();
@@ -326,8 +320,8 @@ TEST(CadImportDialog, ConversionReviewRefusalsAndSettings) {
   ASSERT_TRUE(folder.ready()) << folder.error();
   ui::ScriptedUi ui;
   cad::Document d;
-  rect(d, 0, 0, 4000, 3000);
-  rect(d, 4000, 0, 6000, 3000);
+  testimport::rect(d, 0, 0, 4000, 3000);
+  testimport::rect(d, 4000, 0, 6000, 3000);
   import::ImportCadDialog dlg(d);
   dlg.begin();
   EXPECT_FALSE(dlg.button("確定")->enabled);
@@ -507,12 +501,12 @@ TEST(CadImportDialog, ReferenceAndRangePicks) {
   d.SetLineColor(5);
   d.SetLineType(2);
   d.SetLineWidth(4);
-  rect(d, 0, 0, 4000, 3000);
+  testimport::rect(d, 0, 0, 4000, 3000);
   d.SetLayerNoInfo(4, "wallS2", true, true, true);
   d.SetLineColor(0);
   d.SetLineType(0);
   d.SetLineWidth(1);
-  rect(d, 10000, 0, 13000, 3000);
+  testimport::rect(d, 10000, 0, 13000, 3000);
   import::ImportCadDialog dlg(d);
   dlg.begin();
   ASSERT_TRUE(dlg.edit("lstLay", "WALLS", ui));

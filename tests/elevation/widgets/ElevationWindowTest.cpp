@@ -28,12 +28,9 @@
 #include "engine/layers/LayerTable.h"
 #include "engine/ui/ScriptedUi.h"
 #include "finish/RoomBuilder.h"
+#include "common/Screenshot.h"
 
 namespace {
-
-void keepPicture(QWidget& w, const char* name) {
-  if (const char* dir = std::getenv("NORV_SCREENSHOT_DIR")) w.grab().save(QString(dir) + "/" + name);
-}
 
 QAction* actionNamed(QMainWindow& w, const QString& text) {
   for (QAction* top : w.menuBar()->actions())
@@ -107,7 +104,7 @@ TEST_F(ElevationWindow, DevelopmentShowsBesideThePlanAndTheSchedule) {
   QApplication::processEvents();
   EXPECT_TRUE(shell.frmVertView.CBView.doc().GroupElement("_R1_A1_F1"));
   EXPECT_EQ(shell.manager.CmdGetMessage(), cmd::kIdleMessage);
-  keepPicture(w, "elevation-mode.png");
+  testutil::keepPicture(w, "elevation-mode.png");
 
   mode->trigger();
   QApplication::processEvents();
@@ -131,7 +128,7 @@ TEST_F(ElevationWindow, FittingsDialogListsTheMasterFittings) {
   EXPECT_EQ(table->item(0, 6)->text(), QStringLiteral("あり"));
   table->setCurrentCell(1, 1);
   EXPECT_EQ(model.value("vaSpread"), elevation::FitsDialog::rowText(model.rows()[1]));
-  keepPicture(view, "fits-dialog.png");
+  testutil::keepPicture(view, "fits-dialog.png");
 }
 
 }  // namespace
