@@ -67,12 +67,70 @@ function(_norv_test_paths)
     NORV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
+# The entry point of every test program, built once. It also holds the precompiled GoogleTest, Qt
+# and standard headers that every test program reuses: the headers are named, not a file of this
+# clone, so the precompiled header and the objects built with it are shared through the cache.
+function(_norv_test_main)
+  if(TARGET norv_testmain)
+    return()
+  endif()
+  add_library(norv_testmain STATIC ${CMAKE_SOURCE_DIR}/tests/common/TestMain.cpp)
+  target_link_libraries(norv_testmain PUBLIC Qt6::Widgets GTest::gtest GTest::gmock)
+  if(NORV_PCH)
+    target_precompile_headers(norv_testmain PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h>
+      <QApplication> <QImage> <QPainter> <QString> <QStringList> <QByteArray>
+      <QJsonArray> <QJsonDocument> <QJsonObject>
+      <algorithm> <cmath> <cstdlib> <filesystem> <fstream> <functional> <map> <memory>
+      <optional> <set> <sstream> <string> <vector>)
+  endif()
+endfunction()
+
+# Test sources are compiled in batches of eight: each batch reads the headers they share once. The
+# batch files name their sources relative to tests/, so that every clone writes the same batches
+# and takes their objects from the compiler cache.
+function(_norv_test_batches name srcs out)
+  set(files)
+  set(content)
+  set(count 0)
+  list(LENGTH srcs left)
+  foreach(src ${srcs})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${src})
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR left "${left} - 1")
+    math(EXPR end "${count} % 8")
+    if(end EQUAL 0 OR left EQUAL 0)
+      list(LENGTH files n)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/${name}_batch${n}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "${content}" @ONLY)
+      list(APPEND files ${batch})
+      set(content)
+    endif()
+  endforeach()
+  # The sources stay in the target for editors, compiled only through their batch.
+  set_source_files_properties(${srcs} PROPERTIES HEADER_FILE_ONLY ON)
+  set(${out} ${files} ${srcs} PARENT_SCOPE)
+endfunction()
+
 function(_norv_test_exe name srcs deps)
   _norv_test_paths()
-  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/common/TestMain.cpp)
+  _norv_test_main()
+  if(NORV_UNITY_TESTS)
+    _norv_test_batches(${name} "${srcs}" srcs)
+  endif()
+  add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${deps} Qt6::Widgets GTest::gtest GTest::gmock)
-  target_link_libraries(${name} PRIVATE norv_testpaths)
+  target_link_libraries(${name} PRIVATE norv_testpaths norv_testmain)
+  if(NORV_PCH)
+    target_precompile_headers(${name} REUSE_FROM norv_testmain)
+  endif()
+  # GCC takes the sources of a batch for headers and would warn of every fixture of their unnamed
+  # namespaces.
+  if(NORV_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # Tests of the command-line verbs run the program itself.
   if(TARGET norv-cli)
     add_dependencies(${name} norv-cli)

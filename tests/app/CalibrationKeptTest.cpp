@@ -36,8 +36,6 @@ struct CalibrationKept : testutil::ReplayFixture {
   }
 };
 
-bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
-
 const std::string kIdle = "prompt: コマンドを選択してください。";
 
 TEST_F(CalibrationKept, ViewCommandsInTheMiddleGiveTheCalibrationBackWithItsPrompt) {
@@ -54,7 +52,7 @@ TEST_F(CalibrationKept, ViewCommandsInTheMiddleGiveTheCalibrationBackWithItsProm
       "answer dialog dlgScale button=OK imnValue(1)=1000\n"
       "click 10 0\n"
       "enter\n");
-  EXPECT_TRUE(has(out, second)) << out;
+  EXPECT_TRUE(hasLine(out, second)) << out;
   // After the first point nothing says the calibration ended until it has corrected the scale.
   const std::vector<std::string> after = linesAfter(out, second);
   std::vector<std::string> prompts;
@@ -66,7 +64,7 @@ TEST_F(CalibrationKept, ViewCommandsInTheMiddleGiveTheCalibrationBackWithItsProm
   EXPECT_EQ(prompts[2], "prompt: 縮小したい場所を選択してください。");
   EXPECT_EQ(prompts[3], second);
   EXPECT_EQ(prompts[4], "prompt: 寸法値を入力してください。");
-  EXPECT_TRUE(has(out, "status: 4 Ｘ＝1/100　：　Ｙ＝1/100")) << out;
+  EXPECT_TRUE(hasLine(out, "status: 4 Ｘ＝1/100　：　Ｙ＝1/100")) << out;
   EXPECT_EQ(out.find(kIdle), out.rfind(kIdle)) << "the idle prompt shows only when Enter ends the run\n" << out;
 }
 
@@ -78,8 +76,8 @@ TEST_F(CalibrationKept, AnUncalibratedDrawingSaysSoAndTheFirstMeasuringCommandWa
       "esc\n"
       "toolbar 長さ定義\n"   // no second warning on the same drawing
       "esc\n");
-  EXPECT_TRUE(has(out, std::string("status: 4 ") + document::kUncalibrated)) << out;
-  EXPECT_TRUE(has(out, warning)) << out;
+  EXPECT_TRUE(hasLine(out, std::string("status: 4 ") + document::kUncalibrated)) << out;
+  EXPECT_TRUE(hasLine(out, warning)) << out;
   EXPECT_EQ(out.find(warning), out.rfind(warning)) << out;
   // The warning comes before the area command asks for its first corner.
   EXPECT_LT(out.find(warning), out.find("prompt: 矩形の1点目を指定してください。")) << out;
@@ -92,8 +90,8 @@ TEST_F(CalibrationKept, AnUncalibratedDrawingSaysSoAndTheFirstMeasuringCommandWa
       "enter\n"
       "toolbar 面積－矩形\n"
       "esc\n");
-  EXPECT_FALSE(has(calibrated, warning)) << calibrated;
-  EXPECT_FALSE(has(calibrated.substr(calibrated.find("Ｘ＝1/100")), std::string("status: 4 ") + document::kUncalibrated))
+  EXPECT_FALSE(hasLine(calibrated, warning)) << calibrated;
+  EXPECT_FALSE(hasLine(calibrated.substr(calibrated.find("Ｘ＝1/100")), std::string("status: 4 ") + document::kUncalibrated))
       << calibrated;
 }
 

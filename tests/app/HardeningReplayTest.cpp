@@ -26,8 +26,6 @@ struct HardeningReplay : testutil::ReplayFixture {
   }
 };
 
-bool has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
-
 }  // namespace
 
 TEST_F(HardeningReplay, ADrawingOpenedInLowerCaseIsSavedBackToItself) {
@@ -43,7 +41,7 @@ TEST_F(HardeningReplay, ADrawingOpenedInLowerCaseIsSavedBackToItself) {
                  "start 11\n"
                  "save " + dir + "C.FDR\n");
   EXPECT_EQ(r.status, app::kReplayOk) << r.err;
-  EXPECT_TRUE(has(r.out, "message: 図面保存しました。")) << r.out;
+  EXPECT_TRUE(hasLine(r.out, "message: 図面保存しました。")) << r.out;
   EXPECT_EQ(namesIn(work.path() / "p"), (std::vector<std::string>{"TAVDATAc.DAT", "TAVMST.DAT", "c.fdr"}));
   std::ifstream takeoff(work.file("p/TAVDATAc.DAT"));
   EXPECT_NE(std::string(std::istreambuf_iterator<char>(takeoff), {}), "old");
@@ -84,11 +82,11 @@ TEST_F(HardeningReplay, NewDrawingRefusedCalibrationCrossingOutlineAndASaveQuest
                  "answer file cancel\n"
                  "start 2\n");
   EXPECT_EQ(r.status, app::kReplayOk) << r.err << r.out;
-  EXPECT_TRUE(has(r.out, "message: 寸法値には 0 より大きい数値を入力してください。")) << r.out;
-  EXPECT_TRUE(has(r.out, "status: 4 Ｘ＝1/100　：　Ｙ＝1/100")) << r.out;
-  EXPECT_TRUE(has(r.out, "message: 辺が交差しているため面積を求められません。交差しないように点を指定し直してください。"))
+  EXPECT_TRUE(hasLine(r.out, "message: 寸法値には 0 より大きい数値を入力してください。")) << r.out;
+  EXPECT_TRUE(hasLine(r.out, "status: 4 Ｘ＝1/100　：　Ｙ＝1/100")) << r.out;
+  EXPECT_TRUE(hasLine(r.out, "message: 辺が交差しているため面積を求められません。交差しないように点を指定し直してください。"))
       << r.out;
-  EXPECT_TRUE(has(r.out, "message: 現在の図面を保存しますか?")) << r.out;
+  EXPECT_TRUE(hasLine(r.out, "message: 現在の図面を保存しますか?")) << r.out;
   EXPECT_FALSE(fs::exists(cwd / "1F.FDR"));
   EXPECT_TRUE(fs::exists(work.path() / "1F.fdr"));
 }

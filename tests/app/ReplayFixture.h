@@ -34,6 +34,10 @@ struct ReplayFixture : ::testing::Test {
     const int st = app::runReplay(in, out, err);
     return {st, out.str(), err.str()};
   }
+  // Whether the replay output holds `line` as a whole line's ending.
+  static bool hasLine(const std::string& out, const std::string& line) {
+    return out.find(line + "\n") != std::string::npos;
+  }
 };
 
 }  // namespace testutil

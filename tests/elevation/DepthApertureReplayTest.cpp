@@ -7,25 +7,14 @@
 
 #include "cli/CliRunner.h"
 #include "elevation/ElevationFixture.h"
+#include "common/FileBytes.h"
 
 namespace {
-
-testutil::CliResult replay(testutil::TempDir& dir, const std::string& script) {
-  std::ofstream(dir.file("script.txt")) << script;
-  return testutil::runCli({"replay", dir.file("script.txt"), "--program-folder", dir.file("home")});
-}
 
 document::GatherRecord itemOf(const cad::Document& d, const std::string& g) {
   document::GatherRecord r;
   EXPECT_TRUE(document::IO_GetGatherData(d, d.GroupElement(g), r)) << g;
   return r;
-}
-
-std::string readAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 TEST(DepthApertureReplay, OpeningAndDepthAreSavedReopenedAndDeleted) {
@@ -47,7 +36,7 @@ TEST(DepthApertureReplay, OpeningAndDepthAreSavedReopenedAndDeleted) {
   std::ofstream(dir.file("TAVMst.Dat")) << "A\t0100\t床\r\nA\t0300\t壁\r\nE\t0300\r\n"
                                     "B\t0100\t0001\t室内\t床\t\t㎡\t2\r\nB\t0300\t0001\t室内\t壁\t\t㎡\t2\r\n";
 
-  auto first = replay(dir, "open " + drawing + "\n"
+  auto first = testelev::replayIn(dir, "open " + drawing + "\n"
                            "start 58\n"
                            "answer dialog frmCmdAddAperture button=OK\n"
                            "click 3800 2800\n"
@@ -78,13 +67,13 @@ TEST(DepthApertureReplay, OpeningAndDepthAreSavedReopenedAndDeleted) {
     ASSERT_TRUE(document::IO_GetDepthData(saved, saved.GroupElement("_R1_A2_D1"), depth));
     EXPECT_EQ(depth.cFormula, "(0.50+2.00)*2");
   }
-  const std::string data = readAll(dir.file("TAVDataplan.dat"));
+  const std::string data = testutil::fileBytes(dir.file("TAVDataplan.dat"));
   EXPECT_NE(data.find("\t4.00*3.00-1.80*0.90\t"), std::string::npos) << data;
   EXPECT_NE(data.find("\t4.00*3.00-(0.50+2.00)*2\t"), std::string::npos) << data;
 
   // Reopened: a second depth does not take the first one's name, and deleting the first gives its
   // term back.
-  auto second = replay(dir, "open " + drawing + "\n"
+  auto second = testelev::replayIn(dir, "open " + drawing + "\n"
                             "start 19\n"
                             "click -200 -200\n"
                             "click 2500 0\n"
@@ -104,7 +93,7 @@ TEST(DepthApertureReplay, OpeningAndDepthAreSavedReopenedAndDeleted) {
   // 12 - (1.00 + 0.50) x 2 = 9
   EXPECT_EQ(itemOf(saved, "_R1_A2").cFormulaArea, "4.00*3.00-(1.00+0.50)*2");
   EXPECT_DOUBLE_EQ(itemOf(saved, "_R1_A2").dArea, 9);
-  EXPECT_NE(readAll(dir.file("TAVDataplan.dat")).find("\t4.00*3.00-(1.00+0.50)*2\t"), std::string::npos);
+  EXPECT_NE(testutil::fileBytes(dir.file("TAVDataplan.dat")).find("\t4.00*3.00-(1.00+0.50)*2\t"), std::string::npos);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // with a wall part, a skirting part and two fittings.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include "cli/CliRunner.h"
 #include "common/ShellFixture.h"
 #include "document/records/RoomRecord.h"
 #include "document/records/TakeoffRecords.h"
@@ -17,6 +19,12 @@
 #include "finish/RoomBuilder.h"
 
 namespace testelev {
+
+// The result of norv-cli replay running `script` with dir/home as its program folder.
+inline testutil::CliResult replayIn(testutil::TempDir& dir, const std::string& script) {
+  std::ofstream(dir.file("script.txt")) << script;
+  return testutil::runCli({"replay", dir.file("script.txt"), "--program-folder", dir.file("home")});
+}
 
 // Replay statements that develop _R1 (a 4000 x 3000 room of the open drawing) and measure wall 1
 // from 200 to 3800 as a new "壁クロス" item on the development, which keeps the focus.

@@ -49,11 +49,6 @@ std::string makeDrawing(testutil::TempDir& dir, const std::vector<Wall>& walls, 
   return drawing;
 }
 
-testutil::CliResult replay(testutil::TempDir& dir, const std::string& script) {
-  std::ofstream(dir.file("script.txt")) << script;
-  return testutil::runCli({"replay", dir.file("script.txt"), "--program-folder", dir.file("home")});
-}
-
 std::string areaFormula(const cad::Document& d, const std::string& item) {
   document::GatherRecord g;
   EXPECT_TRUE(document::IO_GetGatherData(d, d.GroupElement(item), g)) << item;
@@ -105,7 +100,7 @@ void expectPlanAsSaved(const cad::Document& d) {
 TEST(ElevationReplay, AutosaveInTheDevelopmentWritesThePlanAsSaved) {
   testutil::TempDir dir;
   const std::string drawing = makeDrawing(dir, {{"_R1", "_R1_A1", 1, 0, 2700, 2700}, {"_R2", "_R2_A1", 2, 2900, 2000, 2900}});
-  auto run = replay(dir, placeOpening(drawing) + "autosave\n");
+  auto run = testelev::replayIn(dir, placeOpening(drawing) + "autosave\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   cad::Document autosaved;
   ASSERT_TRUE(readAutosaved(run, autosaved)) << run.out;
@@ -122,7 +117,7 @@ TEST(ElevationReplay, OpeningPlacedInTheDevelopmentIsDeductedAndSaved) {
                              "menu 全体画面表示\n"
                              "answer message ok\n"  // the wall items have no finish row: told as the data file is written
                              "save " + drawing + "\n";
-  auto run = replay(dir, script);
+  auto run = testelev::replayIn(dir, script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("立面表示する面積/領域を指定してください。"), std::string::npos) << run.out;
   // The finish schedule lists the developed room's one wall item.
@@ -174,7 +169,7 @@ TEST(ElevationReplay, FittingsArePlacedCopiedMovedEditedAndDeletedInThePlan) {
       "click 1800 2900\n"
       "click 3000 2700\n" +
       endFittingAndSave(drawing);
-  auto run = replay(dir, script);
+  auto run = testelev::replayIn(dir, script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("削除してもよろしいですか？"), std::string::npos) << run.out;
 
@@ -203,7 +198,7 @@ TEST(ElevationReplay, StepBackToAnotherWallKeepsEachWallsFittings) {
   testutil::TempDir dir;
   const std::string drawing =
       makeDrawing(dir, {{"_R1", "_R1_A1", 1, 0, 2700, 2700}, {"_R2", "_R2_A1", 2, 2900, 2000, 2900}});
-  auto run = replay(dir, startFitting(drawing, 29, "optSel(1)=1 imnSize(0)=900 imnSize(1)=2000") +
+  auto run = testelev::replayIn(dir, startFitting(drawing, 29, "optSel(1)=1 imnSize(0)=900 imnSize(1)=2000") +
                              "click 1800 2700\n"
                              "click 1000 2700\n"
                              "backspace\n"
@@ -246,7 +241,7 @@ TEST(ElevationReplay, SkirtingIsShortenedOncePerDoor) {
   }
   ASSERT_TRUE(document::writeTextLines(dir.file("TAVMst.Dat"), {"A\t0300\t壁", "A\t0400\t巾木", "E\t0300", "G\t0400",
                                                                  "F\tSD1\t片開戸\t900\t2000\t0\t1\t0\t0\t0"}));
-  auto run = replay(dir, startFitting(drawing, 29, "vaSpread=SD1") +
+  auto run = testelev::replayIn(dir, startFitting(drawing, 29, "vaSpread=SD1") +
                              "click 1800 2700\n"  // the wall; the skirting under it is not offered
                              "click 1000 2700\n"
                              "click 2500 2700\n" +
@@ -277,7 +272,7 @@ TEST(ElevationReplay, ElevationDrawingTakesOutlinesOnItsAreaItems) {
     document::IO_SetGatherData(view.doc(), view.doc().GroupElement("_R1_A2"), g);
     ASSERT_TRUE(view.doc().SaveFile(drawing));
   }
-  auto run = replay(dir, startFitting(drawing, 52, "optSel(1)=1 imnSize(0)=1000 imnSize(1)=1000") +
+  auto run = testelev::replayIn(dir, startFitting(drawing, 52, "optSel(1)=1 imnSize(0)=1000 imnSize(1)=1000") +
                              "click 6500 1500\n"
                              "click 6000 1200\n" +
                              endFittingAndSave(drawing));

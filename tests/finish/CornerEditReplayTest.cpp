@@ -13,15 +13,9 @@
 #include "cli/CliRunner.h"
 #include "common/Samples.h"
 #include "finish/FinishFixture.h"
+#include "common/FileBytes.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // The records of the saved drawing by group name, as norv-cli info decodes them.
 std::map<std::string, std::string> records(const std::string& drawing) {
@@ -86,9 +80,9 @@ TEST(CornerEditReplay, EditedItemsAreStoredAsIfTracedThatWay) {
   r = testroom::replayScript(fresh, freshScript);
   ASSERT_EQ(r.status, 0) << r.err << r.out;
 
-  const std::string file = readAll(edited.file("TAVDataplan.dat"));
+  const std::string file = testutil::fileBytes(edited.file("TAVDataplan.dat"));
   ASSERT_FALSE(file.empty());
-  EXPECT_EQ(file, readAll(fresh.file("TAVDataplan.dat")));
+  EXPECT_EQ(file, testutil::fileBytes(fresh.file("TAVDataplan.dat")));
   // The room is no rectangle of 3600 x 2700 any more but the pentagon of 10.80 m²; the floor lost
   // its rectangle formula.
   EXPECT_EQ(file.find("\t3600\t2700\t"), std::string::npos) << file;

@@ -10,15 +10,9 @@
 #include "cli/CliRunner.h"
 #include "common/Samples.h"
 #include "finish/FinishFixture.h"
+#include "common/FileBytes.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // The room of roomWithFloor with its ceiling measured by reference too.
 std::string floorAndCeiling(const std::string& drawing) {
@@ -91,13 +85,14 @@ TEST(GatherListReplay, ScheduleAndListEditsReachTheDataFile) {
   // The schedule follows the list's changes to room 2.
   EXPECT_TRUE(has("window: spGather spGather 1 rows\n  床|0003|床|タイルカーペット|500角|㎡||3.00*2.00|6.00\n"))
       << r.out;
-  const std::string expected = readAll(testutil::sourcePath("/tests/finish/data/TAVData_two_rooms.dat").c_str());
-  EXPECT_EQ(readAll(dir.file("TAVDataplan.dat")), expected);
+  const std::string expected =
+      testutil::fileBytes(testutil::sourcePath("/tests/finish/data/TAVData_two_rooms.dat"));
+  EXPECT_EQ(testutil::fileBytes(dir.file("TAVDataplan.dat")), expected);
 
   // The saved drawing gives the same file through norv-cli takeoff, and info shows the records.
   auto t = testutil::runCli({"takeoff", drawing, "--out", dir.file("again.dat")});
   ASSERT_EQ(t.status, 0) << t.err;
-  EXPECT_EQ(readAll(dir.file("again.dat")), expected);
+  EXPECT_EQ(testutil::fileBytes(dir.file("again.dat")), expected);
   auto info = testutil::runCli({"info", drawing});
   ASSERT_EQ(info.status, 0) << info.err;
   for (const char* field : {"\"cFormulaArea\": \"3.6*2.7-0.5\"", "\"cNote\": \"南側\"", "\"cFinishCode\": \"0003\""})
@@ -138,7 +133,7 @@ TEST(GatherListReplay, NotesAndFormulasEditedInTheList) {
             std::string::npos)
       << r.out;
 
-  const std::string data = readAll(dir.file("TAVDataplan.dat"));
+  const std::string data = testutil::fileBytes(dir.file("TAVDataplan.dat"));
   EXPECT_NE(data.find("3.6*2.7-0.5"), std::string::npos) << data;
   EXPECT_EQ(data.find("3.6*("), std::string::npos) << data;
   auto info = testutil::runCli({"info", drawing});

@@ -8,7 +8,7 @@ namespace {
 
 using namespace finish;
 
-const FinishMaster& master() {
+const FinishMaster& msrMaster() {
   static const FinishMaster m = FinishMaster::parse({
       "A\t10\t床", "A\t20\t壁", "B\t10\t01\t室内\tフローリング\tt=12\t㎡\t2", "B\t20\t01\t室内\tクロス\t\t㎡\t3",
       "B\t20\t02\t室内\t塗装\t\tm\t1", "E\t20",
@@ -19,7 +19,7 @@ const FinishMaster& master() {
 TEST(GatherMsrDialog, WallFinishThroughTheFields) {
   ui::ScriptedUi ui;
   GatherMsrDialog dlg;
-  dlg.SetData(master(), {"1F", 3, "事務室", 0, 2400, 100}, 0, 0, 0);
+  dlg.SetData(msrMaster(), {"1F", 3, "事務室", 0, 2400, 100}, 0, 0, 0);
   EXPECT_EQ(dlg.value("imnCount"), "1");
   EXPECT_EQ(dlg.field("cmbGather")->items, (std::vector<std::string>{"床", "壁"}));
 
@@ -75,7 +75,7 @@ TEST(GatherMsrDialog, RoomTypeDecidesLabelsAndList) {
   };
   for (const Case& c : cases) {
     GatherMsrDialog dlg;
-    dlg.SetData(master(), {"1F", 3, "事務室", 0, 2400, 100}, 0, 0, 0, c.type);
+    dlg.SetData(msrMaster(), {"1F", 3, "事務室", 0, 2400, 100}, 0, 0, 0, c.type);
     EXPECT_EQ(dlg.field("imtRoom")->caption, c.nameLabel);
     EXPECT_EQ(dlg.field("imnRoomNo")->caption, c.numberLabel);
     EXPECT_EQ(dlg.field("cmbGather")->visible, c.partsShown);
@@ -84,7 +84,7 @@ TEST(GatherMsrDialog, RoomTypeDecidesLabelsAndList) {
   }
   ui::ScriptedUi ui;
   GatherMsrDialog dlg;
-  dlg.SetData(master(), {"1F", 3, "倉庫脇", 0, 2400, 100}, 0, 0, 0, kRoomTypeMisc);
+  dlg.SetData(msrMaster(), {"1F", 3, "倉庫脇", 0, 2400, 100}, 0, 0, 0, kRoomTypeMisc);
   ASSERT_TRUE(dlg.edit("仕上表", "2001", ui));
   EXPECT_TRUE(dlg.field("imnWallHeigh")->visible);  // a wall finish shows the band
   ASSERT_TRUE(dlg.press("OK", ui));
@@ -99,7 +99,7 @@ TEST(GatherMsrDialog, RoomTypeDecidesLabelsAndList) {
 TEST(GatherMsrDialog, ElevationRefusesALengthFinish) {
   ui::ScriptedUi ui;
   GatherMsrDialog dlg;
-  dlg.SetData(master(), {"1F", 3, "事務室", 2, 2400, 100}, 1, 1, 1);
+  dlg.SetData(msrMaster(), {"1F", 3, "事務室", 2, 2400, 100}, 1, 1, 1);
   ASSERT_TRUE(dlg.edit("部　位", "壁", ui));
   ui.queueMessage(ui::Answer::Ok);
   dlg.edit("仕上表", dlg.field("spGather")->items[1], ui);

@@ -12,15 +12,9 @@
 #include "common/Samples.h"
 #include "engine/diag/ErrorLog.h"
 #include "finish/RoomBuilder.h"
+#include "common/FileBytes.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 document::GatherRecord item(const std::string& part, const std::string& fin, const std::string& area,
                             const std::string& length, int16_t count, const std::string& note) {
@@ -80,7 +74,8 @@ TEST_F(TakeoffFileTest, BytesMatchTheHandMadeFile) {
   const std::string out = dir.file("TAVDataA棟1F.dat");
   std::string error;
   ASSERT_TRUE(finish::writeTakeoffData(view, master, out, error)) << error;
-  EXPECT_EQ(readAll(out), readAll(testutil::sourcePath("/tests/finish/data/TAVData_expected.dat").c_str()));
+  EXPECT_EQ(testutil::fileBytes(out),
+            testutil::fileBytes(testutil::sourcePath("/tests/finish/data/TAVData_expected.dat")));
 }
 
 TEST_F(TakeoffFileTest, ItemFormulaFollowsTheMeasuringCodeOfTheMasterRow) {
@@ -165,7 +160,7 @@ TEST_F(TakeoffFileTest, ARecordHoldingAControlCharacterIsNotWritten) {
     std::string error;
     EXPECT_FALSE(finish::writeTakeoffData(v, master, out, error)) << c.field;
     EXPECT_NE(error.find(std::string("「") + c.field + "」"), std::string::npos) << error;
-    EXPECT_EQ(readAll(out), "earlier\r\n") << c.field;
+    EXPECT_EQ(testutil::fileBytes(out), "earlier\r\n") << c.field;
   }
 }
 

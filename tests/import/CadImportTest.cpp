@@ -25,17 +25,11 @@
 #include "engine/ui/ScriptedUi.h"
 #include "import/CadImport.h"
 #include "import/ImportCadCommand.h"
+#include "import/LineDrawing.h"
 
 using cad::Point2;
 
 namespace {
-
-void rect(cad::Document& d, double x0, double y0, double x1, double y1) {
-  d.AddLine(x0, y0, x1, y0);
-  d.AddLine(x1, y0, x1, y1);
-  d.AddLine(x1, y1, x0, y1);
-  d.AddLine(x0, y1, x0, y0);
-}
 
 // A rectangle on a named layer in a colour, line type and width of its own.
 struct LineStyle {
@@ -48,7 +42,7 @@ void styledRect(cad::Document& d, const LineStyle& st, double x0, double y0, dou
   d.SetLineColor(st.color);
   d.SetLineType(st.lineType);
   d.SetLineWidth(st.width);
-  rect(d, x0, y0, x1, y1);
+  testimport::rect(d, x0, y0, x1, y1);
 }
 
 import::WallFilter roomSized() {
@@ -109,10 +103,10 @@ TEST(CadImport, WallFiltersChooseTheLines) {
 
 TEST(CadImport, RoomsAreFoundOnceAndTheFrameAndOutOfSizeRegionsAreNot) {
   cad::Document d;
-  rect(d, -50000, -50000, 50000, 50000);  // the sheet frame round everything
-  rect(d, 0, 0, 4000, 3000);
-  rect(d, 4000, 0, 6000, 3000);           // shares the wall at x = 4000
-  rect(d, 10000, 0, 10500, 400);          // a column: too small
+  testimport::rect(d, -50000, -50000, 50000, 50000);  // the sheet frame round everything
+  testimport::rect(d, 0, 0, 4000, 3000);
+  testimport::rect(d, 4000, 0, 6000, 3000);           // shares the wall at x = 4000
+  testimport::rect(d, 10000, 0, 10500, 400);          // a column: too small
   auto f = roomSized();
   f.widthMin = f.heightMin = 500;
   f.widthMax = f.heightMax = 1e6;
@@ -139,7 +133,7 @@ TEST(CadImport, RoomsAreFoundOnceAndTheFrameAndOutOfSizeRegionsAreNot) {
 
 TEST(CadImport, CancelLeavesNoRegions) {
   cad::Document d;
-  rect(d, 0, 0, 4000, 3000);
+  testimport::rect(d, 0, 0, 4000, 3000);
   auto r = import::findRegions(d, roomSized(), [](int pct) { return pct < 30; });
   EXPECT_TRUE(r.cancelled);
   EXPECT_TRUE(r.outlines.empty());
@@ -191,7 +185,7 @@ struct CadImportPlan : testing::Test {
 
 TEST_F(CadImportPlan, RegionsBecomeRoomsOverAGreyUnderlay) {
   cad::Document d;
-  rect(d, 0, 0, 4000, 3000);
+  testimport::rect(d, 0, 0, 4000, 3000);
   d.AddPoly({{4000, 0}, {7000, 0}, {7000, 3000}, {5000, 3000}, {5000, 2000}, {4000, 2000}, {4000, 0}});
   d.AddString(2000, 1500, "居間");
   const std::string path = folder.file("plan.dxf");
@@ -241,7 +235,7 @@ TEST_F(CadImportPlan, RegionsBecomeRoomsOverAGreyUnderlay) {
 // room crossing it stay three rooms.
 TEST_F(CadImportPlan, OverlapPassesKeepTheImportedRoomsAndCancelLeavesAnEmptyPlan) {
   cad::Document d;
-  rect(d, 0, 0, 4000, 3000);
+  testimport::rect(d, 0, 0, 4000, 3000);
   const std::string path = folder.file("plan.jwc");
   cad::formats::CadFiles files(d);
   ASSERT_TRUE(files.SaveCadFile(path)) << files.lastError();
@@ -341,8 +335,8 @@ TEST(CadImportDialog, ConversionReviewRefusalsAndSettings) {
   ASSERT_TRUE(folder.ready()) << folder.error();
   ui::ScriptedUi ui;
   cad::Document d;
-  rect(d, 0, 0, 4000, 3000);
-  rect(d, 4000, 0, 6000, 3000);
+  testimport::rect(d, 0, 0, 4000, 3000);
+  testimport::rect(d, 4000, 0, 6000, 3000);
   import::ImportCadDialog dlg(d);
   dlg.begin();
   EXPECT_FALSE(dlg.button("確定")->enabled);
@@ -541,7 +535,7 @@ TEST(CadImportDialog, AnUnreadableFileKeepsTheDialogAndItsDrawing) {
   std::ofstream(dir.file("broken.jww")) << "not a drawing";
   {
     cad::Document d;
-    rect(d, 0, 0, 4000, 3000);
+    testimport::rect(d, 0, 0, 4000, 3000);
     cad::formats::CadFiles files(d);
     ASSERT_TRUE(files.SaveCadFile(dir.file("plan.dxf"))) << files.lastError();
   }
@@ -579,9 +573,9 @@ TEST(CadImportDialog, RegionsAreDroppedAndTakenBackByPointOrEntry) {
   ASSERT_TRUE(folder.ready()) << folder.error();
   ui::ScriptedUi ui;
   cad::Document d;
-  rect(d, 0, 0, 4000, 3000);
-  rect(d, 4000, 0, 6000, 3000);
-  rect(d, 6000, 0, 9000, 3000);
+  testimport::rect(d, 0, 0, 4000, 3000);
+  testimport::rect(d, 4000, 0, 6000, 3000);
+  testimport::rect(d, 6000, 0, 9000, 3000);
   import::ImportCadDialog dlg(d);
   dlg.begin();
   for (const char* f : {"imnWidthMinAreaSize", "imnHeightMinAreaSize"}) ASSERT_TRUE(dlg.edit(f, "100", ui));
@@ -637,8 +631,8 @@ TEST(CadImportDialog, AClickInARoomDropsTheRoomNotASliverInsideIt) {
   ASSERT_TRUE(folder.ready()) << folder.error();
   ui::ScriptedUi ui;
   cad::Document d;
-  rect(d, 0, 0, 4000, 3000);
-  rect(d, 1000, 1000, 1300, 1300);  // narrower than the minimum width: left out
+  testimport::rect(d, 0, 0, 4000, 3000);
+  testimport::rect(d, 1000, 1000, 1300, 1300);  // narrower than the minimum width: left out
   import::ImportCadDialog dlg(d);
   dlg.begin();
   // Never saved, the size limits take every room.

@@ -11,24 +11,18 @@
 #include "cad/Geometry.h"
 #include "import/CadImport.h"
 #include "import/RoomChoice.h"
+#include "import/LineDrawing.h"
 
 using cad::Point2;
 using import::DropReason;
 
 namespace {
 
-void rect(cad::Document& d, double x0, double y0, double x1, double y1) {
-  d.AddLine(x0, y0, x1, y0);
-  d.AddLine(x1, y0, x1, y1);
-  d.AddLine(x1, y1, x0, y1);
-  d.AddLine(x0, y1, x0, y0);
-}
-
 void polygon(cad::Document& d, const std::vector<Point2>& p) {
   for (size_t i = 0; i < p.size(); ++i) d.AddLine(p[i].x, p[i].y, p[(i + 1) % p.size()].x, p[(i + 1) % p.size()].y);
 }
 
-import::WallFilter roomSized() {
+import::WallFilter roomsOfAnySize() {
   import::WallFilter f;
   f.widthMin = f.heightMin = 100;
   f.widthMax = f.heightMax = 1e6;
@@ -51,8 +45,8 @@ std::map<DropReason, int> reasons(const import::Regions& r) {
 // Double-line walls 200 thick round rooms of 4 m x 3 m in `cols` columns: the wall faces, and the
 // building's outer face.
 void doubleLinePlan(cad::Document& d, int cols) {
-  rect(d, -200, -200, cols * 4200.0, 3200);  // outer face
-  for (int c = 0; c < cols; ++c) rect(d, c * 4200.0, 0, c * 4200.0 + 4000, 3000);
+  testimport::rect(d, -200, -200, cols * 4200.0, 3200);  // outer face
+  for (int c = 0; c < cols; ++c) testimport::rect(d, c * 4200.0, 0, c * 4200.0 + 4000, 3000);
 }
 
 }  // namespace
@@ -73,15 +67,15 @@ TEST(RoomChoice, RegionsRoundOthersAreLeftOutAndListed) {
        {{DropReason::Encloses, 1}}},
       {"a sheet frame with a stray line outside it",
        [](cad::Document& d) {
-         rect(d, -50000, -50000, 50000, 50000);
-         for (int i = 0; i < 4; ++i) rect(d, i * 4000.0, 0, i * 4000.0 + 4000, 3000);
+         testimport::rect(d, -50000, -50000, 50000, 50000);
+         for (int i = 0; i < 4; ++i) testimport::rect(d, i * 4000.0, 0, i * 4000.0 + 4000, 3000);
          d.AddLine(60000, 0, 61000, 0);
        },
        {12, 12, 12, 12},
        {{DropReason::Encloses, 1}}},
       {"a frame round a building with a fence round it that touches it",
        [](cad::Document& d) {
-         rect(d, -50000, -50000, 50000, 50000);
+         testimport::rect(d, -50000, -50000, 50000, 50000);
          doubleLinePlan(d, 2);
          polygon(d, {{-200, 3200}, {-200, 10000}, {15000, 10000}, {15000, -5000}, {-3000, -5000}, {-3000, 3200}});
        },
@@ -89,8 +83,8 @@ TEST(RoomChoice, RegionsRoundOthersAreLeftOutAndListed) {
        {{DropReason::Encloses, 3}}},
       {"a column inside a room",
        [](cad::Document& d) {
-         rect(d, 0, 0, 8000, 6000);
-         rect(d, 3700, 2700, 4300, 3300);
+         testimport::rect(d, 0, 0, 8000, 6000);
+         testimport::rect(d, 3700, 2700, 4300, 3300);
        },
        {48 - 0.36},
        {{DropReason::InsideRoom, 1}}},
@@ -99,7 +93,7 @@ TEST(RoomChoice, RegionsRoundOthersAreLeftOutAndListed) {
     SCOPED_TRACE(c.what);
     cad::Document d;
     c.draw(d);
-    auto r = import::findRegions(d, roomSized());
+    auto r = import::findRegions(d, roomsOfAnySize());
     const std::vector<double> got = sortedAreas(r.outlines);
     ASSERT_EQ(got.size(), c.rooms.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.rooms[i], 0.4);  // the column is not cut out
@@ -118,11 +112,11 @@ TEST(RoomChoice, WallBodiesAndPostsAreTooNarrowAClosetIsARoom) {
   cad::Document d;
   // A room 3000 x 2000 with a closet of 600 x 900 beside it, and a wall body of 200 x 5000 apart,
   // its ends closed; a post 200 x 200.
-  rect(d, 0, 0, 3000, 2000);
-  rect(d, 3000, 0, 3600, 900);
-  rect(d, 10000, 0, 10200, 5000);
-  rect(d, 12000, 0, 12200, 200);
-  auto r = import::findRegions(d, roomSized());
+  testimport::rect(d, 0, 0, 3000, 2000);
+  testimport::rect(d, 3000, 0, 3600, 900);
+  testimport::rect(d, 10000, 0, 10200, 5000);
+  testimport::rect(d, 12000, 0, 12200, 200);
+  auto r = import::findRegions(d, roomsOfAnySize());
   EXPECT_EQ(sortedAreas(r.outlines), (std::vector<double>{0.54, 6}));
   EXPECT_EQ(reasons(r)[DropReason::TooNarrow], 2);
   EXPECT_EQ(r.narrow, 2);
@@ -134,7 +128,7 @@ TEST(RoomChoice, WallBodiesAndPostsAreTooNarrowAClosetIsARoom) {
   EXPECT_TRUE(import::fitsWidth(l, 299));
   EXPECT_FALSE(import::fitsWidth(l, 420));
   // No minimum: every region of room size is a room.
-  auto all = roomSized();
+  auto all = roomsOfAnySize();
   all.minWidth = 0;
   EXPECT_EQ(import::findRegions(d, all).outlines.size(), 4u);
 }
@@ -151,7 +145,7 @@ TEST(RoomChoice, RoundRoomsOfThousandsOfSegmentsAreExact) {
     polygon(d, circle);
     d.AddLine(-r - 100, 0, r + 100, 0);  // the diameter, running past the wall
     d.AddLine(0, 0, 0, 800);            // a stub into the upper half
-    auto regions = import::findRegions(d, roomSized());
+    auto regions = import::findRegions(d, roomsOfAnySize());
     ASSERT_EQ(regions.outlines.size(), 2u);
     EXPECT_EQ(regions.traced, 2);
     double whole = 0;
@@ -208,7 +202,7 @@ TEST(RoomChoice, DoorAndWindowOpeningsAreClosedUpToTheSetWidth) {
       d.AddLine(l, 3100, r, 3100);
     }
     if (c.across) d.AddLine(l + 300, 2000, l + 300, 4000);
-    auto f = roomSized();
+    auto f = roomsOfAnySize();
     f.maxGap = c.maxGap;
     auto found = import::findRegions(d, f);
     std::vector<double> big;

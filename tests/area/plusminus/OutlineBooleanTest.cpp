@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "area/plusminus/OutlineBoolean.h"
 #include "area/plusminus/PlusMinus.h"
@@ -27,8 +28,7 @@ Path roundedRoom() {
   p.bulge[2] = -1;  // clockwise half turn
   return p;
 }
-constexpr double kPi = 3.14159265358979323846;
-const double kRounded = 3600.0 * 2400 + kPi * 1200 * 1200 / 2;
+const double kRounded = 3600.0 * 2400 + std::numbers::pi * 1200 * 1200 / 2;
 // Circular segment cut off by a chord at distance d from the centre of a circle of radius r.
 double segment(double r, double d) { return r * r * std::acos(d / r) - d * std::sqrt(r * r - d * d); }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "../TracedRoomFixture.h"
 #include "area/outline/NumberText.h"
@@ -15,8 +16,6 @@
 #include "engine/select/Select.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct CornerEdit : TracedRoomFixture {
   void registerCommands(cmd::CommandTable& table) override {
@@ -129,7 +128,7 @@ TEST_F(CornerEdit, LShapedRoomWithAnArcKeepsTheArc) {
     pick(x, y);
   enter();
   esc();
-  const double disc = kPi * 1500 * 1500 / 2, lShape = 3000.0 * 3000 + 3000.0 * 1500;
+  const double disc = std::numbers::pi * 1500 * 1500 / 2, lShape = 3000.0 * 3000 + 3000.0 * 1500;
   ASSERT_NEAR(outlineArea("_R2"), lShape + disc, 1e-3);
   const auto traced = snapshot("_R2");
 

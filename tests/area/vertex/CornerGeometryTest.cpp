@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "area/vertex/CornerGeometry.h"
 
@@ -12,18 +13,16 @@ using area::CornerSeg;
 using area::CornerSegs;
 using cad::Point2;
 
-constexpr double kPi = 3.14159265358979323846;
-
 // 3600 x 2400 clockwise from the top-left corner; the right side a half circle bulging outwards.
-CornerSegs roundedRoom() {
+CornerSegs roundedCornerSegs() {
   return {{{0, 2400}, {3600, 2400}, 0}, {{3600, 2400}, {3600, 0}, -1}, {{3600, 0}, {0, 0}, 0}, {{0, 0}, {0, 2400}, 0}};
 }
 double areaOf(const CornerSegs& s) { return std::abs(cad::pathSignedArea(area::pathOfPiece(s))); }
 
 TEST(CornerGeometry, ArcsKeepTheirCircleWhenSplitAndJoinAgain) {
-  CornerSegs segs = roundedRoom();
+  CornerSegs segs = roundedCornerSegs();
   const double whole = areaOf(segs);
-  EXPECT_NEAR(whole, 3600.0 * 2400 + kPi * 1200 * 1200 / 2, 1e-6);
+  EXPECT_NEAR(whole, 3600.0 * 2400 + std::numbers::pi * 1200 * 1200 / 2, 1e-6);
   // The middle of the half circle lies 1200 to the right of the side.
   const Point2 mid = area::segMiddle(segs[1]);
   EXPECT_NEAR(mid.x, 4800, 1e-9);
@@ -34,7 +33,7 @@ TEST(CornerGeometry, ArcsKeepTheirCircleWhenSplitAndJoinAgain) {
   EXPECT_NEAR(added->x, 4800, 1e-9);
   EXPECT_NEAR(added->y, 1200, 1e-9);
   ASSERT_EQ(segs.size(), 5u);
-  EXPECT_NEAR(segs[1].bulge, -std::tan(kPi / 8), 1e-12);
+  EXPECT_NEAR(segs[1].bulge, -std::tan(std::numbers::pi / 8), 1e-12);
   EXPECT_NEAR(areaOf(segs), whole, 1e-6);
   // Deleted again, the two quarters on one circle become the half circle.
   ASSERT_TRUE(area::deleteCorner(segs, *added));
@@ -44,7 +43,7 @@ TEST(CornerGeometry, ArcsKeepTheirCircleWhenSplitAndJoinAgain) {
   // A corner at the end of the arc moves; the arc keeps its half turn over the new chord.
   ASSERT_TRUE(area::moveCorner(segs, {3600, 0}, {3600, -600}));
   EXPECT_NEAR(segs[1].bulge, -1, 1e-9);
-  EXPECT_NEAR(areaOf(segs), 3600.0 * 2400 + 3600.0 * 600 / 2 + kPi * 1500 * 1500 / 2, 1e-6);
+  EXPECT_NEAR(areaOf(segs), 3600.0 * 2400 + 3600.0 * 600 / 2 + std::numbers::pi * 1500 * 1500 / 2, 1e-6);
 }
 
 TEST(CornerGeometry, CornersThatCannotGoStay) {

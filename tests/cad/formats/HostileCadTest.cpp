@@ -25,7 +25,7 @@ bool mentions(const std::vector<std::string>& warnings, const std::string& what)
 TEST(HostileCad, ElementsBeyondTheBoundsAreSkippedOnReadAndNamed) {
   testutil::TempDir dir;
   const std::string path = writeFile(dir, "far.dxf",
-                                     dxf({"0", "SECTION", "2", "ENTITIES",                                  //
+                                     fmtest::dxf({"0", "SECTION", "2", "ENTITIES",                                  //
                                           "0", "LINE", "8", "WALL", "10", "0", "20", "0", "11", "100", "21", "0",  //
                                           "0", "LINE", "8", "WALL", "10", "0", "20", "0", "11", "1e250", "21", "0",  //
                                           "0", "CIRCLE", "8", "0", "10", "0", "20", "0", "40", "1e13",           //

@@ -13,17 +13,13 @@
 #include "document/settings/Folders.h"
 #include "document/settings/Profile.h"
 #include "engine/layers/UserAreaKeys.h"
+#include "common/FileBytes.h"
 
 namespace fs = std::filesystem;
 namespace ua = engine::ua;
 using document::openDrawing;
 
 namespace {
-
-std::string readAll(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 // The names in a folder, sorted.
 std::vector<std::string> namesIn(const fs::path& dir) {
@@ -96,14 +92,14 @@ TEST_F(FileNames, AnotherFileOfTheSameNameInAnotherCaseIsOnlyReplacedAfterTheQue
   ui.queueMessage(ui::Answer::Cancel);  // do not replace B.FDR
   ui.queueFile(std::nullopt);           // and the dialog, asked again, is cancelled
   shell->manager.CmdStart(3);
-  EXPECT_EQ(readAll((project / "B.FDR").string()), "keep");
+  EXPECT_EQ(testutil::fileBytes((project / "B.FDR").string()), "keep");
   EXPECT_EQ(ui.shownTexts().back(), (project / "B.FDR").string() + "\n指定したﾌｧｲﾙは存在します。上書きしてもいいですか?");
   ui.queueFile((project / "b.fdr").string());
   ui.queueMessage(ui::Answer::Ok);  // replace
   ui.queueMessage(ui::Answer::Ok);  // "図面保存しました。"
   shell->manager.CmdStart(3);
   EXPECT_EQ(namesIn(project), (std::vector<std::string>{"B.FDR", "TAVMST.DAT", "a.fdr"}));
-  EXPECT_NE(readAll((project / "B.FDR").string()), "keep");
+  EXPECT_NE(testutil::fileBytes((project / "B.FDR").string()), "keep");
   EXPECT_EQ(openDrawing().fileName, "B.FDR");
 }
 
@@ -153,7 +149,7 @@ TEST_F(FileNames, ASaveDialogRefusesANameShiftJisCannotHold) {
 
 TEST_F(FileNames, TheDrawingListIsNeverLeftNamingThePreviousDrawingSilently) {
   openSaved("1F.FDR");
-  const std::string before = readAll(home.file("Zumen01.Dat"));
+  const std::string before = testutil::fileBytes(home.file("Zumen01.Dat"));
   ASSERT_EQ(before, *cad::utf8ToSjis("proj\r\n1F\r\n"));
   ASSERT_TRUE(plan().SaveFile((project / "図😀.FDR").string()));
   ui.queueFile((project / "図😀.FDR").string());
@@ -161,7 +157,7 @@ TEST_F(FileNames, TheDrawingListIsNeverLeftNamingThePreviousDrawingSilently) {
   shell->manager.CmdStart(2);
   EXPECT_EQ(openDrawing().fileName, "図😀.FDR");
   EXPECT_NE(ui.shownTexts().back().find("Zumen01.Dat と前回図面の記録を更新できませんでした"), std::string::npos);
-  EXPECT_EQ(readAll(home.file("Zumen01.Dat")), before);
+  EXPECT_EQ(testutil::fileBytes(home.file("Zumen01.Dat")), before);
 }
 
 TEST_F(LifecycleFixture, HeaderTextsNeverRunIntoTheNextField) {

@@ -9,16 +9,10 @@
 #include "engine/layers/GroupNames.h"
 #include "engine/layers/UserAreaKeys.h"
 #include "document/lifecycle/LifecycleFixture.h"
+#include "common/FileBytes.h"
 
 namespace ua = engine::ua;
 using document::openDrawing;
-
-namespace {
-std::string readAll(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-}  // namespace
 
 TEST_F(LifecycleFixture, NewDrawingFromAPictureIsNamedAndCalibrated) {
   newDrawing("1F");
@@ -84,7 +78,7 @@ TEST_F(LifecycleFixture, OpenSetsTheDrawingIdentityAndWritesTheDrawingList) {
   EXPECT_EQ(openDrawing().construction, "A棟");
   EXPECT_EQ(plan().GetUserAreaStr(ua::FDR_SYSTEM_FILENAME), "1F");
   EXPECT_EQ(form().caption(), work.file("物件/A棟/1F.FDR"));
-  std::string zumen = readAll(home.file("Zumen01.Dat"));
+  std::string zumen = testutil::fileBytes(home.file("Zumen01.Dat"));
   EXPECT_EQ(zumen, *cad::utf8ToSjis("A棟\r\n1F\r\n"));
   EXPECT_FALSE(plan().canUndo());
   EXPECT_EQ(shell->frmMain.panel(cmd::kScalePanel).text, "Ｘ＝1/100　：　Ｙ＝1/100");

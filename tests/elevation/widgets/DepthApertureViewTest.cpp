@@ -10,12 +10,9 @@
 
 #include "elevation/widgets/DepthApertureViews.h"
 #include "engine/ui/ScriptedUi.h"
+#include "common/Screenshot.h"
 
 namespace {
-
-void keepPicture(QWidget& w, const char* name) {
-  if (const char* dir = std::getenv("NORV_SCREENSHOT_DIR")) w.grab().save(QString(dir) + "/" + name);
-}
 
 template <class T>
 T* named(QWidget& w, const QString& text) {
@@ -41,7 +38,7 @@ TEST(DepthApertureViews, TypedSizeEnablesTheSizeFields) {
   QApplication::processEvents();
   for (QLineEdit* e : edits) EXPECT_TRUE(e->isEnabled());
   EXPECT_FALSE(named<QRadioButton>(view, QStringLiteral("点列"))->isEnabled());
-  keepPicture(view, "aperture-dialog.png");
+  testutil::keepPicture(view, "aperture-dialog.png");
 }
 
 TEST(DepthApertureViews, DepthFieldReachesTheModel) {
@@ -58,7 +55,7 @@ TEST(DepthApertureViews, DepthFieldReachesTheModel) {
   e->setText("150");
   emit e->textEdited(e->text());  // as typing it sends
   EXPECT_EQ(model.value("txtDepth"), "150");
-  keepPicture(view, "depth-dialog.png");
+  testutil::keepPicture(view, "depth-dialog.png");
 }
 
 }  // namespace

@@ -23,12 +23,9 @@
 #include "engine/layers/GroupNames.h"
 #include "engine/layers/LayerTable.h"
 #include "finish/RoomBuilder.h"
+#include "common/Screenshot.h"
 
 namespace {
-
-void keepPicture(QWidget& w, const char* name) {
-  if (const char* dir = std::getenv("NORV_SCREENSHOT_DIR")) w.grab().save(QString(dir) + "/" + name);
-}
 
 QAction* actionNamed(QMainWindow& w, const QString& text) {
   for (QAction* top : w.menuBar()->actions())
@@ -86,7 +83,7 @@ TEST_F(ElevationWindow, DevelopmentShowsBesideThePlanAndTheSchedule) {
   QApplication::processEvents();
   EXPECT_TRUE(shell.frmVertView.CBView.doc().GroupElement("_R1_A1_F1"));
   EXPECT_EQ(shell.manager.CmdGetMessage(), cmd::kIdleMessage);
-  keepPicture(w, "elevation-mode.png");
+  testutil::keepPicture(w, "elevation-mode.png");
 
   mode->trigger();
   QApplication::processEvents();
@@ -110,7 +107,7 @@ TEST_F(ElevationWindow, FittingsDialogListsTheMasterFittings) {
   EXPECT_EQ(table->item(0, 6)->text(), QStringLiteral("あり"));
   table->setCurrentCell(1, 1);
   EXPECT_EQ(model.value("vaSpread"), elevation::FitsDialog::rowText(model.rows()[1]));
-  keepPicture(view, "fits-dialog.png");
+  testutil::keepPicture(view, "fits-dialog.png");
 }
 
 }  // namespace

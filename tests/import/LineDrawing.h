@@ -1,0 +1,14 @@
+#pragma once
+// Outlines drawn as separate lines, the way the walls of an imported drawing arrive.
+#include "cad/Document.h"
+
+namespace testimport {
+
+inline void rect(cad::Document& d, double x0, double y0, double x1, double y1) {
+  d.AddLine(x0, y0, x1, y0);
+  d.AddLine(x1, y0, x1, y1);
+  d.AddLine(x1, y1, x0, y1);
+  d.AddLine(x0, y1, x0, y0);
+}
+
+}  // namespace testimport
