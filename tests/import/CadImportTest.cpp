@@ -45,13 +45,6 @@ void styledRect(cad::Document& d, const LineStyle& st, double x0, double y0, dou
   testimport::rect(d, x0, y0, x1, y1);
 }
 
-import::WallFilter roomSized() {
-  import::WallFilter f;
-  f.widthMin = f.heightMin = 100;
-  f.widthMax = f.heightMax = 100000;
-  return f;
-}
-
 }  // namespace
 
 TEST(CadImport, WallFiltersChooseTheLines) {
@@ -107,7 +100,7 @@ TEST(CadImport, RoomsAreFoundOnceAndTheFrameAndOutOfSizeRegionsAreNot) {
   testimport::rect(d, 0, 0, 4000, 3000);
   testimport::rect(d, 4000, 0, 6000, 3000);           // shares the wall at x = 4000
   testimport::rect(d, 10000, 0, 10500, 400);          // a column: too small
-  auto f = roomSized();
+  auto f = testimport::roomSized();
   f.widthMin = f.heightMin = 500;
   f.widthMax = f.heightMax = 1e6;
   auto r = import::findRegions(d, f);
@@ -134,7 +127,7 @@ TEST(CadImport, RoomsAreFoundOnceAndTheFrameAndOutOfSizeRegionsAreNot) {
 TEST(CadImport, CancelLeavesNoRegions) {
   cad::Document d;
   testimport::rect(d, 0, 0, 4000, 3000);
-  auto r = import::findRegions(d, roomSized(), [](int pct) { return pct < 30; });
+  auto r = import::findRegions(d, testimport::roomSized(), [](int pct) { return pct < 30; });
   EXPECT_TRUE(r.cancelled);
   EXPECT_TRUE(r.outlines.empty());
 }
@@ -195,7 +188,7 @@ TEST_F(CadImportPlan, RegionsBecomeRoomsOverAGreyUnderlay) {
   cad::Document loaded;
   std::string err;
   ASSERT_TRUE(import::loadCadDrawing(path, loaded, err)) << err;
-  auto regions = import::findRegions(loaded, roomSized());
+  auto regions = import::findRegions(loaded, testimport::roomSized());
   ASSERT_EQ(regions.outlines.size(), 2u);
   auto res = import::buildPlan(form, path, regions.outlines, "2F");
   ASSERT_TRUE(res.ok) << res.error;
@@ -312,7 +305,7 @@ TEST(CadImportSamples, RoomsOfTheFloorPlansMatchAnIndependentPolygonization) {
     for (const cad::Document* doc : {&jww, &viaDxf}) {
       SCOPED_TRACE(std::string(plan.file) + (doc == &jww ? "" : " via DXF"));
       // The faces of the lines as drawn: no opening closed.
-      auto f = roomSized();
+      auto f = testimport::roomSized();
       f.maxGap = 0;
       auto r = import::findRegions(*doc, f);
       for (const Room& room : plan.rooms) {
@@ -731,10 +724,12 @@ TEST(CadImport, DoorOpeningsAreClosedUnlessSomethingCrossesThem) {
     d.AddLine(0, 3000, 1500, 3000);        // left of the 900 opening
     d.AddLine(2400, c.rightY, 4000, c.rightY);  // right of it
     for (auto [x1, y1, x2, y2] : c.extra) d.AddLine(x1, y1, x2, y2);
-    auto r = import::findRegions(d, roomSized());
+    auto r = import::findRegions(d, testimport::roomSized());
     EXPECT_EQ(r.outlines.size(), c.regions);
     EXPECT_EQ(r.openingsClosed > 0, c.regions > 0);
-    if (!r.outlines.empty()) EXPECT_NEAR(import::outlineArea(r.outlines[0]), 4000.0 * 3000, 1);
+    if (!r.outlines.empty()) {
+      EXPECT_NEAR(import::outlineArea(r.outlines[0]), 4000.0 * 3000, 1);
+    }
   }
 }
 
@@ -749,7 +744,7 @@ TEST(CadImport, ARoomWithHundredsOfCornersIsFound) {
   }
   pts.push_back(pts.front());
   for (size_t i = 0; i + 1 < pts.size(); ++i) d.AddLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
-  auto r = import::findRegions(d, roomSized());
+  auto r = import::findRegions(d, testimport::roomSized());
   ASSERT_EQ(r.outlines.size(), 1u);
   EXPECT_NEAR(import::outlineArea(r.outlines[0]), import::outlineArea(pts), 1);
   EXPECT_GT(r.outlines[0].size(), 200u);
@@ -770,7 +765,7 @@ TEST_F(CadImportPlan, ARoomOfThreeHundredEdgesIsMade) {
   const std::string path = folder.file("long.dxf");
   cad::formats::CadFiles files(d);
   ASSERT_TRUE(files.SaveCadFile(path)) << files.lastError();
-  auto regions = import::findRegions(d, roomSized());
+  auto regions = import::findRegions(d, testimport::roomSized());
   ASSERT_EQ(regions.outlines.size(), 1u);
   ASSERT_GE(regions.outlines[0].size(), 300u);
   auto res = import::buildPlan(form, path, regions.outlines, "1F");

@@ -8,6 +8,7 @@
 #include "common/Samples.h"
 #include "import/CadImport.h"
 #include "import/JointLines.h"
+#include "import/LineDrawing.h"
 
 using cad::Point2;
 
@@ -17,18 +18,11 @@ struct Line {
   double x1, y1, x2, y2;
 };
 
-import::WallFilter roomSized() {
-  import::WallFilter f;
-  f.widthMin = f.heightMin = 100;
-  f.widthMax = f.heightMax = 100000;
-  return f;
-}
-
 // The areas (m²) of the rooms found, smallest first.
 std::vector<double> roomAreas(const std::vector<Line>& lines, int* joints = nullptr) {
   cad::Document d;
   for (const Line& l : lines) d.AddLine(l.x1, l.y1, l.x2, l.y2);
-  const import::Regions r = import::findRegions(d, roomSized());
+  const import::Regions r = import::findRegions(d, testimport::roomSized());
   if (joints) *joints = r.jointLines;
   std::vector<double> areas;
   for (const auto& o : r.outlines) areas.push_back(std::round(import::outlineArea(o) / 1e4) / 100);
@@ -114,7 +108,7 @@ TEST(JointLines, TheHousePlansLivingRoomIsOneRoom) {
   cad::Document doc;
   std::string err;
   ASSERT_TRUE(import::loadCadDrawing(path.string(), doc, err)) << err;
-  const import::Regions r = import::findRegions(doc, roomSized());
+  const import::Regions r = import::findRegions(doc, testimport::roomSized());
   auto roomAt = [&](double x, double y) {
     for (const auto& o : r.outlines)
       if (cad::PointInPoly(x, y, o)) return import::outlineArea(o) / 1e6;

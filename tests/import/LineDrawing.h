@@ -1,6 +1,7 @@
 #pragma once
 // Outlines drawn as separate lines, the way the walls of an imported drawing arrive.
 #include "cad/Document.h"
+#include "import/CadImport.h"
 
 namespace testimport {
 
@@ -9,6 +10,14 @@ inline void rect(cad::Document& d, double x0, double y0, double x1, double y1) {
   d.AddLine(x1, y0, x1, y1);
   d.AddLine(x1, y1, x0, y1);
   d.AddLine(x0, y1, x0, y0);
+}
+
+// Rooms of any size from 100 mm to 100 m across.
+inline import::WallFilter roomSized() {
+  import::WallFilter f;
+  f.widthMin = f.heightMin = 100;
+  f.widthMax = f.heightMax = 100000;
+  return f;
 }
 
 }  // namespace testimport

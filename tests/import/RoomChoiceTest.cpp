@@ -209,6 +209,8 @@ TEST(RoomChoice, DoorAndWindowOpeningsAreClosedUpToTheSetWidth) {
     for (double a : sortedAreas(found.outlines))
       if (a > 10) big.push_back(a);
     ASSERT_EQ(big.size(), c.rooms);
-    if (c.rooms) EXPECT_NEAR(big[0], 15.0, 1e-6);
+    if (c.rooms) {
+      EXPECT_NEAR(big[0], 15.0, 1e-6);
+    }
   }
 }
