@@ -133,7 +133,8 @@ std::optional<cad::Box> LabelPlacer::boxIfFree(Point2 q, double w, double h, dou
 
 Point2 LabelPlacer::place(Point2 p, double along, double inward, double w, double h, double angle) {
   const double step = std::max(w, h) / 4;
-  const auto [c, s] = turn(angle);
+  const std::pair<double, double> cs = turn(angle);
+  const double c = cs.first, s = cs.second;
   const double ca = std::cos(along * cad::kPi / 180), sa = std::sin(along * cad::kPi / 180);
   const double ci = std::cos(inward * cad::kPi / 180), si = std::sin(inward * cad::kPi / 180);
   for (int ring = 0; ring <= 6; ++ring)
@@ -165,7 +166,8 @@ std::optional<Point2> LabelPlacer::placeFree(Point2 p, double w, double h, doubl
   const double reach = std::max({p.x - room.x1, room.x2 - p.x, p.y - room.y1, room.y2 - p.y});
   int rings = int(std::min(std::ceil(reach / step), 200.0));
   if (maxRings >= 0) rings = std::min(rings, maxRings);
-  const auto [c, s] = turn(angle);
+  const std::pair<double, double> cs = turn(angle);
+  const double c = cs.first, s = cs.second;
   for (int r = 0; r <= rings; ++r) {
     // The free places of this ring of the grid round p; the nearest wins.
     std::optional<std::pair<Point2, cad::Box>> best;
