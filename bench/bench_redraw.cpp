@@ -464,10 +464,12 @@ void BM_LargeMemory(benchmark::State& st) {
   st.counters["bytes_per_element"] = double(p.elementBytes + listBytes) / n;
 }
 
-// Memory of a plan of 500 000 elements, half texts and half polylines, as drawings with many
-// labels are: short Japanese and ASCII texts in a few fonts and styles, polylines of 3 to 20 points
-// at coordinates of no particular grid. Heap bytes per element taken by the document (elements,
-// spatial index, journal) and by the view's drawing order.
+// Memory of a plan of 500 000 elements of which the argument's percentage are texts and polylines
+// (as many of each), as drawings with many labels are: short Japanese and ASCII texts in a few
+// fonts and styles, polylines of 3 to 20 points at coordinates of no particular grid; the rest are
+// lines. /50 is a text-heavy plan (half texts and polylines), /100 one of nothing else. Heap bytes
+// per element taken by the document (elements, spatial index, journal) and by the view's drawing
+// order.
 void BM_LargeMemoryTextHeavy(benchmark::State& st) {
   app();
   auto c = std::make_unique<cad::CadControl>();
@@ -479,9 +481,15 @@ void BM_LargeMemoryTextHeavy(benchmark::State& st) {
   std::mt19937 rng(3);
   std::uniform_real_distribution<double> ux(0, 84100), uy(0, 59400), step(-900, 900);
   const size_t before = heapInUse();
+  const int share = int(st.range(0));
   for (int i = 0; i < 250000; ++i) {
     d.SetLineColor(int16_t(1 + i % 8));
     const double x = ux(rng), y = uy(rng);
+    if (i % 100 >= share) {  // a pair of lines in place of a text and a polyline
+      d.AddLine(x, y, x + step(rng), y + step(rng));
+      d.AddLine(x, y, x + step(rng), y + step(rng));
+      continue;
+    }
     cad::TextStyle& ts = d.cur().ts;
     ts.font = kFonts[rng() % 3];
     ts.height = kHeights[rng() % 4];
@@ -535,6 +543,6 @@ BENCHMARK(BM_LargeRedrawZoomFit)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_LargePan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WheelZoomSequence)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LargeMemory)->Iterations(1);
-BENCHMARK(BM_LargeMemoryTextHeavy)->Iterations(1);
+BENCHMARK(BM_LargeMemoryTextHeavy)->Arg(50)->Arg(100)->Iterations(1);
 BENCHMARK(BM_FloorDrawImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();
