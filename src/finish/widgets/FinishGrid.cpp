@@ -70,6 +70,27 @@ void chooseFinishRow(ui::DialogModel& m, ui::UiPort& port, int row) {
   m.edit("spGather", f->items[size_t(row - 1)], port);
 }
 
+engine::GridWidget* addFinishTable(QBoxLayout* outer, ui::DialogModel& m, ui::UiPort& port,
+                                   const std::function<void()>& chosen) {
+  outer->addWidget(new QLabel(QStringLiteral("仕上表")));
+  auto* grid = new engine::GridWidget;
+  grid->setObjectName("spGather");
+  setUpFinishGrid(grid, 0);
+  grid->setMinimumSize(640, 220);
+  QObject::connect(grid, &engine::GridWidget::cellClicked, grid, [&m, &port, chosen](int, int row) {
+    chooseFinishRow(m, port, row);
+    chosen();
+  });
+  outer->addWidget(grid, 1);
+  return grid;
+}
+
+void showFinishTable(engine::GridWidget* g, const ui::DialogModel& m, std::vector<std::string>& shown, int first,
+                     int last) {
+  const ui::DialogField* f = m.field("spGather");
+  showFinishRows(g, f ? f->items : std::vector<std::string>{}, shown, first, last);
+}
+
 QGroupBox* roomFieldsFrame(const std::function<QLabel*(const char* field)>& label,
                            const std::function<QLineEdit*(const char* field, int width)>& box) {
   auto* room = new QGroupBox(QStringLiteral("部屋情報"));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,14 @@ void showFinishRows(engine::GridWidget* g, const std::vector<std::string>& rows,
 
 // A click on row `row` (from 1) of the finish table: the model chooses that row's finish.
 void chooseFinishRow(ui::DialogModel& m, ui::UiPort& port, int row);
+
+// The finish table "仕上表" of a takeoff dialog added to `outer`: the grid of the model's field
+// "spGather", where a click chooses that row's finish and then calls `chosen`.
+engine::GridWidget* addFinishTable(QBoxLayout* outer, ui::DialogModel& m, ui::UiPort& port,
+                                   const std::function<void()>& chosen);
+// The rows of the model's field "spGather" in that grid, first..last highlighted.
+void showFinishTable(engine::GridWidget* g, const ui::DialogModel& m, std::vector<std::string>& shown, int first,
+                     int last);
 
 // The room fields of the takeoff dialogs in a frame "部屋情報", one per row: its label, its box
 // of the given width and its unit.

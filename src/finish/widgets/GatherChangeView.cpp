@@ -38,23 +38,12 @@ GatherChangeView::GatherChangeView(GatherChangeDialog& model, ui::UiPort& port, 
   partRow->addStretch();
   outer->addLayout(partRow);
 
-  outer->addWidget(new QLabel(QStringLiteral("仕上表")));
-  grid_ = new engine::GridWidget;
-  grid_->setObjectName("spGather");
-  setUpFinishGrid(grid_, 0);
-  grid_->setMinimumSize(640, 220);
-  connect(grid_, &engine::GridWidget::cellClicked, this, [this](int, int row) { rowClicked(row); });
-  outer->addWidget(grid_, 1);
+  grid_ = addFinishTable(outer, m_, port_, [this] { refresh(); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (const char* name : {"cmdRet(0)", "cmdRet(2)"}) addButton(buttons, name)->setFixedWidth(90);
   outer->addLayout(buttons);
-  refresh();
-}
-
-void GatherChangeView::rowClicked(int row) {
-  chooseFinishRow(m_, port_, row);
   refresh();
 }
 
@@ -64,9 +53,7 @@ void GatherChangeView::showModel() {
     l->setVisible(f && f->visible);
     if (f) l->setText(qs(f->caption));  // the name reads differently for regions and external areas
   }
-  const ui::DialogField* f = m_.field("spGather");
-  showFinishRows(grid_, f ? f->items : std::vector<std::string>{}, shownRows_, m_.model().selectedFirst(),
-                 m_.model().selectedLast());
+  showFinishTable(grid_, m_, shownRows_, m_.model().selectedFirst(), m_.model().selectedLast());
 }
 
 void registerGatherChangeView() {

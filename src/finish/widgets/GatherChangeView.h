@@ -22,7 +22,6 @@ class GatherChangeView : public ui::DialogView {
 
  private:
   void showModel() override;
-  void rowClicked(int row);
 
   GatherChangeDialog& m_;
   ui::UiPort& port_;

@@ -94,13 +94,7 @@ GatherMsrView::GatherMsrView(GatherMsrDialog& model, ui::UiPort& port, QWidget* 
   right->addWidget(wallFrame_);
   right->addStretch();
 
-  outer->addWidget(new QLabel("仕上表"));
-  grid_ = new engine::GridWidget;
-  grid_->setObjectName("spGather");
-  setUpFinishGrid(grid_, 0);
-  grid_->setMinimumSize(640, 220);
-  connect(grid_, &engine::GridWidget::cellClicked, this, [this](int, int row) { rowClicked(row); });
-  outer->addWidget(grid_, 1);
+  grid_ = addFinishTable(outer, m_, port_, [this] { refresh(); });
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(caption("imnFloorHeigh"));
@@ -119,11 +113,6 @@ bool GatherMsrView::eventFilter(QObject* o, QEvent* e) {
   return ui::DialogView::eventFilter(o, e);
 }
 
-void GatherMsrView::rowClicked(int row) {
-  chooseFinishRow(m_, port_, row);
-  refresh();
-}
-
 void GatherMsrView::showModel() {
   // No part chosen yet: the list shows none rather than its first entry.
   if (m_.value("cmbGather").empty() && parts_->currentIndex() >= 0) {
@@ -136,9 +125,7 @@ void GatherMsrView::showModel() {
   depthLabel_->setVisible(depth && depth->visible);
   depthUnit_->setVisible(depth && depth->visible);
 
-  const ui::DialogField* f = m_.field("spGather");
-  showFinishRows(grid_, f ? f->items : std::vector<std::string>{}, shownRows_, m_.model().selectedFirst(),
-                 m_.model().selectedLast());
+  showFinishTable(grid_, m_, shownRows_, m_.model().selectedFirst(), m_.model().selectedLast());
 }
 
 // ---- 計測結果確認 --------------------------------------------------------------------------------------

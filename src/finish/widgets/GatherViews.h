@@ -25,7 +25,6 @@ class GatherMsrView : public ui::DialogView {
 
  private:
   void showModel() override;
-  void rowClicked(int row);
 
   GatherMsrDialog& m_;
   ui::UiPort& port_;
