@@ -39,7 +39,7 @@ int runFill(const std::vector<std::string>& args) {
   cad::Document doc;
   if (!doc.LoadFile(path)) return cli::fail("cannot read " + path + ": " + doc.lastError());
   import::UnderlayRoomFinder finder(doc);
-  return cli::printRegions("\"gap\": " + cli::jsonNumber(gap), seeds, [&](cad::Point2 s) {
+  return cli::printRegions("\"gap\": " + engine::jsonNumber(gap), seeds, [&](cad::Point2 s) {
     import::FoundRoom r = finder.find(s, gap);
     // Closed, as `regions` gives it.
     if (!r.outline.empty()) r.outline.push_back(r.outline.front());

@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "cad/TextCodec.h"
-#include "cli/Json.h"
+#include "engine/Json.h"
 #include "cli/RegionJson.h"
 #include "cli/Verb.h"
 #include "document/records/RoomRecord.h"
@@ -51,9 +51,9 @@ const char* kUsage =
 std::string regionJson(const std::vector<cad::Point2>& outline) {
   cad::Box b;
   for (const cad::Point2& p : outline) b.add(p);
-  return "\"area\": " + cli::jsonNumber(import::outlineArea(outline) / 1e6) + ", \"edges\": " +
-         std::to_string(outline.empty() ? 0 : outline.size() - 1) + ", \"box\": [" + cli::jsonNumber(b.x1) + ", " + cli::jsonNumber(b.y1) +
-         ", " + cli::jsonNumber(b.x2) + ", " + cli::jsonNumber(b.y2) + "]";
+  return "\"area\": " + engine::jsonNumber(import::outlineArea(outline) / 1e6) + ", \"edges\": " +
+         std::to_string(outline.empty() ? 0 : outline.size() - 1) + ", \"box\": [" + engine::jsonNumber(b.x1) + ", " + engine::jsonNumber(b.y1) +
+         ", " + engine::jsonNumber(b.x2) + ", " + engine::jsonNumber(b.y2) + "]";
 }
 
 // The result as JSON: every region traced, kept as a room or dropped with the reason. Without a
@@ -68,21 +68,21 @@ void report(const import::Regions& regions, const import::PlanResult& plan, cons
   bool first = true;
   for (size_t i = 0; i < regions.outlines.size(); ++i) {
     if (std::find(plan.notMade.begin(), plan.notMade.end(), i) != plan.notMade.end()) continue;
-    std::cout << (first ? "" : ",") << "\n  {\"room\": " << cli::jsonText("Room_#" + std::to_string(i + 1)) << ", "
+    std::cout << (first ? "" : ",") << "\n  {\"room\": " << engine::jsonText("Room_#" + std::to_string(i + 1)) << ", "
               << regionJson(regions.outlines[i]) << "}";
     first = false;
   }
   std::cout << "],\n \"dropped\": [";
   first = true;
   auto dropped = [&](const std::vector<cad::Point2>& o, import::DropReason why) {
-    std::cout << (first ? "" : ",") << "\n  {\"reason\": " << cli::jsonText(import::dropReasonKey(why)) << ", "
+    std::cout << (first ? "" : ",") << "\n  {\"reason\": " << engine::jsonText(import::dropReasonKey(why)) << ", "
               << regionJson(o) << "}";
     first = false;
   };
   for (const import::DroppedRegion& d : regions.dropped) dropped(d.outline, d.reason);
   for (size_t i : plan.notMade) dropped(regions.outlines[i], import::DropReason::NotMade);
-  std::cout << "],\n \"drawing\": " << (made ? cli::jsonText(out) : "null")
-            << ", \"data\": " << (made ? cli::jsonText(dataFile) : "null") << "}\n";
+  std::cout << "],\n \"drawing\": " << (made ? engine::jsonText(out) : "null")
+            << ", \"data\": " << (made ? engine::jsonText(dataFile) : "null") << "}\n";
 }
 
 int runImportCad(const std::vector<std::string>& args) {

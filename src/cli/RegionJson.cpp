@@ -1,6 +1,6 @@
 #include "cli/RegionJson.h"
 
-#include "cli/Json.h"
+#include "engine/Json.h"
 
 #include <charconv>
 #include <cmath>
@@ -31,15 +31,15 @@ int printRegions(const std::string& head, const std::vector<cad::Point2>& seeds,
   std::cout << "{" << head << ", \"regions\": [";
   for (size_t i = 0; i < seeds.size(); ++i) {
     const SeedRegion r = find(seeds[i]);
-    std::cout << (i ? "," : "") << "\n  {\"seed\": [" << jsonNumber(seeds[i].x) << ", " << jsonNumber(seeds[i].y) << "], ";
+    std::cout << (i ? "," : "") << "\n  {\"seed\": [" << engine::jsonNumber(seeds[i].x) << ", " << engine::jsonNumber(seeds[i].y) << "], ";
     if (!r.ok) {
-      std::cout << "\"outline\": null, \"area\": null, \"reason\": " << jsonText(r.reason) << "}";
+      std::cout << "\"outline\": null, \"area\": null, \"reason\": " << engine::jsonText(r.reason) << "}";
       continue;
     }
     std::cout << "\"outline\": [";
     for (size_t k = 0; k < r.outline.size(); ++k)
-      std::cout << (k ? ", " : "") << "[" << jsonNumber(r.outline[k].x) << ", " << jsonNumber(r.outline[k].y) << "]";
-    std::cout << "], \"area\": " << jsonNumber(r.area / 1e6) << "}";
+      std::cout << (k ? ", " : "") << "[" << engine::jsonNumber(r.outline[k].x) << ", " << engine::jsonNumber(r.outline[k].y) << "]";
+    std::cout << "], \"area\": " << engine::jsonNumber(r.area / 1e6) << "}";
   }
   std::cout << "\n]}\n";
   return std::cout.good() ? 0 : fail("cannot write the result");

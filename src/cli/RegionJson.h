@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cad/Types.h"
-#include "cli/Json.h"
+#include "engine/Json.h"
 
 namespace cli {
 

@@ -107,20 +107,20 @@ int runRegions(const std::vector<std::string>& args) {
   for (size_t i = 0; i < seeds.size(); ++i) {
     const cad::Point2& s = seeds[i];
     const import::RegionResult& r = found[i];
-    std::cout << (i ? "," : "") << "\n  {\"seed\": [" << cli::jsonNumber(s.x) << ", " << cli::jsonNumber(s.y) << "], ";
+    std::cout << (i ? "," : "") << "\n  {\"seed\": [" << engine::jsonNumber(s.x) << ", " << engine::jsonNumber(s.y) << "], ";
     if (!r.ok) {
-      std::cout << "\"outline\": null, \"area\": null, \"reason\": " << cli::jsonText(r.reason) << "}";
+      std::cout << "\"outline\": null, \"area\": null, \"reason\": " << engine::jsonText(r.reason) << "}";
       continue;
     }
     std::cout << "\"outline\": [";
     for (size_t k = 0; k < r.outline.size(); ++k)
-      std::cout << (k ? ", " : "") << "[" << cli::jsonNumber(r.outline[k].x) << ", " << cli::jsonNumber(r.outline[k].y) << "]";
+      std::cout << (k ? ", " : "") << "[" << engine::jsonNumber(r.outline[k].x) << ", " << engine::jsonNumber(r.outline[k].y) << "]";
     // Drawing units are millimetres.
-    std::cout << "], \"area\": " << cli::jsonNumber(r.area / 1e6);
+    std::cout << "], \"area\": " << engine::jsonNumber(r.area / 1e6);
     if (judge) {
       const auto& w = why[which[i]];
       std::cout << ", \"room\": " << (w ? "false" : "true");
-      if (w) std::cout << ", \"dropped\": " << cli::jsonText(import::dropReasonKey(*w));
+      if (w) std::cout << ", \"dropped\": " << engine::jsonText(import::dropReasonKey(*w));
     }
     std::cout << "}";
   }

@@ -1,7 +1,7 @@
 #include "engine/cmd/Controls.h"
 
-#include <cstdio>
 
+#include "engine/Json.h"
 #include "engine/cmd/Shell.h"
 
 namespace cmd {
@@ -22,21 +22,6 @@ void describeAction(const UiAction& a, ControlInfo& c) {
     case UiAction::None:
     case UiAction::Submenu: c.action = "none"; break;
   }
-}
-
-std::string jsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char ch : s) {
-    if (ch == '"' || ch == '\\') out += '\\', out += char(ch);
-    else if (ch < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-      out += buf;
-    } else {
-      out += char(ch);
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace
@@ -119,9 +104,9 @@ std::string controlsJson(const std::vector<ControlInfo>& controls) {
   for (size_t i = 0; i < controls.size(); ++i) {
     const ControlInfo& c = controls[i];
     out += i ? ",\n " : "\n ";
-    out += "{\"kind\": " + jsonString(c.kind) + ", \"key\": " + jsonString(c.key) + ", \"caption\": " +
-           jsonString(c.caption) + ", \"command\": " + std::to_string(c.command) + ", \"action\": " +
-           jsonString(c.action) + ", \"shortcut\": " + jsonString(c.shortcut) +
+    out += "{\"kind\": " + engine::jsonText(c.kind) + ", \"key\": " + engine::jsonText(c.key) + ", \"caption\": " +
+           engine::jsonText(c.caption) + ", \"command\": " + std::to_string(c.command) + ", \"action\": " +
+           engine::jsonText(c.action) + ", \"shortcut\": " + engine::jsonText(c.shortcut) +
            ", \"visible\": " + (c.visible ? "true" : "false") + ", \"enabled\": " + (c.enabled ? "true" : "false") +
            "}";
   }

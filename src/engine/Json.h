@@ -1,9 +1,9 @@
 #pragma once
-// Numbers and texts in the JSON the verbs print.
+// Numbers and texts in the JSON that norv-cli and the controls listing print.
 #include <cstdio>
 #include <string>
 
-namespace cli {
+namespace engine {
 
 // Up to six decimals, trailing zeros left out.
 inline std::string jsonNumber(double v) {
@@ -33,4 +33,4 @@ inline std::string jsonText(const std::string& s) {
   return o + "\"";
 }
 
-}  // namespace cli
+}  // namespace engine
