@@ -38,7 +38,6 @@ double distanceToOutline(const std::vector<cad::Point2>& poly, double x, double 
 struct PlanCase {
   double dpi;
   bool scanned;
-  double tolerance = 0.01;  // of the true area
   DrawnPlan::Style style = DrawnPlan::Style::Plain;
 };
 
@@ -52,15 +51,13 @@ TEST_P(PictureRoomTest, EveryRoomOfTheDrawnPlanIsFoundWithinOnePercent) {
     auto found = document::findPictureRoom(plan.doc, {r.seedX, r.seedY}, 1000);
     ASSERT_TRUE(found) << r.name;
     ASSERT_TRUE(found->ok) << r.name << ": " << document::pictureRoomReason(found->status);
-    EXPECT_NEAR(found->area / 1e6, r.area(), r.area() * c.tolerance) << r.name << " at " << c.dpi << " dpi";
+    EXPECT_NEAR(found->area / 1e6, r.area(), r.area() * 0.01) << r.name << " at " << c.dpi << " dpi";
     if (c.scanned) continue;
     // Every corner found lies on the true outline, and every true corner has a corner found
-    // near it, within one pixel. On a fine picture, where walls are told on a coarser copy, the
-    // root of the door swing of D, which runs along the wall it ends on, may still cut the room
-    // by a few pixels.
-    // At 100 dpi, where the lines of a hatched floor meet the diagonal wall, small teeth of ink
-    // stay on the wall: corners within two pixels there.
-    const double slack = c.dpi > 100 ? 6 : c.style == DrawnPlan::Style::FilledFloors ? 2 : 1;
+    // near it, within one pixel. On a fine picture with hatched floors, where walls are told on a
+    // coarser copy, a floor's fill may take in the block along a solid wall's face, and hatching
+    // meeting a corner leaves ink in it: within two and a half pixels there.
+    const double slack = c.style == DrawnPlan::Style::FilledFloors && c.dpi > 100 ? 2.5 : 1;
     std::vector<cad::Point2> truth;
     for (auto [x, y] : r.outline) truth.push_back({x, y});
     for (const cad::Point2& q : found->outline)
@@ -75,11 +72,11 @@ TEST_P(PictureRoomTest, EveryRoomOfTheDrawnPlanIsFoundWithinOnePercent) {
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, PictureRoomTest,
                          ::testing::Values(PlanCase{100, false}, PlanCase{200, false}, PlanCase{300, false},
-                                           PlanCase{200, true, 0.015},
-                                           PlanCase{100, false, 0.01, DrawnPlan::Style::FilledFloors},
-                                           PlanCase{200, false, 0.01, DrawnPlan::Style::FilledFloors},
-                                           PlanCase{300, false, 0.01, DrawnPlan::Style::FilledFloors},
-                                           PlanCase{200, true, 0.015, DrawnPlan::Style::FilledFloors}),
+                                           PlanCase{200, true},
+                                           PlanCase{100, false, DrawnPlan::Style::FilledFloors},
+                                           PlanCase{200, false, DrawnPlan::Style::FilledFloors},
+                                           PlanCase{300, false, DrawnPlan::Style::FilledFloors},
+                                           PlanCase{200, true, DrawnPlan::Style::FilledFloors}),
                          [](const auto& info) {
                            return std::to_string(int(info.param.dpi)) + (info.param.scanned ? "dpiScanned" : "dpi") +
                                   (info.param.style == DrawnPlan::Style::FilledFloors ? "FilledFloors" : "");

@@ -51,8 +51,10 @@ bool paperNear(const cv::Mat& m, cv::Point& seed, int radius) {
 }
 
 struct EdgeLine {
-  cv::Point2d p, d;  // a point of the line and its unit direction
-  int weight = 0;    // contour pixels it was fitted to
+  cv::Point2d p, d;    // a point of the line and its unit direction
+  int weight = 0;      // contour pixels it was fitted to
+  size_t from = 0, to = 0;  // the first and last of them, as indices into the contour
+  bool exact = false;  // made exactly horizontal or vertical
 };
 
 // The line through the contour pixels from index a to b (inclusive, wrapping), made exactly
@@ -65,6 +67,8 @@ EdgeLine fitEdge(const std::vector<cv::Point>& c, size_t a, size_t b) {
   }
   EdgeLine e;
   e.weight = int(pts.size());
+  e.from = a;
+  e.to = b;
   cv::Vec4f l;
   cv::fitLine(pts, l, cv::DIST_L2, 0, 0.01, 0.01);
   e.d = {l[0], l[1]};
@@ -72,6 +76,7 @@ EdgeLine fitEdge(const std::vector<cv::Point>& c, size_t a, size_t b) {
   const cv::Point2d chord(c[b].x - c[a].x, c[b].y - c[a].y);
   if (e.d.dot(chord) < 0) e.d = -e.d;
   const double tol = std::sin(1.0 * CV_PI / 180);
+  e.exact = std::abs(e.d.y) <= tol || std::abs(e.d.x) <= tol;
   if (std::abs(e.d.y) <= tol) e.d = {e.d.x < 0 ? -1.0 : 1.0, 0};
   else if (std::abs(e.d.x) <= tol) e.d = {0, e.d.y < 0 ? -1.0 : 1.0};
   return e;
@@ -100,9 +105,16 @@ struct StrokeProbe {
     return x < 0 || y < 0 || x >= picture.width() || y >= picture.height() ? 255 : qGray(picture.pixel(x, y));
   }
   double halfStroke(cv::Point2d p, cv::Point2d n) const {
+    // The line may lie a pixel or two short of the ink (an edge made exact on a slightly turned
+    // scan): the stroke is looked for that far ahead.
+    auto ink = [&](double t) { return grey(p + n * t) < inkBelow; };
+    double start = 0;
+    while (start < 2 && !ink(start + 0.5)) start += 1;
+    if (!ink(start + 0.5)) return 0;
     int run = 0;
-    while (run <= solid && grey(p + n * (run + 0.5)) < inkBelow) ++run;
-    if (run <= solid) return run / 2.0;
+    while (run <= solid && ink(start + run + 0.5)) ++run;
+    if (run <= solid) return start + run / 2.0;
+    if (start != 0) return start;  // solid: its edge is the face
     // Solid: an outline stroke clearly darker than the fill behind it is the face.
     int darkest = 255, at = 0, fill = 255;
     for (int i = 0; i <= solid; ++i) {
@@ -123,7 +135,8 @@ struct StrokeProbe {
 
 // The corners of the region's outer contour, on the wall faces, in the picture's pixel-edge
 // coordinates (`origin`: the contour's offset in the picture).
-std::vector<cv::Point2d> outlineOf(const std::vector<cv::Point>& c, cv::Point2d origin, const StrokeProbe& probe) {
+std::vector<cv::Point2d> outlineOf(const std::vector<cv::Point>& c, cv::Point2d origin, const StrokeProbe& probe,
+                                   const WallSizes& s) {
   std::vector<cv::Point> corners;
   cv::approxPolyDP(c, corners, 1.0, true);
   if (corners.size() < 3) return {};
@@ -140,22 +153,67 @@ std::vector<cv::Point2d> outlineOf(const std::vector<cv::Point>& c, cv::Point2d 
   }
   std::vector<EdgeLine> lines;
   for (size_t k = 0; k < at.size(); ++k) lines.push_back(fitEdge(c, at[k], at[(k + 1) % at.size()]));
-  // Neighbours that came out on one line become one edge.
+  // Neighbours that came out on one line become one edge. Two pieces of one edge made exact may
+  // lie apart by as much as a turn of 1° makes over their length (a slightly turned scan, whose
+  // straight faces the simplification cuts into steps).
+  const double drift = std::sin(1.0 * CV_PI / 180);
   for (bool merged = true; merged && lines.size() > 3;) {
     merged = false;
     for (size_t k = 0; k < lines.size() && lines.size() > 3; ++k) {
       EdgeLine& a = lines[k];
       const EdgeLine& b = lines[(k + 1) % lines.size()];
       const cv::Point2d w = b.p - a.p;
+      const double apart = a.exact && b.exact ? 0.75 + drift * (a.weight + b.weight) : 0.75;
       if (std::abs(a.d.x * b.d.y - a.d.y * b.d.x) > 1e-9 || a.d.dot(b.d) < 0 ||
-          std::abs(w.x * a.d.y - w.y * a.d.x) > 0.75)
+          std::abs(w.x * a.d.y - w.y * a.d.x) > apart)
         continue;
       const double wa = a.weight, wb = b.weight;
       a.p = (a.p * wa + b.p * wb) / (wa + wb);
       a.weight += b.weight;
+      a.to = b.to;
       lines.erase(lines.begin() + long((k + 1) % lines.size()));
       merged = true;
     }
+  }
+  // A face with small teeth of ink on it (the ends of hatch lines meeting a diagonal wall) comes
+  // out as a zigzag of short edges: neighbours whose pixels all lie within a pixel and a half (a
+  // quarter of the thinnest wall on a fine picture) of one line become that line. A true corner
+  // between edges of any length lies further off.
+  const double teeth = std::max(1.5, s.thinnest / 4.0);
+  for (size_t k = 0; k < lines.size() && lines.size() > 3;) {
+    const size_t next = (k + 1) % lines.size();
+    const EdgeLine joined = fitEdge(c, lines[k].from, lines[next].to);
+    double worst = 0;
+    for (size_t i = joined.from;; i = (i + 1) % c.size()) {
+      const cv::Point2d v = cv::Point2d(c[i]) - joined.p;
+      worst = std::max(worst, std::abs(v.x * joined.d.y - v.y * joined.d.x));
+      if (i == joined.to || worst > teeth) break;
+    }
+    if (worst > teeth) {
+      ++k;
+      continue;
+    }
+    lines[k] = joined;
+    lines.erase(lines.begin() + long(next));
+    if (next < k) --k;
+  }
+  // Ink left in a corner (where hatching meets it) cuts the corner by an edge shorter than the
+  // thinnest wall: where the edges on either side meet that close to it, they make the corner.
+  // The end of a wall standing into the room is such a short edge too, but its sides are parallel.
+  for (size_t k = 0; k < lines.size() && lines.size() > 3;) {
+    const EdgeLine& l = lines[k];
+    const EdgeLine& before = lines[(k + lines.size() - 1) % lines.size()];
+    const EdgeLine& after = lines[(k + 1) % lines.size()];
+    auto onLine = [&](cv::Point q) { return l.p + l.d * (cv::Point2d(q) - l.p).dot(l.d); };
+    const cv::Point2d a = onLine(c[l.from]), b = onLine(c[l.to]);
+    cv::Point2d corner;
+    if (cv::norm(b - a) < s.thinnest && intersect(before, after, corner) &&
+        cv::norm(corner - (a + b) / 2) < s.thinnest) {
+      lines.erase(lines.begin() + long(k));
+      if (k > 0) --k;
+      continue;
+    }
+    ++k;
   }
   // Contour pixels are paper next to the wall: their centres lie half a pixel inside the face.
   double turn = 0;
@@ -171,20 +229,39 @@ std::vector<cv::Point2d> outlineOf(const std::vector<cv::Point>& c, cv::Point2d 
     l.p += origin + cv::Point2d(0.5, 0.5) + n * 0.5;
     out.push_back(l.p);
   }
-  // Outline strokes: onto their middle lines. Each edge is probed between its corners.
+  // Outline strokes: onto their middle lines. Each edge is probed along the contour pixels it
+  // was fitted to (its corners may be missing, where a neighbour came out parallel).
   std::vector<double> shift(lines.size(), 0);
   for (size_t k = 0; k < lines.size(); ++k) {
-    cv::Point2d a, b;
-    if (!intersect(lines[(k + lines.size() - 1) % lines.size()], lines[k], a) ||
-        !intersect(lines[k], lines[(k + 1) % lines.size()], b) || cv::norm(b - a) < 4)
-      continue;
-    shift[k] = probe.halfStroke(a, b, cv::Point2d(-lines[k].d.y, lines[k].d.x) * outward);
+    const EdgeLine& l = lines[k];
+    auto onLine = [&](cv::Point q) {
+      const cv::Point2d v = cv::Point2d(q) + origin + cv::Point2d(0.5, 0.5) - l.p;
+      return l.p + l.d * v.dot(l.d);
+    };
+    const cv::Point2d a = onLine(c[l.from]), b = onLine(c[l.to]);
+    if (cv::norm(b - a) < 4) continue;
+    shift[k] = probe.halfStroke(a, b, cv::Point2d(-l.d.y, l.d.x) * outward);
   }
   for (size_t k = 0; k < lines.size(); ++k) lines[k].p += cv::Point2d(-lines[k].d.y, lines[k].d.x) * (outward * shift[k]);
+  // Corners where neighbours meet. Neighbours nearly parallel may meet far off: the corner is then
+  // a short edge between the ends of their pixels. Parallel neighbours (one face turned slightly
+  // on the picture, its two pieces made exact) are joined by the edge between their other corners.
   out.clear();
   for (size_t k = 0; k < lines.size(); ++k) {
+    const EdgeLine& before = lines[(k + lines.size() - 1) % lines.size()];
+    const EdgeLine& l = lines[k];
+    const double den = before.d.x * l.d.y - before.d.y * l.d.x;
+    if (std::abs(den) < 1e-9) continue;
     cv::Point2d q;
-    if (intersect(lines[(k + lines.size() - 1) % lines.size()], lines[k], q)) out.push_back(q);
+    intersect(before, l, q);
+    const cv::Point2d joint = cv::Point2d(c[l.from]) + origin + cv::Point2d(0.5, 0.5);
+    if (cv::norm(q - joint) <= 2.0 * s.thinnest) {
+      out.push_back(q);
+      continue;
+    }
+    auto onto = [](const EdgeLine& e, cv::Point2d p) { return e.p + e.d * (p - e.p).dot(e.d); };
+    out.push_back(onto(before, cv::Point2d(c[before.to]) + origin + cv::Point2d(0.5, 0.5)));
+    out.push_back(onto(l, joint));
   }
   return out;
 }
@@ -250,7 +327,7 @@ PictureRoom PictureWalls::roomAt(PixelPoint seed) const {
     const cv::Point2d origin(win.x + box.x, win.y + box.y);
     const StrokeProbe probe{picture_, threshold_, wallSizes(gapPx_).thinnest};
     std::vector<cv::Point2d> corners =
-        biggest == contours.end() ? std::vector<cv::Point2d>{} : outlineOf(*biggest, origin, probe);
+        biggest == contours.end() ? std::vector<cv::Point2d>{} : outlineOf(*biggest, origin, probe, s);
     if (corners.size() < 3) {
       room.status = PictureRoomStatus::TooSmall;
       return room;
