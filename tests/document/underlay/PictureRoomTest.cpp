@@ -158,3 +158,42 @@ TEST(PictureRoom, PdfPageOfThePlan) {
 }
 
 }  // namespace
+
+// Furniture against a wall is not wall: a bed whose head meets a grey-filled wall, its pillows a
+// grey strip along the wall, and a dimension line running beside the bed's edge, a wall's
+// thickness from it. The room (5 000 x 4 000 inside, walls 150) is found whole.
+TEST(PictureRoom, FurnitureAgainstAWallStaysInTheRoom) {
+  const double dpi = 200, pxPerMm = dpi / 25.4 / 100;
+  QImage img(int(7000 * pxPerMm), int(6000 * pxPerMm), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QTransform t;
+    t.scale(pxPerMm, pxPerMm);
+    t.translate(1000, 5000);
+    t.scale(1, -1);
+    p.setTransform(t);
+    QPen outline(Qt::black, 25);
+    p.setPen(outline);
+    p.setBrush(QColor(150, 150, 150));
+    QPainterPath walls;
+    walls.addRect(-150, -150, 5300, 4300);
+    walls.addRect(0, 0, 5000, 4000);
+    p.drawPath(walls);
+    // The bed, head against the top wall, and its pillows.
+    p.setBrush(QColor(215, 215, 215));
+    p.drawRect(QRectF(1600, 2000, 1800, 2000));
+    p.setBrush(QColor(190, 190, 190));
+    p.drawRoundedRect(QRectF(1700, 3600, 1600, 350), 60, 60);
+    // A dimension line (with its ticks) beside the bed's left edge, across the whole room.
+    p.setPen(QPen(QColor(120, 120, 0), 15));
+    p.drawLine(QPointF(1300, 0), QPointF(1300, 4000));
+    for (double y : {0.0, 4000.0}) p.drawLine(QPointF(1220, y - 80), QPointF(1380, y + 80));
+  }
+  cad::Document doc;
+  doc.AddImage(-1000, -1000, 6000, 5000, img);
+  auto found = document::findPictureRoom(doc, {800, 1000}, 1000);
+  ASSERT_TRUE(found && found->ok);
+  EXPECT_NEAR(found->area / 1e6, 20.0, 0.2);
+}

@@ -77,6 +77,42 @@ cv::Mat nearOnEitherSide(const cv::Mat& mask, int from, int to, bool vertical) {
   return ahead & behind;
 }
 
+// The pieces of a hollow band (`vertical`: running up and down) that do not open onto bare paper
+// at an end. A wall drawn as two outlines ends in a line across it, in another wall, or runs on
+// (hatched, stippled); a band between a dimension line and the edge of a bed stops in the room,
+// with nothing but paper between the lines beyond its end. `depth`: how far beyond the end the
+// paper must reach (wider than the spacing of a hatching).
+void dropOpenBands(cv::Mat& bands, const cv::Mat& ink, bool vertical, int depth) {
+  cv::Mat labels, stats, centroids;
+  const int n = cv::connectedComponentsWithStats(bands, labels, stats, centroids, 8, CV_32S);
+  std::vector<uchar> keep(size_t(n), 255);
+  keep[0] = 0;
+  const cv::Rect all(0, 0, ink.cols, ink.rows);
+  for (int i = 1; i < n; ++i) {
+    const int x = stats.at<int>(i, cv::CC_STAT_LEFT), y = stats.at<int>(i, cv::CC_STAT_TOP);
+    const int w = stats.at<int>(i, cv::CC_STAT_WIDTH), h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
+    // A line across the band within two blocks of its end closes it.
+    auto across = [&](int at) {
+      const cv::Rect line = (vertical ? cv::Rect(x, at, w, 1) : cv::Rect(at, y, 1, h)) & all;
+      return line.area() > 0 && 2 * cv::countNonZero(ink(line)) >= line.area();
+    };
+    // Beyond the end, between the lines (a block in from each).
+    auto open = [&](int end, int step) {
+      for (int d = -2; d <= 2; ++d)
+        if (across(end + d)) return false;
+      const int from = step > 0 ? end : end - depth + 1;
+      const cv::Rect beyond = (vertical ? cv::Rect(x + 1, from, w - 2, depth) : cv::Rect(from, y + 1, depth, h - 2)) & all;
+      return beyond.area() > 0 && cv::countNonZero(ink(beyond)) == 0;
+    };
+    if (vertical ? open(y - 1, -1) || open(y + h, 1) : open(x - 1, -1) || open(x + w, 1)) keep[size_t(i)] = 0;
+  }
+  for (int r = 0; r < bands.rows; ++r) {
+    uchar* b = bands.ptr<uchar>(r);
+    const int* l = labels.ptr<int>(r);
+    for (int c = 0; c < bands.cols; ++c) b[c] = keep[size_t(l[c])];
+  }
+}
+
 // The parts of `mask` wider than `side` both ways, of those pieces only that are wider than
 // `roomSide` somewhere (a room's floor, not a wall band with the edge of a fitting against it).
 cv::Mat wideParts(const cv::Mat& mask, int side, int roomSide) {
@@ -128,8 +164,9 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
 
   // Bands between parallel long runs of each direction, kept where they are filled (hatching, a
   // grey fill, the middle line of a window) or thick enough for a hollow wall.
-  cv::Mat walls = ink.clone(), runs, band, inner, kept;
+  cv::Mat walls = ink.clone(), runs, band, inner, kept, solid, besideSolid;
   auto rect = [](cv::Size z) { return cv::getStructuringElement(cv::MORPH_RECT, z); };
+  cv::morphologyEx(ink, solid, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
   for (int vertical = 0; vertical < 2; ++vertical) {
     auto sized = [vertical](int along, int across) { return vertical ? cv::Size(across, along) : cv::Size(along, across); };
     cv::morphologyEx(ink, runs, cv::MORPH_OPEN, rect(sized(s.shortestRun, 1)));
@@ -149,6 +186,11 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
     // with more of them a narrow strip away on either side.
     cv::Mat middle = runs & before & after;
     cv::Mat stacked = nearOnEitherSide(middle, 2, s.hollowWall + 2, vertical);
+    // A solid wall is not doubled by a band along its face: a line there with another beyond it
+    // is the edge of furniture against the wall (a bed's pillows), not a window or a hollow wall.
+    cv::dilate(solid, besideSolid, rect(sized(1, 2 * s.thickest + 1)));
+    middle &= ~besideSolid;
+    kept &= ~besideSolid;
     cv::Mat evidence = (marked & core) | (middle & ~stacked);
     cv::dilate(evidence, evidence, rect({s.hatchSpacing, s.hatchSpacing}));
     // Filled along a stretch of wall, not round one mark (a dimension tick between two lines).
@@ -156,6 +198,7 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
     cv::morphologyEx(evidence, evidence, cv::MORPH_OPEN, rect(sized(s.filledStretch, 1)));
     // A hollow band also runs as long as a wall, which a bed's pillow strip or a shelf does not.
     cv::morphologyEx(kept, kept, cv::MORPH_OPEN, rect(sized(s.shortestWall, 1)));
+    dropOpenBands(kept, ink, vertical, 2 * s.hatchSpacing);
     walls |= evidence | kept;
   }
   runs.release();

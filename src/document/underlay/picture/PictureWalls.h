@@ -14,7 +14,11 @@
 //    thickness apart, and the band is filled along 0.4 of a door width or more (hatching, a grey
 //    fill: marks well below the paper's grey inside it, away from the outlines' own edges), or holds a third line along its middle
 //    (a window across a wall opening), or is a hollow wall: wider inside than a tenth of a door
-//    and as long as a wall.
+//    and as long as a wall, not opening onto bare paper at an end (a wall drawn as two outlines
+//    ends in a line across it or in another wall; a dimension line beside the edge of a bed stops
+//    in the room). A solid wall is not doubled by a band along its face: a line there with
+//    another beyond it is furniture against the wall (a bed's pillows), not a window or a hollow
+//    wall.
 // Ink that stands free and stays shorter than 0.6 of a door width both ways (letters, symbols,
 // chairs) is dropped before anything else; wall pieces shorter than 1.8 door widths both ways are
 // dropped at the end, as are single lines of any length (dimension lines, door leaves, the edges
