@@ -111,7 +111,7 @@ int32_t ElementStore::next(int32_t from) const {
 }
 
 bool ElementStore::compact(const Element& e, Slot& s) {
-  if (!e.bulges.empty() || e.r2 != 0 || e.rot != 0 || e.scale != 1 || e.base.x != 0 || e.base.y != 0 || e.kind != 0 ||
+  if (!e.bulges.empty() || !zero(e.r2) || !zero(e.rot) || e.scale != 1 || !zero(e.base.x) || !zero(e.base.y) || e.kind != 0 ||
       !e.name.empty() || e.fillRgb != 0 || e.hasRgb || !e.members.empty() || !e.userData.empty() || int(e.type) < 0 ||
       int(e.type) > 255)
     return false;
@@ -121,7 +121,7 @@ bool ElementStore::compact(const Element& e, Slot& s) {
   if (text || many) {
     if ((text && many) || !zero(e.r) || !zero(e.a1) || !zero(e.a2)) return false;
     if (e.text.size() > kMaxTextBytes || e.pts.size() - (many ? 2 : 0) > kMaxPolyPoints) return false;
-  } else if (e.pts.size() == 2 && (e.a1 != 0 || e.a2 != 0)) {
+  } else if (e.pts.size() == 2 && (!zero(e.a1) || !zero(e.a2))) {
     return false;
   }
   uint32_t style = 0, pos = 0;

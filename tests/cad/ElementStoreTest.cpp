@@ -111,6 +111,15 @@ std::vector<Case> cases() {
   textArc.text = "R";
   textArc.a1 = 30;
   v.push_back({"text with an angle", textArc, false});
+  // A -0 in a field a record does not hold is kept whole, so that a file read and written again
+  // holds the same bytes.
+  Element negZero = make(25, ElmType::Line, {{0, 0}, {1, 1}});
+  negZero.a1 = -0.0;
+  v.push_back({"two-point line with an angle of -0", negZero, false});
+  Element part0 = make(26, ElmType::Part, {{3, 4}});
+  part0.rot = -0.0;
+  part0.base.y = -0.0;
+  v.push_back({"part turned by -0 about -0", part0, false});
   return v;
 }
 
@@ -121,7 +130,11 @@ bool same(const Element& a, const Element& b) {
     if (std::isnan(*p) != std::isnan(*q)) return false;
     if (std::isnan(*p)) *p = *q = 0;
   }
-  return x == y && std::signbit(a.ts.angle) == std::signbit(b.ts.angle);
+  for (auto [p, q] : {std::pair{a.ts.angle, b.ts.angle}, std::pair{a.a1, b.a1}, std::pair{a.a2, b.a2},
+                      std::pair{a.r, b.r}, std::pair{a.r2, b.r2}, std::pair{a.rot, b.rot},
+                      std::pair{a.base.x, b.base.x}, std::pair{a.base.y, b.base.y}})
+    if (std::signbit(p) != std::signbit(q)) return false;
+  return x == y;
 }
 
 }  // namespace
