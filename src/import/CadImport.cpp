@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "area/outline/Outline.h"
 #include "area/outline/PathOf.h"
@@ -82,6 +83,40 @@ double outlineArea(const std::vector<cad::Point2>& p) {
   double a = 0;
   for (size_t i = 0; i + 1 < p.size(); ++i) a += p[i].x * p[i + 1].y - p[i + 1].x * p[i].y;
   return std::abs(a) / 2;
+}
+
+cad::Point2 outlineLabelPoint(const std::vector<cad::Point2>& p) {
+  if (p.empty()) return {};
+  double y0 = p[0].y, y1 = p[0].y;
+  for (const cad::Point2& q : p) y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+  auto clearance = [&](cad::Point2 c) {
+    double d = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < p.size(); ++i) {
+      const cad::Point2& a = p[i];
+      const cad::Point2& b = p[(i + 1) % p.size()];
+      d = std::min(d, cad::GetOnPoint(a.x, a.y, b.x, b.y, c.x, c.y).dist);
+    }
+    return d;
+  };
+  // The middles of the stretches inside along nine lines across; the one furthest from the edges.
+  cad::Point2 best = p[0];
+  double furthest = -1;
+  for (int k = 1; k <= 9; ++k) {
+    // Off the corners' heights, so that no corner lies on the line.
+    const double y = y0 + (y1 - y0) * (k / 10.0 + 1e-7);
+    std::vector<double> xs;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const cad::Point2& a = p[i];
+      const cad::Point2& b = p[(i + 1) % p.size()];
+      if ((a.y <= y) != (b.y <= y)) xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+      const cad::Point2 c{(xs[i] + xs[i + 1]) / 2, y};
+      if (const double d = clearance(c); d > furthest) furthest = d, best = c;
+    }
+  }
+  return best;
 }
 
 bool loadCadDrawing(const std::string& path, cad::Document& doc, std::string& error) {

@@ -80,6 +80,9 @@ std::vector<std::pair<cad::Point2, cad::Point2>> wallLines(const cad::Document& 
 
 // Area of a closed outline (drawing units squared).
 double outlineArea(const std::vector<cad::Point2>& outline);
+// A point well inside a closed outline, for its label: of the middles of the stretches inside it
+// along nine lines across, the one furthest from its edges (an L or a U gets its point in an arm).
+cad::Point2 outlineLabelPoint(const std::vector<cad::Point2>& outline);
 
 // Door and window openings: a wall line whose end is a wall's end (no line goes on through it;
 // only short lines, jambs across a wall drawn as two lines, end there) is carried on to the

@@ -882,3 +882,20 @@ TEST(CadImportSamples, SurveyPlanRegionsStayAsMeasured) {
   EXPECT_NEAR(area / 1e6, 2860.966241, 1e-5);
   EXPECT_EQ(edges, 1379u);
 }
+
+TEST(CadImport, TheLabelPointOfAnOutlineLiesWellInsideIt) {
+  const std::vector<std::vector<cad::Point2>> shapes = {
+      {{0, 0}, {6000, 0}, {6000, 3000}, {0, 3000}, {0, 0}},
+      // An L, its corner at the middle height; a U, the notch in the middle; a triangle.
+      {{0, 0}, {6000, 0}, {6000, 1500}, {2000, 1500}, {2000, 4000}, {0, 4000}, {0, 0}},
+      {{0, 0}, {6000, 0}, {6000, 4000}, {4000, 4000}, {4000, 1000}, {2000, 1000}, {2000, 4000}, {0, 4000}, {0, 0}},
+      {{0, 0}, {6000, 0}, {0, 3000}, {0, 0}},
+  };
+  for (const auto& shape : shapes) {
+    const cad::Point2 p = import::outlineLabelPoint(shape);
+    EXPECT_TRUE(cad::PointInPoly(p.x, p.y, shape)) << p.x << "," << p.y;
+    // Not on an edge: at least a tenth of a metre from each.
+    for (size_t i = 0; i + 1 < shape.size(); ++i)
+      EXPECT_GT(cad::GetOnPoint(shape[i].x, shape[i].y, shape[i + 1].x, shape[i + 1].y, p.x, p.y).dist, 100) << p.x << "," << p.y;
+  }
+}

@@ -112,6 +112,17 @@ void RegionPreview::paintEvent(QPaintEvent*) {
     }
     p.drawPath(path(regions[i]));
   }
+  // The entry numbers of the list on the regions kept, so that an entry is found on the drawing.
+  QFont numbers = font();
+  numbers.setBold(true);
+  for (size_t i = 0, entry = 0; i < regions.size(); ++i) {
+    if (model_.isDropped(i)) continue;
+    QPainterPath text;
+    text.addText(0, 0, numbers, QString::number(++entry));
+    text.translate(frame.toWidget(outlineLabelPoint(regions[i])) - text.boundingRect().center());
+    p.strokePath(text, QPen(Qt::white, 3));
+    p.fillPath(text, QColor(160, 0, 0));
+  }
   if (selected >= 0) {
     p.setPen(QPen(QColor(255, 140, 0), 3, model_.isDropped(size_t(selected)) ? Qt::DashLine : Qt::SolidLine));
     p.setBrush(Qt::NoBrush);

@@ -64,9 +64,26 @@ TEST(ImportCadView, AClickOnARegionDropsItAndASecondTakesItBack) {
   EXPECT_NEAR(back.x, 5000, 1e-6);
   EXPECT_NEAR(back.y, 1500, 1e-6);
 
+  // Each region kept carries its entry number in the list, in dark red, at its label point.
+  auto numberShown = [&](const std::vector<cad::Point2>& outline) {
+    const QImage shot = preview->grab().toImage();
+    const QPoint at = preview->toWidget(import::outlineLabelPoint(outline)).toPoint();
+    for (int y = at.y() - 10; y <= at.y() + 10; ++y)
+      for (int x = at.x() - 10; x <= at.x() + 10; ++x)
+        if (shot.rect().contains(x, y) && shot.pixelColor(x, y) == QColor(160, 0, 0)) return true;
+    return false;
+  };
+  std::vector<cad::Point2> big, small;
+  ASSERT_TRUE(dlg.GetAreaData(0, big) && dlg.GetAreaData(1, small));
+  if (import::outlineArea(big) < import::outlineArea(small)) std::swap(big, small);
+  EXPECT_TRUE(numberShown(big));
+  EXPECT_TRUE(numberShown(small));
+
   const QPointF inSmall = preview->toWidget({5000, 1500});
   click(preview, inSmall);
   ASSERT_EQ(dlg.GetAreaCount(), 1);
+  EXPECT_TRUE(numberShown(big));
+  EXPECT_FALSE(numberShown(small)) << "a dropped region has no entry";
   std::vector<cad::Point2> pts;
   ASSERT_TRUE(dlg.GetAreaData(0, pts));
   EXPECT_NEAR(import::outlineArea(pts), 12e6, 1);
