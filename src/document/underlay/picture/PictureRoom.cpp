@@ -177,9 +177,10 @@ std::vector<cv::Point2d> outlineOf(const std::vector<cv::Point>& c, cv::Point2d 
   }
   // A face with small teeth of ink on it (the ends of hatch lines meeting a diagonal wall) comes
   // out as a zigzag of short edges: neighbours whose pixels all lie within a pixel and a half (a
-  // quarter of the thinnest wall on a fine picture) of one line become that line. A true corner
+  // quarter of a tenth of a door on a fine picture) of one line become that line. A true corner
   // between edges of any length lies further off.
-  const double teeth = std::max(1.5, s.thinnest / 4.0);
+  const double notch = 0.1 * s.door;
+  const double teeth = std::max(1.5, notch / 4);
   for (size_t k = 0; k < lines.size() && lines.size() > 3;) {
     const size_t next = (k + 1) % lines.size();
     const EdgeLine joined = fitEdge(c, lines[k].from, lines[next].to);
@@ -197,8 +198,8 @@ std::vector<cv::Point2d> outlineOf(const std::vector<cv::Point>& c, cv::Point2d 
     lines.erase(lines.begin() + long(next));
     if (next < k) --k;
   }
-  // Ink left in a corner (where hatching meets it) cuts the corner by an edge shorter than the
-  // thinnest wall: where the edges on either side meet that close to it, they make the corner.
+  // Ink left in a corner (where hatching meets it) cuts the corner by an edge shorter than a tenth
+  // of a door: where the edges on either side meet that close to it, they make the corner.
   // The end of a wall standing into the room is such a short edge too, but its sides are parallel.
   for (size_t k = 0; k < lines.size() && lines.size() > 3;) {
     const EdgeLine& l = lines[k];
@@ -207,8 +208,7 @@ std::vector<cv::Point2d> outlineOf(const std::vector<cv::Point>& c, cv::Point2d 
     auto onLine = [&](cv::Point q) { return l.p + l.d * (cv::Point2d(q) - l.p).dot(l.d); };
     const cv::Point2d a = onLine(c[l.from]), b = onLine(c[l.to]);
     cv::Point2d corner;
-    if (cv::norm(b - a) < s.thinnest && intersect(before, after, corner) &&
-        cv::norm(corner - (a + b) / 2) < s.thinnest) {
+    if (cv::norm(b - a) < notch && intersect(before, after, corner) && cv::norm(corner - (a + b) / 2) < notch) {
       lines.erase(lines.begin() + long(k));
       if (k > 0) --k;
       continue;
