@@ -197,3 +197,25 @@ TEST(PictureRoom, FurnitureAgainstAWallStaysInTheRoom) {
   ASSERT_TRUE(found && found->ok);
   EXPECT_NEAR(found->area / 1e6, 20.0, 0.2);
 }
+
+// A real architect's plan (walls filled grey, beds against the walls, dimension lines beside them,
+// door leaves and swings), as the shipped settings render a PDF page (300 dpi, 16 colours), at
+// 3/16" = 1'-0": the four bedrooms come out whole, each by one click beside its bed.
+TEST(PictureRoom, TheBedroomsOfARealPlanComeOutWhole) {
+  NORV_REQUIRE_SAMPLE(pdf, "pdf/openingdesign_vacation-rental_option1_1st-2nd-floor_vector.pdf");
+  document::PdfSettings settings;
+  std::string err;
+  auto src = document::openPageSource(pdf.string(), settings, err);
+  ASSERT_TRUE(src) << err;
+  const QImage page = src->render(0);
+  const double mmPerPx = 25.4 / settings.dpi1 * 64;  // building millimetres
+  document::PictureWalls walls(page, 1000 / mmPerPx);
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{1933, 892}, {3085, 892}, {1561, 1821}, {2751, 1784}}) {
+    const document::PictureRoom room = walls.roomAt({x, y});
+    ASSERT_EQ(room.status, document::PictureRoomStatus::Found) << x << "," << y;
+    const double m2 = room.area * mmPerPx * mmPerPx / 1e6;
+    EXPECT_GT(m2, 10.0) << x << "," << y;
+    EXPECT_LT(m2, 12.5) << x << "," << y;
+    EXPECT_LE(room.outline.size(), 12u) << x << "," << y;
+  }
+}

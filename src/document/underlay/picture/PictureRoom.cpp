@@ -9,6 +9,10 @@
 namespace document {
 
 void closeOpenings(cv::Mat& walls, const WallSizes& s) {
+  // Hairline gaps first (a pixel or two between two pieces of wall where the picture's strokes do
+  // not quite meet): no passage is that narrow, and a flood fill leaks through them.
+  const int hair = std::max(3, (s.thinnest / 3) | 1);
+  cv::morphologyEx(walls, walls, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {hair, hair}));
   cv::Mat doors = cv::Mat::zeros(walls.size(), CV_8UC1), closed, thick;
   const cv::Mat paper = ~walls;
   for (int vertical = 0; vertical < 2; ++vertical) {

@@ -34,7 +34,8 @@
 // as 0.09, the widest hatch spacing as 0.15, the thinnest hollow wall as 0.12, the shortest wall
 // as 1.8, the largest free-standing mark as 0.6.
 //
-// A room is asked for per click: the walls of a window around the seed are unpacked, openings of
+// A room is asked for per click: the walls of a window around the seed are unpacked, hairline gaps
+// between pieces of wall (a third of the thinnest wall) are closed, openings of
 // straight walls up to the door width are closed (only across the wall: a closing that would fill
 // more than a wall's thickness is a corridor or a closet, not a door), the paper is flood-filled
 // from the seed, its outer contour traced, simplified to its corners (one pixel), every edge
