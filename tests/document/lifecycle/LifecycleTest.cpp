@@ -60,7 +60,7 @@ TEST_F(LifecycleFixture, AFailedSaveIsReportedAndNeverCalledSaved) {
   auto texts = ui.shownTexts();
   ASSERT_FALSE(texts.empty());
   EXPECT_NE(texts.back().find("保存に失敗しました"), std::string::npos);
-  EXPECT_NE(texts.back().find("the folder does not exist"), std::string::npos) << texts.back();
+  EXPECT_NE(texts.back().find("フォルダーがありません: "), std::string::npos) << texts.back();
   for (const auto& t : texts) EXPECT_NE(t, "図面保存しました。");
   EXPECT_TRUE(diagnostics.contains("clsCmdSave Execute SaveFile MethodFail"));
 }
