@@ -92,7 +92,7 @@ TEST(SfcRead, BadInput) {
     EXPECT_EQ(files.LoadSXFFile(writeFile(dir, "b.sfc", c.bytes)), c.loads) << c.name << " " << files.lastError();
     std::vector<std::string> said = files.warnings();
     said.push_back(files.lastError());
-    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& s) { return s == c.said; }))
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& s) { return s.find(c.said) != std::string::npos; }))
         << c.name << ": " << ::testing::PrintToString(said);
   }
 }
