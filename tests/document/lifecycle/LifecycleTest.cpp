@@ -96,7 +96,7 @@ TEST_F(LifecycleFixture, OpenAsksAgainAfterAMissingOrBrokenFile) {
   auto texts = ui.shownTexts();
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], work.file("missing.FDR") + " 指定したファイルは存在しません");
-  EXPECT_EQ(texts[1].rfind(broken + " ファイルの読み込みに失敗しました", 0), 0u);
+  EXPECT_EQ(texts[1], broken + " ファイルの読み込みに失敗しました\n図面ファイルではありません。");
 }
 
 TEST_F(LifecycleFixture, ASaveQuestionWhoseSaveFailsAbandonsTheCommand) {
