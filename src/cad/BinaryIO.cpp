@@ -46,17 +46,17 @@ bool atomicWriteFile(const std::string& path, const std::string& bytes, std::str
 bool readWholeFile(const std::string& path, std::string& out, std::string& error, size_t maxBytes) {
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
+    error = path + " を開けません (" + std::strerror(errno) + ")。";
     return false;
   }
   struct stat st{};
   if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = path + " is not a file";
+    error = path + " はファイルではありません。";
     std::fclose(f);
     return false;
   }
   if (size_t(st.st_size) > maxBytes) {
-    error = path + " is too large";
+    error = path + " は大きすぎます。";
     std::fclose(f);
     return false;
   }
@@ -64,7 +64,7 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& error
   size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), f);
   bool ok = got == out.size();
   std::fclose(f);
-  if (!ok) error = "cannot read " + path;
+  if (!ok) error = path + " を読み取れません。";
   return ok;
 }
 

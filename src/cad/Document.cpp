@@ -958,12 +958,12 @@ int32_t Document::AddHatchPoly(const std::vector<Point2>& pts, double baseX, dou
 int32_t Document::AddImage(double x1, double y1, double x2, double y2, const std::string& file) {
   QFile f(QString::fromStdString(file));
   if (!f.open(QIODevice::ReadOnly)) {
-    lastError_ = "cannot read image " + file;
+    lastError_ = "画像ファイル " + file + " を読み込めません。";
     return 0;
   }
   auto img = RasterImage::fromEncoded(f.readAll());
   if (!img) {
-    lastError_ = "cannot read image " + file;
+    lastError_ = "画像ファイル " + file + " を読み込めません。";
     return 0;
   }
   return AddImage(x1, y1, x2, y2, std::move(img));
@@ -985,8 +985,7 @@ int32_t Document::AddImage(double x1, double y1, double x2, double y2, std::shar
       if (auto it = c_.images.find(e.kind); it != c_.images.end())
         pixels += int64_t(it->second->size().width()) * it->second->size().height();
   if (pixels > kMaxPicturePixels) {
-    lastError_ = "the pictures of the drawing would be larger than " + std::to_string(kMaxPicturePixels) +
-                 " pixels together";
+    lastError_ = "図面の画像が合わせて " + std::to_string(kMaxPicturePixels) + " ピクセルを超えるため、追加できません。";
     return 0;
   }
   int32_t id = c_.images.empty() ? 1 : c_.images.rbegin()->first + 1;

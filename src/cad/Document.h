@@ -268,7 +268,7 @@ class Document {
   // with lastError()) when its geometry is beyond the bounds of Limits.h or no number is left.
   int32_t addRaw(Element e);
   // Why additions fail once every element number has been given out.
-  static constexpr const char* kNumbersUsedUp = "the drawing has used every element number";
+  static constexpr const char* kNumbersUsedUp = "図面の図形番号をすべて使い切りました。";
   // How many additions were refused for want of a number (the window says so when it grows).
   uint64_t numbersRefused() const { return numbersRefused_; }
 

@@ -96,10 +96,10 @@ bool readElement(BinReader& r, Element& e, std::string& error, size_t ordinal = 
     e.userData.resize(nu);
     r.raw(e.userData.data(), nu);
   }
-  if (!r.ok()) { error = "element data is truncated"; return false; }
-  if (t < 1 || t > kElmTypeMax) { error = "unknown element type " + std::to_string(t); return false; }
+  if (!r.ok()) { error = "図形のデータが途中で切れています。"; return false; }
+  if (t < 1 || t > kElmTypeMax) { error = "図形の種類 " + std::to_string(t) + " は未知のものです。"; return false; }
   e.type = ElmType(t);
-  if (e.attr.layer < 0 || e.attr.layer >= kLayerCount) { error = "element layer out of range"; return false; }
+  if (e.attr.layer < 0 || e.attr.layer >= kLayerCount) { error = "図形の画層番号が範囲外です。"; return false; }
   if (std::string why = elementRangeError(e); !why.empty()) {
     error = describeElement(e, ordinal) + ": " + why;
     return false;
@@ -184,7 +184,7 @@ bool writeFdr(const std::string& path, const DocContents& c, std::string& error,
     if (e.type == ElmType::Bitmap) {
       auto it = c.images.find(e.kind);
       if (it != c.images.end() && it->second->encoded().isEmpty()) {
-        error = "an underlay picture cannot be encoded for saving";
+        error = "下図の画像を保存用に変換できません。";
         return false;
       }
     }
@@ -197,7 +197,7 @@ bool writeFdr(const std::string& path, const DocContents& c, std::string& error,
 
 bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error) {
   if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, 8) != 0) {
-    error = "not a drawing file";
+    error = "図面ファイルではありません。";
     return false;
   }
   BinReader h(bytes.data() + 8, kHeaderSize - 8);
@@ -206,16 +206,16 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
   uint64_t bodySize = h.u64();
   uint32_t crc = h.u32();
   if (fmt != kFormatVersion) {
-    error = "drawing file format " + std::to_string(fmt) + " is not supported";
+    error = "図面ファイルの形式 " + std::to_string(fmt) + " には対応していません。";
     return false;
   }
   if (bodySize != bytes.size() - kHeaderSize) {
-    error = "the drawing file is truncated or has extra data";
+    error = "図面ファイルが途中で切れているか、余分なデータがあります。";
     return false;
   }
   const char* body = bytes.data() + kHeaderSize;
   if (crc32(body, size_t(bodySize)) != crc) {
-    error = "the drawing file is damaged (checksum mismatch)";
+    error = "図面ファイルが壊れています（チェックサムが一致しません）。";
     return false;
   }
   DocContents c;
@@ -226,7 +226,7 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
     uint32_t tag = r.u32();
     uint64_t len = r.u64();
     if (!r.ok() || len > r.remaining()) {
-      error = "the drawing file is truncated";
+      error = "図面ファイルが途中で切れています。";
       return false;
     }
     BinReader s(r.take(size_t(len)), size_t(len));
@@ -242,13 +242,13 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
         for (double* v : {&c.drawArea.x1, &c.drawArea.y1, &c.drawArea.x2, &c.drawArea.y2, &c.drawArea.scale}) *v = s.f64();
         if (!(c.drawArea.scale > 0) || !std::isfinite(c.drawArea.scale)) c.drawArea.scale = 1;
         for (double v : {c.drawArea.x1, c.drawArea.y1, c.drawArea.x2, c.drawArea.y2, c.drawArea.scale})
-          if (!inCoordRange(v)) { error = "the draw area is beyond ±1e+12"; return false; }
+          if (!inCoordRange(v)) { error = "作図範囲が ±1e+12 を超えています。"; return false; }
         break;
       case kSecPalette:
         for (Rgb& p : c.palette) p = s.u32() & 0xFFFFFF;
         break;
       case kSecUserArea:
-        if (len > uint64_t(kMaxUserBytes)) { error = "the user area is too large"; return false; }
+        if (len > uint64_t(kMaxUserBytes)) { error = "ユーザー領域が大きすぎます。"; return false; }
         if (const char* p = s.take(size_t(len))) c.userArea.assign(p, p + len);
         break;
       case kSecImages: {
@@ -260,11 +260,11 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
           const char* p = blen <= s.remaining() ? s.take(size_t(blen)) : nullptr;
           if (!p) { s.fail(); break; }
           auto img = RasterImage::fromEncoded(QByteArray(p, qsizetype(blen)));
-          if (!img) { error = "an embedded image cannot be read"; return false; }
+          if (!img) { error = "埋め込まれた画像を読み込めません。"; return false; }
           // Pixels are decoded when drawn: the budget holds for all of them together.
           pixels += int64_t(img->size().width()) * img->size().height();
           if (pixels > kMaxPicturePixels) {
-            error = "the embedded pictures are larger than " + std::to_string(kMaxPicturePixels) + " pixels together";
+            error = "埋め込まれた画像が合わせて " + std::to_string(kMaxPicturePixels) + " ピクセルを超えています。";
             return false;
           }
           // Images come before the elements: their pixels are decoded while the elements are read.
@@ -282,7 +282,7 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
           for (uint32_t k = 0; k < ne && s.ok(); ++k) {
             Element e;
             if (!readElement(s, e, error, k + 1)) {
-              error = "part " + d.name + ": " + error;
+              error = "部品「" + d.name + "」: " + error;
               return false;
             }
             d.box.add(elementBox(e));
@@ -300,7 +300,7 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
           Element e;
           if (!readElement(s, e, error)) return false;
           if (e.no <= 0 || e.no > kMaxElementNo || c.elements.count(e.no)) {
-            error = "duplicate or invalid element number " + std::to_string(e.no);
+            error = "図形番号 " + std::to_string(e.no) + " が重複しているか、正しくありません。";
             return false;
           }
           c.elements.set(std::move(e));
@@ -311,12 +311,12 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
         break;  // sections of later versions are skipped
     }
     if (!s.ok()) {
-      error = "the drawing file is damaged (a section is truncated)";
+      error = "図面ファイルが壊れています（セクションが途中で切れています）。";
       return false;
     }
   }
   if (!haveElements) {
-    error = "the drawing file has no element section";
+    error = "図面ファイルに図形のセクションがありません。";
     return false;
   }
   // Placed parts are drawn and exported element by element: nested placements multiply.
@@ -325,7 +325,7 @@ bool readFdrBytes(const std::string& bytes, DocContents& out, std::string& error
     int64_t drawn = 0;
     for (const auto& [no, e] : c.elements)
       if (e.type == ElmType::Part && (drawn += expansion.of(e.name)) > kMaxPartExpansion) {
-        error = "the placed parts expand to more than " + std::to_string(kMaxPartExpansion) + " elements";
+        error = "配置部品を展開した図形が " + std::to_string(kMaxPartExpansion) + " 個を超えています。";
         return false;
       }
   }

@@ -94,12 +94,12 @@ bool HatchTable::loadFromText(const std::string& text, std::string* error) {
     } else if (lk.rfind("line", 0) == 0) {
       std::vector<double> v;
       if (!parseNumbers(val, v) || v.size() < 5) {
-        if (error) *error = "Hatch.ini line " + std::to_string(lineNo) + ": a line needs angle,x0,y0,dx,dy[,dashes]";
+        if (error) *error = "Hatch.ini の " + std::to_string(lineNo) + " 行目: 線には角度,x0,y0,dx,dy[,破線] の数値が必要です。";
         return false;
       }
       HatchLine hl{v[0], v[1], v[2], v[3], v[4], std::vector<double>(v.begin() + 5, v.end())};
       if (hl.dy == 0) {
-        if (error) *error = "Hatch.ini line " + std::to_string(lineNo) + ": the line spacing is zero";
+        if (error) *error = "Hatch.ini の " + std::to_string(lineNo) + " 行目: 線の間隔が 0 です。";
         return false;
       }
       p.lines.push_back(hl);

@@ -9,28 +9,28 @@ namespace cad {
 
 const char* elementKindName(ElmType t) {
   switch (t) {
-    case ElmType::Point: return "point";
-    case ElmType::Line: return "line";
-    case ElmType::Circle: return "circle";
-    case ElmType::Arc: return "arc";
-    case ElmType::Poly: return "polyline";
-    case ElmType::Ellipse: return "ellipse";
-    case ElmType::EllipseArc: return "elliptical arc";
-    case ElmType::Bezier: return "bezier";
-    case ElmType::Dimension: return "dimension";
-    case ElmType::Text: return "text";
-    case ElmType::String: return "string";
-    case ElmType::Part: return "part";
-    case ElmType::PartDef: return "part definition";
-    case ElmType::Bitmap: return "picture";
-    case ElmType::Hatch: return "hatch";
-    case ElmType::Group: return "group";
-    case ElmType::Paint: return "fill";
-    case ElmType::Spline: return "spline";
-    case ElmType::Meta: return "meta";
+    case ElmType::Point: return "点";
+    case ElmType::Line: return "線";
+    case ElmType::Circle: return "円";
+    case ElmType::Arc: return "円弧";
+    case ElmType::Poly: return "折れ線";
+    case ElmType::Ellipse: return "楕円";
+    case ElmType::EllipseArc: return "楕円弧";
+    case ElmType::Bezier: return "ベジェ曲線";
+    case ElmType::Dimension: return "寸法";
+    case ElmType::Text: return "文字";
+    case ElmType::String: return "文字列";
+    case ElmType::Part: return "部品";
+    case ElmType::PartDef: return "部品定義";
+    case ElmType::Bitmap: return "画像";
+    case ElmType::Hatch: return "ハッチ";
+    case ElmType::Group: return "グループ";
+    case ElmType::Paint: return "塗りつぶし";
+    case ElmType::Spline: return "スプライン";
+    case ElmType::Meta: return "メタ";
     case ElmType::None: break;
   }
-  return "element";
+  return "図形";
 }
 
 namespace {
@@ -39,27 +39,31 @@ std::string number(double v) {
   std::snprintf(buf, sizeof buf, "%g", v);
   return buf;
 }
+
+std::string beyond(const char* what, double v) {
+  return std::string(what) + " (" + number(v) + ") が ±" + number(kMaxCoord) + " を超えています。";
+}
 }  // namespace
 
 std::string elementRangeError(const Element& e) {
   auto bad = [](double v) { return !inCoordRange(v); };
   for (const Point2& p : e.pts)
     for (double v : {p.x, p.y})
-      if (bad(v)) return "a coordinate (" + number(v) + ") is beyond ±" + number(kMaxCoord);
+      if (bad(v)) return beyond("座標", v);
   for (double v : {e.r, e.r2, e.base.x, e.base.y, e.ts.width, e.ts.height})
-    if (bad(v)) return "a size (" + number(v) + ") is beyond ±" + number(kMaxCoord);
+    if (bad(v)) return beyond("大きさ", v);
   // Angles, scales, arc edges and the drawing order have no use near the bound either, and are
   // printed into the same fields.
   for (double v : {e.z, e.a1, e.a2, e.rot, e.scale, e.ts.angle})
-    if (bad(v)) return "a value (" + number(v) + ") is beyond ±" + number(kMaxCoord);
+    if (bad(v)) return beyond("値", v);
   for (double b : e.bulges)
-    if (bad(b)) return "an arc edge (" + number(b) + ") is beyond ±" + number(kMaxCoord);
+    if (bad(b)) return beyond("円弧の膨らみ", b);
   return {};
 }
 
 std::string describeElement(const Element& e, size_t ordinal) {
-  if (e.no > 0) return "element " + std::to_string(e.no) + " (" + elementKindName(e.type) + ")";
-  return std::string(elementKindName(e.type)) + " " + std::to_string(ordinal);
+  if (e.no > 0) return "図形 " + std::to_string(e.no) + " (" + elementKindName(e.type) + ")";
+  return std::to_string(ordinal) + " 番目の図形 (" + elementKindName(e.type) + ")";
 }
 
 int64_t PartExpansion::of(const std::string& name, int depth) {

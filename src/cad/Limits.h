@@ -30,12 +30,12 @@ constexpr int64_t kMaxPartExpansion = 2'000'000;
 // Placements of placements deeper than this are not drawn.
 constexpr int kMaxPartDepth = 8;
 
-// The element's kind as messages name it ("line", "circle", ...).
+// The element's kind as messages name it ("線", "円", ...).
 const char* elementKindName(ElmType t);
-// Why the element is out of bounds ("" when it is not): a coordinate, size, angle, scale, arc
-// edge or drawing order beyond ±kMaxCoord, or any value that is not a number.
+// Why the element is out of bounds, as a sentence ("" when it is not): a coordinate, size, angle,
+// scale, arc edge or drawing order beyond ±kMaxCoord, or any value that is not a number.
 std::string elementRangeError(const Element& e);
-// "element 12 (line)" or, for an element without a number yet, "line 3" (its place in a file).
+// "図形 12 (線)" or, for an element without a number yet, "3 番目の図形 (線)" (its place in a file).
 std::string describeElement(const Element& e, size_t ordinal = 0);
 
 struct PartDef;

@@ -11,6 +11,10 @@
 
 namespace cad {
 
+namespace {
+std::string lineAt(int lineNo) { return std::to_string(lineNo) + " 行目: "; }
+}  // namespace
+
 bool parsePartText(const std::string& text, PartDef& out, std::string& error) {
   std::istringstream in(text);
   std::string line;
@@ -29,13 +33,13 @@ bool parsePartText(const std::string& text, PartDef& out, std::string& error) {
       v.push_back(d);
     }
     if (!ls.eof()) {
-      error = "line " + std::to_string(lineNo) + ": bad number";
+      error = lineAt(lineNo) + "数値が正しくありません。";
       return false;
     }
     Element e;
     auto need = [&](size_t n) {
       if (v.size() == n) return true;
-      error = "line " + std::to_string(lineNo) + ": " + kw + " needs " + std::to_string(n) + " numbers";
+      error = lineAt(lineNo) + kw + " には数値が " + std::to_string(n) + " 個必要です。";
       return false;
     };
     if (kw == "LINE") {
@@ -56,23 +60,23 @@ bool parsePartText(const std::string& text, PartDef& out, std::string& error) {
       e.a2 = normAngle(v[4]);
     } else if (kw == "POLY" || kw == "PAINT") {
       if (v.size() < 4 || v.size() % 2) {
-        error = "line " + std::to_string(lineNo) + ": " + kw + " needs pairs of coordinates";
+        error = lineAt(lineNo) + kw + " には座標を X, Y の組で指定してください。";
         return false;
       }
       e.type = kw == "POLY" ? ElmType::Poly : ElmType::Paint;
       for (size_t i = 0; i < v.size(); i += 2) e.pts.push_back({v[i], v[i + 1]});
     } else {
-      error = "line " + std::to_string(lineNo) + ": unknown shape " + kw;
+      error = lineAt(lineNo) + "未知の図形「" + kw + "」です。";
       return false;
     }
     if (std::string why = elementRangeError(e); !why.empty()) {
-      error = "line " + std::to_string(lineNo) + ": " + why;
+      error = lineAt(lineNo) + why;
       return false;
     }
     out.elements.push_back(std::move(e));
   }
   if (out.elements.empty()) {
-    error = "the part has no shapes";
+    error = "部品に図形がありません。";
     return false;
   }
   return true;

@@ -81,16 +81,16 @@ int removeLeftoverTemps(const std::string& path) {
 std::string writeFailure(int err, const std::string& target) {
   const std::string why = std::string(" (") + std::strerror(err) + ")";
   switch (err) {
-    case ENAMETOOLONG: return "the file name is too long: " + target + why;
+    case ENAMETOOLONG: return "ファイル名が長すぎます: " + target + why;
     case ENOSPC:
-    case EDQUOT: return "the disk is full: " + target + why;
-    case EFBIG: return "the file is too large for the disk: " + target + why;
+    case EDQUOT: return "ディスクの空きが足りません: " + target + why;
+    case EFBIG: return "ファイルが大きすぎてディスクに書き込めません: " + target + why;
     case EACCES:
     case EPERM:
-    case EROFS: return "the folder cannot be written: " + folderOf(target) + why;
+    case EROFS: return "フォルダーに書き込めません: " + folderOf(target) + why;
     case ENOENT:
-    case ENOTDIR: return "the folder does not exist: " + folderOf(target) + why;
-    default: return "cannot write " + target + why;
+    case ENOTDIR: return "フォルダーがありません: " + folderOf(target) + why;
+    default: return "ファイルを書き込めません: " + target + why;
   }
 }
 
@@ -135,7 +135,7 @@ bool StagedWrite::open(const std::string& target, std::string& error) {
 
 bool StagedWrite::write(const char* data, size_t size, std::string& error) {
   if (fd_ < 0) {
-    error = "cannot write " + target_;
+    error = "ファイルを書き込めません: " + target_;
     return false;
   }
   size_t off = 0;
@@ -155,7 +155,7 @@ bool StagedWrite::write(const char* data, size_t size, std::string& error) {
 
 std::string StagedWrite::release(std::string& error) {
   if (fd_ < 0) {
-    error = "cannot write " + target_;
+    error = "ファイルを書き込めません: " + target_;
     return {};
   }
   const int fd = fd_;
@@ -180,7 +180,7 @@ bool StagedWrite::commit(std::string& error) {
   if (tmp.empty()) return false;
   if (::rename(tmp.c_str(), target_.c_str()) != 0) {
     failure_ = errno;
-    error = "cannot replace " + target_ + " (" + std::strerror(errno) + ")";
+    error = "ファイルを置き換えられません: " + target_ + " (" + std::strerror(errno) + ")";
     ::unlink(tmp.c_str());
     return false;
   }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "cad/Document.h"
+#include "cad/PartFile.h"
 #include "cad/TextCodec.h"
+#include "common/Samples.h"
 
 using namespace cad;
 
@@ -232,4 +236,29 @@ TEST(Document, ZOrderMovesToFrontAndBack) {
   EXPECT_GT(d.DrawElement(a)->z, d.DrawElement(b)->z);
   d.ZOrder(a, 2);
   EXPECT_LT(d.DrawElement(a)->z, d.DrawElement(b)->z);
+}
+
+// A part file that is refused says which line and why; a load names the file.
+TEST(PartFile, RefusedTextsSayTheLineAndWhy) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"LINE 0 0 1\n", "1 行目: LINE には数値が 4 個必要です。"},
+      {"# a note\nCIRCLE 0 0 x\n", "2 行目: 数値が正しくありません。"},
+      {"POLY 0 0 1 1 2\n", "1 行目: POLY には座標を X, Y の組で指定してください。"},
+      {"TRIANGLE 0 0 1 1 2 2\n", "1 行目: 未知の図形「TRIANGLE」です。"},
+      {"LINE 0 0 1 1\nARC 0 0 1e13 0 90\n", "2 行目: 大きさ (1e+13) が ±1e+12 を超えています。"},
+      {"; nothing but notes\n", "部品に図形がありません。"},
+  };
+  for (const auto& [text, said] : cases) {
+    PartDef def;
+    std::string error;
+    EXPECT_FALSE(parsePartText(text, def, error)) << text;
+    EXPECT_EQ(error, said) << text;
+  }
+  testutil::TempDir dir;
+  { std::ofstream(dir.file("BAD.PRT")) << "LINE 0 0\n"; }
+  Document d;
+  EXPECT_FALSE(d.LoadPartFile(dir.file("BAD.PRT")));
+  EXPECT_EQ(d.lastError(), dir.file("BAD.PRT") + ": 1 行目: LINE には数値が 4 個必要です。");
+  EXPECT_FALSE(d.LoadPartFile(dir.file("NONE.PRT")));
+  EXPECT_EQ(d.lastError().rfind(dir.file("NONE.PRT") + " を開けません (", 0), 0u) << d.lastError();
 }

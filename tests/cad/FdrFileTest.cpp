@@ -159,8 +159,9 @@ TEST(FdrFile, BrokenFilesAreRefusedCleanly) {
   std::string bad = good;
   bad[bad.size() / 2] ^= 0x5a;
   EXPECT_FALSE(readFdrBytes(bad, out, err));
-  EXPECT_NE(err.find("checksum"), std::string::npos);
+  EXPECT_EQ(err, "図面ファイルが壊れています（チェックサムが一致しません）。");
   EXPECT_FALSE(readFdrBytes("not a drawing at all", out, err));
+  EXPECT_EQ(err, "図面ファイルではありません。");
 }
 
 TEST(FdrFile, HostileCountsWithAValidChecksumAreRefused) {

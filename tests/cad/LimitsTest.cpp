@@ -111,7 +111,7 @@ TEST(Limits, HostileDrawingFilesAreRefusedWithAMessageNamingWhatIsWrong) {
   const std::vector<Case> cases = {
       {"a coordinate far beyond any drawing",
        [](DocContents& c) { c.elements.set(line(7, {0, 0}, {1e250, 0})); },
-       {"element 7 (line)", "1e+250"}},
+       {"図形 7 (線): 座標 (1e+250) が ±1e+12 を超えています。"}},
       {"a radius beyond the bound",
        [](DocContents& c) {
          Element e = line(3, {0, 0}, {1, 1});
@@ -120,7 +120,7 @@ TEST(Limits, HostileDrawingFilesAreRefusedWithAMessageNamingWhatIsWrong) {
          e.r = 1e13;
          c.elements.set(e);
        },
-       {"element 3 (circle)", "1e+13"}},
+       {"図形 3 (円): 大きさ (1e+13) が ±1e+12 を超えています。"}},
       {"a text angle that cannot be printed",
        [](DocContents& c) {
          Element e = line(4, {0, 0}, {1, 1});
@@ -129,12 +129,12 @@ TEST(Limits, HostileDrawingFilesAreRefusedWithAMessageNamingWhatIsWrong) {
          e.ts.angle = 1e300;
          c.elements.set(e);
        },
-       {"element 4 (string)"}},
-      {"a draw area beyond the bound", [](DocContents& c) { c.drawArea.x2 = 1e300; }, {"draw area"}},
+       {"図形 4 (文字列): 値 (1e+300)"}},
+      {"a draw area beyond the bound", [](DocContents& c) { c.drawArea.x2 = 1e300; }, {"作図範囲が ±1e+12 を超えています。"}},
       {"the last element number", [](DocContents& c) { c.elements.set(line(5, {0, 0}, {1, 1})); },
-       {"element number 2147483647"}, INT32_MAX},
+       {"図形番号 2147483647 が重複しているか、正しくありません。"}, INT32_MAX},
       {"a negative element number", [](DocContents& c) { c.elements.set(line(5, {0, 0}, {1, 1})); },
-       {"element number -3"}, -3},
+       {"図形番号 -3"}, -3},
       {"six pictures of 20 000 x 20 000 pixels",
        [](DocContents& c) {
          for (int i = 1; i <= 6; ++i) {
@@ -146,8 +146,8 @@ TEST(Limits, HostileDrawingFilesAreRefusedWithAMessageNamingWhatIsWrong) {
            c.elements.set(e);
          }
        },
-       {"pixels"}},
-      {"parts nested 10 wide and 8 deep", [](DocContents& c) { nestedParts(c, 8); }, {"parts expand", "2000000"}},
+       {"埋め込まれた画像が合わせて 536870912 ピクセルを超えています。"}},
+      {"parts nested 10 wide and 8 deep", [](DocContents& c) { nestedParts(c, 8); }, {"配置部品を展開した図形が 2000000 個を超えています。"}},
       {"a part whose own shape is beyond the bound",
        [](DocContents& c) {
          PartDef p;
@@ -155,7 +155,7 @@ TEST(Limits, HostileDrawingFilesAreRefusedWithAMessageNamingWhatIsWrong) {
          p.elements.push_back(line(0, {0, 0}, {0, -1e200}));
          c.parts[p.name] = p;
        },
-       {"part BAD", "line"}},
+       {"部品「BAD」: 1 番目の図形 (線): 座標 (-1e+200)"}},
   };
   ASSERT_TRUE(RasterImage::fromEncoded(pngHeader(20000, 20000))) << "the picture fixture is sized from its header";
   for (const Case& k : cases) {
@@ -299,7 +299,7 @@ TEST(Limits, PlacedPicturesShareOnePixelBudget) {
   const int32_t first = d.AddImage(0, 0, 100, 100, big);
   EXPECT_NE(first, 0);
   EXPECT_EQ(d.AddImage(0, 0, 100, 100, RasterImage::fromEncoded(pngHeader(20000, 20000))), 0);
-  EXPECT_NE(d.lastError().find("pixels"), std::string::npos);
+  EXPECT_NE(d.lastError().find("図面の画像が合わせて 536870912 ピクセルを超えるため"), std::string::npos) << d.lastError();
   // Once the first is gone, its pixels are free again.
   ASSERT_TRUE(d.Delete({first}));
   EXPECT_NE(d.AddImage(0, 0, 100, 100, RasterImage::fromEncoded(pngHeader(20000, 20000))), 0);

@@ -55,7 +55,7 @@ TEST(TempFile, NamesUpTo255BytesAreSavedAndLongerOnesAreToldAsTooLong) {
   }
   std::string error;
   EXPECT_FALSE(cad::atomicWriteFile(dir.file(std::string(252, 'y') + ".FDR"), "data", error));
-  EXPECT_NE(error.find("file name is too long"), std::string::npos) << error;
+  EXPECT_NE(error.find("ファイル名が長すぎます: "), std::string::npos) << error;
   EXPECT_EQ(namesIn(dir.path()).size(), 4u);
 }
 
@@ -67,7 +67,7 @@ TEST(TempFile, AWriteThatFailsKeepsTheEarlierFileAndLeavesNothingBehind) {
     testutil::FileSizeLimit full(1000);
     EXPECT_FALSE(cad::atomicWriteFile(dir.file("plan.FDR"), std::string(5000, 'n'), error));
   }
-  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+  EXPECT_NE(error.find("ファイルが大きすぎてディスクに書き込めません: "), std::string::npos) << error;
   EXPECT_EQ(testutil::fileBytes(dir.file("plan.FDR")), "earlier");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"plan.FDR"});
 }

@@ -124,7 +124,9 @@ TEST_F(ImportCadVerb, BadInputGivesAClearMessageAndWritesNothing) {
   std::filesystem::copy_file(testutil::sourcePath("/README.md").c_str(), bad);
   auto r = runCli({"import-cad", bad, out});
   EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.err.find("ファイルの読み込みに失敗しました"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("ファイルの読み込みに失敗しました。(" + bad + ": ISO 10303-21 形式の交換ファイルではありません。)"),
+            std::string::npos)
+      << r.err;
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 

@@ -58,7 +58,7 @@ TEST(InfoVerb, RefusesBrokenFilesAndBadArguments) {
   { std::ofstream(path) << "NORVFDR garbage"; }
   auto r = runCli({"info", path});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("broken.FDR"), std::string::npos);
+  EXPECT_EQ(r.err, "norv-cli: cannot read " + path + ": 図面ファイルではありません。\n");
   EXPECT_TRUE(r.out.empty());
   EXPECT_EQ(runCli({"info", path, "--ua", "12:float"}).status, 1);
   EXPECT_EQ(runCli({"info"}).status, 1);

@@ -145,7 +145,7 @@ TEST(CadImport, BadFilesGiveAMessage) {
   std::fclose(fp);
   err.clear();
   EXPECT_FALSE(import::loadCadDrawing(garbage, d, err));
-  EXPECT_NE(err.find("ファイルの読み込みに失敗しました。"), std::string::npos) << err;
+  EXPECT_EQ(err, "ファイルの読み込みに失敗しました。(" + garbage + ": Jw_cad (.jww) ファイルではありません。)");
   const std::string txt = tmp.file("plan.txt");
   std::filesystem::copy_file(garbage, txt);
   err.clear();

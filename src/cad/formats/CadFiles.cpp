@@ -28,6 +28,8 @@ std::string lower(std::string s) {
   return s;
 }
 
+std::string unknownKind(const std::string& path) { return "対応していない種類の CAD ファイルです: " + path; }
+
 Kind kindOf(const std::string& path) {
   const std::string ext = fileExtension(path);
   if (ext == ".dxf") return kDxf;
@@ -41,15 +43,17 @@ Kind kindOf(const std::string& path) {
 bool readAll(const std::string& path, std::string& out, std::string& err) {
   std::error_code ec;
   auto size = std::filesystem::file_size(path, ec);
-  if (ec) { err = "cannot open " + path; return false; }
-  if (size > kMaxFileBytes) { err = path + " is too large to import"; return false; }
+  if (ec) { err = path + " を開けません。"; return false; }
+  if (size > kMaxFileBytes) { err = path + " は大きすぎて読み込めません。"; return false; }
   std::ifstream in(path, std::ios::binary);
-  if (!in) { err = "cannot open " + path; return false; }
+  if (!in) { err = path + " を開けません。"; return false; }
   out.resize(size_t(size));
   in.read(out.data(), std::streamsize(size));
-  if (in.gcount() != std::streamsize(size)) { err = "cannot read " + path; return false; }
+  if (in.gcount() != std::streamsize(size)) { err = path + " を読み取れません。"; return false; }
   return true;
 }
+
+std::string cannotWrite(const std::string& path) { return path + " に書き込めません。"; }
 
 // Writes next to the target and renames over it, so a failed write never leaves half a file.
 std::string tempPathFor(const std::string& path) {
@@ -61,7 +65,7 @@ bool commitTemp(const std::string& tmp, const std::string& path, std::string& er
   std::filesystem::rename(tmp, path, ec);
   if (ec) {
     std::filesystem::remove(tmp, ec);
-    err = "cannot write " + path;
+    err = cannotWrite(path);
     return false;
   }
   return true;
@@ -71,14 +75,14 @@ bool writeBytes(const std::string& path, const std::string& bytes, std::string& 
   std::string tmp = tempPathFor(path);
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) { err = "cannot write " + path; return false; }
+    if (!out) { err = cannotWrite(path); return false; }
     out.write(bytes.data(), std::streamsize(bytes.size()));
     out.flush();
     if (!out) {
       out.close();
       std::error_code ec;
       std::filesystem::remove(tmp, ec);
-      err = "cannot write " + path;
+      err = cannotWrite(path);
       return false;
     }
   }
@@ -103,14 +107,14 @@ void skipOutOfRange(std::vector<Element>& elements, const std::vector<SourceLaye
     if (why.empty()) return false;
     if (++skipped <= kNamed) {
       std::string layer = e.attr.layer >= 0 && size_t(e.attr.layer) < layers.size()
-                              ? " on layer \"" + layers[size_t(e.attr.layer)].name + "\""
+                              ? "画層「" + layers[size_t(e.attr.layer)].name + "」の "
                               : std::string();
-      warnings.push_back(describeElement(e, ordinal) + layer + " skipped: " + why);
+      warnings.push_back(layer + describeElement(e, ordinal) + " を読み飛ばしました: " + why);
     }
     return true;
   };
   elements.erase(std::remove_if(elements.begin(), elements.end(), bad), elements.end());
-  if (skipped > kNamed) warnings.push_back(std::to_string(skipped) + " elements out of range skipped in all");
+  if (skipped > kNamed) warnings.push_back("範囲外の図形は全部で " + std::to_string(skipped) + " 個読み飛ばしました。");
 }
 
 }  // namespace
@@ -121,6 +125,14 @@ int Imported::layerIndex(const std::string& name, int number) {
   return it->second;
 }
 
+void Imported::warnSkipped(const std::string& what, size_t count) {
+  warnings.push_back(what + " " + std::to_string(count) + " 個を読み飛ばしました。");
+}
+
+void Imported::warnCut(size_t limit) {
+  warnings.push_back("図形が " + std::to_string(limit) + " 個に達したため、それ以降は読み込んでいません。");
+}
+
 bool CadFiles::fail(std::string msg) {
   error_ = std::move(msg);
   doc_.setLastError(error_);
@@ -128,18 +140,18 @@ bool CadFiles::fail(std::string msg) {
 }
 
 bool CadFiles::SetDXFImportLayer(const std::vector<std::string>& src, const std::vector<std::string>& dst) {
-  if (src.size() != dst.size()) return fail("layer lists differ in length");
+  if (src.size() != dst.size()) return fail("画層の対応表の長さが一致しません。");
   for (const auto& n : dst)
-    if (n.empty()) return fail("empty target layer name");
+    if (n.empty()) return fail("読み込み先の画層名が空です。");
   dxfSrc_ = src;
   dxfDst_ = dst;
   return true;
 }
 
 bool CadFiles::SetJwcImportLayer(int upper, const std::vector<int>& layers) {
-  if (upper != 255 || layers.size() < 256) return fail("the Jw_cad layer mapping needs 256 entries");
+  if (upper != 255 || layers.size() < 256) return fail("Jw_cad の画層の対応表には 256 個の指定が必要です。");
   for (int n : layers)
-    if (n < 0 || n >= kLayerCount) return fail("layer number out of range in the Jw_cad layer mapping");
+    if (n < 0 || n >= kLayerCount) return fail("Jw_cad の画層の対応表に範囲外の画層番号があります。");
   jwcLayers_.assign(layers.begin(), layers.begin() + 256);
   return true;
 }
@@ -162,13 +174,13 @@ bool CadFiles::SaveSXFFile(const std::string& path) { return save(path, kSfc); }
 
 bool CadFiles::LoadCadFile(const std::string& path) {
   Kind k = kindOf(path);
-  if (k == kUnknown) return fail("unknown CAD file type: " + path);
+  if (k == kUnknown) return fail(unknownKind(path));
   return load(path, k);
 }
 
 bool CadFiles::SaveCadFile(const std::string& path) {
   Kind k = kindOf(path);
-  if (k != kDxf && k != kJwc && k != kSfc) return fail("cannot write this file type (use .dxf, .jwc or .sfc): " + path);
+  if (k != kDxf && k != kJwc && k != kSfc) return fail("この種類のファイルには出力できません（.dxf、.jwc、.sfc のいずれかにしてください）: " + path);
   return save(path, k);
 }
 
@@ -178,7 +190,7 @@ bool CadFiles::load(const std::string& path, int kind) {
   progress(0);
   std::string bytes, err;
   if (!readAll(path, bytes, err)) return fail(err);
-  if (bytes.empty()) return fail(path + ": the file is empty");
+  if (bytes.empty()) return fail(path + ": ファイルが空です。");
   Imported im;
   try {
     switch (kind) {
@@ -198,12 +210,12 @@ bool CadFiles::load(const std::string& path, int kind) {
                  ? readSfc(bytes, doc_.palette())
                  : readP21(bytes, doc_.palette());
         break;
-      default: return fail("unknown CAD file type: " + path);
+      default: return fail(unknownKind(path));
     }
   } catch (const FormatError& e) {
     return fail(path + ": " + e.what());
   } catch (const std::bad_alloc&) {
-    return fail(path + ": the file asks for more memory than is available");
+    return fail(path + ": 読み込むためのメモリが足りません。");
   } catch (const std::exception& e) {
     return fail(path + ": " + e.what());
   }
@@ -240,8 +252,8 @@ bool CadFiles::load(const std::string& path, int kind) {
     if (n < 0) {
       n = freeLayer(doc_, taken);
       if (n < 0) {
-        warnings_.push_back("no free layer for \"" + sl.name + "\"; its elements go on layer " +
-                            std::to_string(doc_.currentLayer() + 1));
+        warnings_.push_back("画層「" + sl.name + "」を割り当てる空き画層がないため、その図形は画層 " +
+                            std::to_string(doc_.currentLayer() + 1) + " に入れました。");
         n = doc_.currentLayer();
       } else {
         const Layer& l = doc_.layer(n);
@@ -379,7 +391,7 @@ bool CadFiles::save(const std::string& path, int kind) {
       if (!writeDxf(ex, doc_.palette(), warnings_, tmp) || !endsWell()) {
         std::error_code ec;
         std::filesystem::remove(tmp, ec);
-        return fail("cannot write " + path);
+        return fail(cannotWrite(path));
       }
       ok = commitTemp(tmp, path, err);
     } else {
@@ -389,7 +401,7 @@ bool CadFiles::save(const std::string& path, int kind) {
   } catch (const std::exception& e) {
     std::error_code ec;
     std::filesystem::remove(tempPathFor(path), ec);
-    return fail(std::string("cannot write ") + path + ": " + e.what());
+    return fail(path + " に書き込めません: " + e.what());
   }
   if (!ok) return fail(err);
   progress(100);

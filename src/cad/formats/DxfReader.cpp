@@ -98,11 +98,11 @@ bool parseCode(const std::string& in, std::pair<size_t, size_t> l, long& v) {
 Prepass prepass(const std::string& in) {
   Prepass p;
   if (in.rfind("AutoCAD Binary DXF", 0) == 0)
-    throw FormatError("binary DXF files cannot be read; save the drawing as ASCII DXF");
+    throw FormatError("バイナリ形式の DXF ファイルは読み込めません。ASCII 形式の DXF で保存し直してください。");
   // Text in two-byte units: a byte-order mark, or a zero byte beside every character.
   if (in.size() >= 2 && ((in[0] == '\xFF' && in[1] == '\xFE') || (in[0] == '\xFE' && in[1] == '\xFF') ||
                          (in[0] != 0 && in[1] == 0) || (in[0] == 0 && in[1] != 0)))
-    throw FormatError("UTF-16 DXF files cannot be read; save the drawing as ASCII DXF");
+    throw FormatError("UTF-16 の DXF ファイルは読み込めません。ASCII 形式の DXF で保存し直してください。");
   size_t start = in.size() >= 3 && in.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   p.offset = start;
   auto nextLine = [&](size_t& pos, std::pair<size_t, size_t>& line) {
@@ -134,8 +134,7 @@ Prepass prepass(const std::string& in) {
     lineNo += 2;
     long code;
     if (!parseCode(in, cl, code) || code < 0 || code > 1071) {
-      p.warnings.push_back("the DXF file is damaged at line " + std::to_string(lineNo - 1) +
-                           "; the drawing was read up to there");
+      p.warnings.push_back("DXF ファイルの " + std::to_string(lineNo - 1) + " 行目が壊れています。" + kReadUpToThere);
       cut = pairStart;
       break;
     }
@@ -186,9 +185,9 @@ Prepass prepass(const std::string& in) {
       }
     }
   }
-  if (!sawSection) throw FormatError("not a DXF file (no SECTION found)");
+  if (!sawSection) throw FormatError("DXF ファイルではありません（SECTION がありません）。");
   if (changes.empty() && cut == std::string::npos) return p;  // the parser reads the input itself
-  if (!changes.empty()) p.warnings.push_back("counts larger than the file were corrected");
+  if (!changes.empty()) p.warnings.push_back("ファイルの大きさを超える個数の指定を補正しました。");
   std::string t;
   size_t end = cut == std::string::npos ? in.size() : cut, from = start;
   t.reserve(end - start + 16);
@@ -1002,7 +1001,7 @@ class Builder : public DL_CreationAdapter {
     if (!polyOpen_) return;
     polyOpen_ = false;
     if (polyFlags_ & (16 | 64)) {  // polygon and polyface meshes are 3D only
-      ++skipped["POLYLINE mesh"];
+      ++skipped["POLYLINE（メッシュ）"];
       return;
     }
     if (poly_.pts.size() < 2) return;
@@ -1238,11 +1237,10 @@ class Expander {
       if (out_.elements.size() >= kMaxElements) break;
       one(it, t, root, false, 0, true);
     }
-    if (out_.elements.size() >= kMaxElements)
-      out_.warnings.push_back("the drawing was cut at " + std::to_string(kMaxElements) + " elements");
-    if (budgetHit_) out_.warnings.push_back("the blocks nest too many inserts; the expansion was cut");
-    for (const auto& n : selfInserts_) out_.warnings.push_back("block " + n + " inserts itself; the repetition was cut");
-    for (const auto& n : missing_) out_.warnings.push_back("block " + n + " is not defined");
+    if (out_.elements.size() >= kMaxElements) out_.warnCut(kMaxElements);
+    if (budgetHit_) out_.warnings.push_back(kInsertsTooDeep);
+    for (const auto& n : selfInserts_) out_.warnings.push_back("ブロック「" + n + "」は自分自身を挿入しているため、繰り返しを打ち切りました。");
+    for (const auto& n : missing_) out_.warnings.push_back("ブロック「" + n + "」は定義されていません。");
   }
 
  private:
@@ -1331,7 +1329,7 @@ class Expander {
     double ca = std::cos(it.ins->angle * kPi / 180), sa = std::sin(it.ins->angle * kPi / 180);
     long cells = long(it.ins->cols) * long(it.ins->rows);
     int cols = it.ins->cols, rows = it.ins->rows;
-    if (cells > 10000) { cols = 1; rows = 1; out_.warnings.push_back("an insert array of " + std::to_string(cells) + " copies was read as one"); }
+    if (cells > 10000) { cols = 1; rows = 1; out_.warnings.push_back("配列の挿入 (" + std::to_string(cells) + " 個) は 1 個として読み込みました。"); }
     for (int rI = 0; rI < rows; ++rI)
       for (int cI = 0; cI < cols; ++cI) {
         double ox = cI * it.ins->colSp, oy = rI * it.ins->rowSp;
@@ -1445,13 +1443,13 @@ Imported readDxf(const std::string& bytes, const Palette& palette) {
   }
   Expander x(b, palette, out);
   x.run(unitToMm(b.insunits));
-  for (const auto& [what, n] : b.skipped) out.warnings.push_back(std::to_string(n) + " " + what + " skipped");
+  for (const auto& [what, n] : b.skipped) out.warnSkipped(what, size_t(n));
   if (b.hatchTooDense > 0)
-    out.warnings.push_back(std::to_string(b.hatchTooDense) +
-                           " hatch patterns are too dense to draw; their boundaries were kept as outlines");
+    out.warnings.push_back("ハッチング " + std::to_string(b.hatchTooDense) +
+                           " 個は模様が細かすぎて描けないため、境界を外形線として読み込みました。");
   if (b.hatchNoPattern > 0)
-    out.warnings.push_back(std::to_string(b.hatchNoPattern) +
-                           " hatch patterns have no pattern lines in the file; their boundaries were kept as outlines");
+    out.warnings.push_back("ハッチング " + std::to_string(b.hatchNoPattern) +
+                           " 個はファイルに模様の線がないため、境界を外形線として読み込みました。");
   return out;
 }
 

@@ -90,7 +90,7 @@ const std::vector<LtDef>& ltDefs() {
 // The library prints every number into a fixed buffer: nothing beyond the drawing bounds may reach
 // it (the export leaves such elements out before; this is the last guard).
 void real(DL_WriterA& w, int code, double v) {
-  if (!inCoordRange(v)) throw FormatError("a number beyond ±1e+12 cannot be written to DXF");
+  if (!inCoordRange(v)) throw FormatError("±1e+12 を超える数値は DXF に出力できません。");
   w.dxfReal(code, v);
 }
 

@@ -15,12 +15,23 @@ struct SourceLayer {
   bool visible = true;
 };
 
+// Ends the warning of a file damaged part-way.
+inline constexpr const char* kReadUpToThere = "その手前までを読み込みました。";
+// Nested placements of blocks (DXF, Jw_cad) beyond what a drawing may expand to.
+inline constexpr const char* kInsertsTooDeep = "ブロックの挿入の入れ子が多すぎるため、展開を途中で打ち切りました。";
+// The same for the figures of SXF.
+inline constexpr const char* kPlacementsTooDeep = "複合図形の配置の入れ子が多すぎるため、展開を途中で打ち切りました。";
+
 struct Imported {
   std::vector<SourceLayer> layers;
   std::vector<Element> elements;
   std::vector<std::string> warnings;
   // Returns the index of the layer with this name, adding it when new.
   int layerIndex(const std::string& name, int number = -1);
+  // The warnings that every reader gives in the same words: `count` things of a kind (`what`)
+  // skipped, and the drawing cut at `limit` elements.
+  void warnSkipped(const std::string& what, size_t count);
+  void warnCut(size_t limit);
 
  private:
   std::unordered_map<std::string, int> byName_;

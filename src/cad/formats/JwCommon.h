@@ -1,5 +1,6 @@
 #pragma once
-// What the two Jw_cad formats share: pen colours, line types and paper sizes.
+// What the two Jw_cad formats share: pen colours, line types, paper sizes and the refusal of a
+// file cut short.
 #include "cad/Types.h"
 
 namespace cad::formats {
@@ -12,5 +13,7 @@ int16_t jwLineTypeToOurs(int jwType);
 int jwLineTypeOf(int16_t ours);
 // Paper of code 0..4 (A0..A4), 8..11 (2A..5A), 12..14 (10 m, 50 m, 100 m), landscape, in mm.
 void jwPaperSize(int code, double& w, double& h);
+
+inline constexpr const char* kJwTruncated = "Jw_cad ファイルが途中で切れています。";
 
 }  // namespace cad::formats

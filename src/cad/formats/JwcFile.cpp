@@ -90,11 +90,11 @@ std::string sjisPrefix(const std::string& n, size_t bytes) {
 
 Imported readJwc(const std::string& b, const Palette& pal) {
   if (b.size() < kHeaderShort + kNames || b.compare(0, 13, "jw_cad(c)data") != 0)
-    throw FormatError("not a Jw_cad (.jwc) file");
+    throw FormatError("Jw_cad (.jwc) ファイルではありません。");
   bool shortVariant = b[22] != 'f';
   size_t header = shortVariant ? kHeaderShort : kHeaderLong;
   size_t shift = shortVariant ? 32 : 0;
-  if (b.size() < header + kNames) throw FormatError("the Jw_cad file is truncated");
+  if (b.size() < header + kNames) throw FormatError(kJwTruncated);
   long n[4] = {0, 0, 0, 0};
   {
     std::stringstream ss(textLine(b, 200));
@@ -102,10 +102,10 @@ Imported readJwc(const std::string& b, const Palette& pal) {
     for (int i = 0; i < 4 && std::getline(ss, item, ','); ++i) n[i] = std::strtol(item.c_str(), nullptr, 10);
   }
   for (long c : n)
-    if (c < 0 || c > long(b.size())) throw FormatError("the Jw_cad file has impossible record counts");
+    if (c < 0 || c > long(b.size())) throw FormatError("Jw_cad ファイルのレコード数が正しくありません。");
   size_t records = size_t(n[0]) * kLine + size_t(n[1]) * kArc + size_t(n[2]) * kText + size_t(n[3]) * kPoint;
   size_t poolStart = header + records, namesAt = b.size() - kNames;
-  if (poolStart > namesAt) throw FormatError("the Jw_cad file's records do not fit in the file");
+  if (poolStart > namesAt) throw FormatError("Jw_cad ファイルのレコードがファイルに収まっていません。");
   long poolBase = -1;
   {
     std::string ptrs = textLine(b, 600);
@@ -377,7 +377,7 @@ std::string writeJwc(const Exported& d, const Palette& pal, std::vector<std::str
       default: break;
     }
   }
-  if (pool.size() > 0xFFFF * 16) throw FormatError("too much text for a Jw_cad (.jwc) file");
+  if (pool.size() > 0xFFFF * 16) throw FormatError("文字が多すぎて Jw_cad (.jwc) ファイルに出力できません。");
 
   std::string out(kHeaderLong, '\0');
   std::memcpy(out.data(), "jw_cad(c)data", 13);

@@ -28,7 +28,7 @@ class Bytes {
   size_t pos = 0;
   size_t left() const { return b_.size() - pos; }
   void need(size_t n) const {
-    if (n > left()) throw FormatError("the Jw_cad file is truncated");
+    if (n > left()) throw FormatError(kJwTruncated);
   }
   uint8_t u8() { need(1); return uint8_t(b_[pos++]); }
   uint16_t u16() { need(2); uint16_t v = uint16_t(uint8_t(b_[pos]) | uint8_t(b_[pos + 1]) << 8); pos += 2; return v; }
@@ -95,10 +95,10 @@ class JwwReader {
 
   Imported read(const std::string& bytes) {
     Bytes b(bytes);
-    if (bytes.size() < 12 || bytes.compare(0, 8, "JwwData.") != 0) throw FormatError("not a Jw_cad (.jww) file");
+    if (bytes.size() < 12 || bytes.compare(0, 8, "JwwData.") != 0) throw FormatError("Jw_cad (.jww) ファイルではありません。");
     b.pos = 8;
     version_ = b.u32();
-    if (version_ < 200 || version_ > 100000) throw FormatError("unknown Jw_cad file version " + std::to_string(version_));
+    if (version_ < 200 || version_ > 100000) throw FormatError("Jw_cad ファイルのバージョン " + std::to_string(version_) + " には対応していません。");
     b.str();  // memo
     paper_ = int(b.u32());
     b.u32();  // current layer group
@@ -119,7 +119,7 @@ class JwwReader {
 
     // The entity list: the first class record of a drawing class.
     size_t at = bytes.find("CData", b.pos);
-    if (at == std::string::npos || at < b.pos + 8) throw FormatError("the Jw_cad file holds no entity list");
+    if (at == std::string::npos || at < b.pos + 8) throw FormatError("Jw_cad ファイルに図形の一覧がありません。");
     size_t listStart = at - 8;
     if (at >= b.pos + 14 && uint8_t(bytes[at - 12]) == 0xFF && uint8_t(bytes[at - 11]) == 0xFF) listStart = at - 12;
     b.pos = listStart;
@@ -127,7 +127,7 @@ class JwwReader {
       readList(b, model_, 0);
       readBlockList(b);
     } catch (const FormatError& e) {
-      out_.warnings.push_back(std::string(e.what()) + "; the drawing was read up to there");
+      out_.warnings.push_back(std::string(e.what()) + kReadUpToThere);
     }
     finish();
     return std::move(out_);
@@ -138,7 +138,7 @@ class JwwReader {
     uint32_t n = b.u16();
     if (n == 0xFFFF) n = b.u32();
     // Every object takes at least a few bytes: a count beyond the file is damage.
-    if (n > b.left() / 2) throw FormatError("the Jw_cad file has an impossible object count");
+    if (n > b.left() / 2) throw FormatError("Jw_cad ファイルのオブジェクト数が正しくありません。");
     return n;
   }
 
@@ -149,7 +149,7 @@ class JwwReader {
     if (t == 0xFFFF) {
       b.u16();  // schema
       uint16_t len = b.u16();
-      if (len == 0 || len > 64) throw FormatError("the Jw_cad file has a damaged class record");
+      if (len == 0 || len > 64) throw FormatError("Jw_cad ファイルのクラスの記録が壊れています。");
       b.need(len);
       std::string name = b.data().substr(b.pos, len);
       b.pos += len;
@@ -168,7 +168,7 @@ class JwwReader {
       return "";  // reference to an object read before
     }
     auto it = classes_.find(idx);
-    if (it == classes_.end()) throw FormatError("the Jw_cad file refers to an unknown class");
+    if (it == classes_.end()) throw FormatError("Jw_cad ファイルが未知のクラスを参照しています。");
     ++next_;
     return it->second;
   }
@@ -216,7 +216,7 @@ class JwwReader {
 
   void object(Bytes& b, const std::string& cls, std::vector<JwEntity>& out, int depth) {
     if (cls.empty()) return;
-    if (++objects_ > kMaxObjects) throw FormatError("the Jw_cad file holds too many objects");
+    if (++objects_ > kMaxObjects) throw FormatError("Jw_cad ファイルのオブジェクトが多すぎます。");
     if (cls == "CDataSen") {
       Prefix p = prefix(b);
       JwEntity e = base(p, ElmType::Line);
@@ -337,12 +337,12 @@ class JwwReader {
       readList(b, members, depth + 1);
       blocks_[number] = std::move(members);
     } else {
-      throw FormatError("the Jw_cad file holds an unknown object " + cls);
+      throw FormatError("Jw_cad ファイルに未知のオブジェクト「" + cls + "」があります。");
     }
   }
 
   void readList(Bytes& b, std::vector<JwEntity>& out, int depth) {
-    if (depth > 16) throw FormatError("the Jw_cad file nests blocks too deeply");
+    if (depth > 16) throw FormatError("Jw_cad ファイルのブロックの入れ子が深すぎます。");
     uint32_t n = count(b);
     for (uint32_t i = 0; i < n; ++i) object(b, tag(b), out, depth);
   }
@@ -398,10 +398,10 @@ class JwwReader {
     halfW_ = w / 2;
     halfH_ = h / 2;
     for (const auto& e : model_) emit(e, Affine(), e.group, 0);
-    if (skippedCircularSolids_) out_.warnings.push_back(std::to_string(skippedCircularSolids_) + " circular solids skipped");
-    if (missingBlocks_) out_.warnings.push_back(std::to_string(missingBlocks_) + " inserts of undefined blocks skipped");
-    if (cyclic_) out_.warnings.push_back("a block inserts itself; the repetition was cut");
-    if (budgetHit_) out_.warnings.push_back("the blocks nest too many inserts; the expansion was cut");
+    if (skippedCircularSolids_) out_.warnSkipped("円のソリッド", skippedCircularSolids_);
+    if (missingBlocks_) out_.warnSkipped("定義されていないブロックの挿入", missingBlocks_);
+    if (cyclic_) out_.warnings.push_back("自分自身を挿入しているブロックがあるため、繰り返しを打ち切りました。");
+    if (budgetHit_) out_.warnings.push_back(kInsertsTooDeep);
   }
 
   const Palette& pal_;

@@ -88,12 +88,12 @@ class P21Reader {
   P21Reader(const std::string& bytes, const Palette& pal) : f_(bytes), pal_(pal) {}
 
   Imported read() {
-    if (f_.size() == 0) throw FormatError("the file holds no drawing data (no instances in a DATA section)");
-    if (f_.badInstances()) out_.warnings.push_back(std::to_string(f_.badInstances()) + " unreadable instances skipped");
-    if (f_.truncated()) out_.warnings.push_back("the file ends early or is damaged; the drawing was read up to there");
+    if (f_.size() == 0) throw FormatError("ファイルに図面のデータがありません（DATA セクションにインスタンスがありません）。");
+    if (f_.badInstances()) out_.warnSkipped("読み取れないインスタンス", f_.badInstances());
+    if (f_.truncated()) out_.warnings.push_back(std::string("ファイルが途中で切れているか、壊れています。") + kReadUpToThere);
     scan();
     std::vector<uint64_t> roots = sheetItems();
-    if (roots.empty()) throw FormatError("no drawing sheet or annotation found (not an SXF drawing in the STEP form?)");
+    if (roots.empty()) throw FormatError("図面の用紙も注記も見付かりません（STEP 形式の SXF 図面ではないようです）。");
     realScale_ = 0;
     for (uint64_t id : roots) {
       double s = 0;
@@ -107,10 +107,10 @@ class P21Reader {
     Affine top = Affine::scaling(realScale_ > 0 ? realScale_ : 1);
     Seen seen;
     for (uint64_t id : roots) emit(id, top, "", false, 0, seen);
-    if (out_.elements.size() >= kMaxElements) out_.warnings.push_back("the drawing was cut at 1000000 elements");
-    if (budgetHit_) out_.warnings.push_back("the figures nest too many placements; the expansion was cut");
-    if (cyclic_) out_.warnings.push_back("a figure places itself; the repetition was cut");
-    for (const auto& [what, n] : skipped_) out_.warnings.push_back(std::to_string(n) + " " + what + " skipped");
+    if (out_.elements.size() >= kMaxElements) out_.warnCut(kMaxElements);
+    if (budgetHit_) out_.warnings.push_back(kPlacementsTooDeep);
+    if (cyclic_) out_.warnings.push_back("自分自身を配置している複合図形があるため、繰り返しを打ち切りました。");
+    for (const auto& [what, n] : skipped_) out_.warnSkipped(what, size_t(n));
     return std::move(out_);
   }
 
@@ -315,7 +315,7 @@ class P21Reader {
     } else if (f_.part(r, "EXTERNALLY_DEFINED_HATCH_STYLE")) {
       s.externalHatch = true;
     } else {
-      ++skipped_["fill styles of other kinds (tiles)"];
+      ++skipped_["対応していない種類の塗りつぶしスタイル（タイル）"];
     }
   }
 
@@ -431,7 +431,7 @@ class P21Reader {
       e.pts = spline(r);
       if (e.pts.size() >= 2) out.push_back(std::move(e));
     } else {
-      ++skipped_["curves of other kinds"];
+      ++skipped_["対応していない種類の曲線"];
     }
   }
 
@@ -499,7 +499,7 @@ class P21Reader {
       return;
     }
     // A trimmed polyline or spline: the trims are on the curve itself; the basis is drawn whole.
-    ++skipped_["trims of curves other than lines, circles and ellipses (drawn untrimmed)"];
+    ++skipped_["線・円・楕円以外の曲線のトリム（曲線はトリムせずに描きました）"];
     curve(a[1], out, depth + 1);
   }
 
@@ -689,7 +689,7 @@ class P21Reader {
     }
     const Node* root = f_.find(id);
     if (!root) {
-      ++skipped_["references to undefined instances"];
+      ++skipped_["定義されていないインスタンスへの参照"];
       return;
     }
     std::string layer = layerFor(id, inheritedLayer);
@@ -712,7 +712,7 @@ class P21Reader {
       if (place(root, xf, layer, hidden, depth)) return;
       // Placements and the sheet's size box are not drawn.
       if (!f_.part(root, "AXIS2_PLACEMENT_2D") && !f_.part(root, "AXIS2_PLACEMENT_3D") && !f_.part(root, "PLANAR_BOX"))
-        ++skipped_["items of other kinds"];
+        ++skipped_["対応していない種類の要素"];
       return;
     }
     if (isTerminator(root)) return;  // arrow heads are drawn by no element of ours
@@ -901,7 +901,7 @@ class P21Reader {
     for (const auto& h : s.hatches) {
       std::vector<std::pair<Point2, Point2>> segs;
       if (!hatchSegments(loops, {h.family}, 200'000, segs)) {
-        ++skipped_["hatchings too dense to draw"];
+        ++skipped_[sxf::kHatchTooDense];
         continue;
       }
       Style ls;
@@ -916,7 +916,7 @@ class P21Reader {
         add(std::move(e), ls, xf, layer, hidden);
       }
     }
-    if (s.externalHatch) ++skipped_["externally defined hatch styles"];
+    if (s.externalHatch) ++skipped_["外部定義のハッチングスタイル"];
   }
 
   // ---- the file as a whole -----------------------------------------------------------------------
@@ -968,7 +968,7 @@ class P21Reader {
         for (const Node* m : Args(items))
           if (m->kind == Node::Ref) roots.push_back(m->ref);
     }
-    if (sheets > 1) out_.warnings.push_back(std::to_string(sheets - 1) + " further drawing sheets skipped (the first one was read)");
+    if (sheets > 1) out_.warnings.push_back("2 枚目以降の用紙 " + std::to_string(sheets - 1) + " 枚は読み飛ばしました（最初の用紙を読み込みました）。");
     if (sheets) return roots;
     // No sheet: every occurrence or callout that nothing else lists.
     std::unordered_set<uint64_t> listed;
@@ -986,7 +986,7 @@ class P21Reader {
       if (listed.count(f_.idAt(i))) continue;
       if (calloutContents(r) || styled(r, st, it)) roots.push_back(f_.idAt(i));
     }
-    if (!roots.empty()) out_.warnings.push_back("the file has no drawing sheet; every annotation was read");
+    if (!roots.empty()) out_.warnings.push_back("ファイルに用紙がないため、すべての注記を読み込みました。");
     return roots;
   }
 

@@ -111,9 +111,9 @@ class SfcReader {
   explicit SfcReader(const Palette& pal) : pal_(pal) {}
 
   Imported read(const std::string& bytes) {
-    if (bytes.find("ISO-10303-21") == std::string::npos) throw FormatError("not an SXF file (no ISO-10303-21 header)");
+    if (bytes.find("ISO-10303-21") == std::string::npos) throw FormatError("SXF ファイルではありません（ISO-10303-21 のヘッダーがありません）。");
     if (bytes.find("feature_mode") == std::string::npos && bytes.find("/*SXF") == std::string::npos)
-      throw FormatError("not an SXF feature-comment file");
+      throw FormatError("SXF のフィーチャコメント形式のファイルではありません。");
     size_t pos = 0;
     size_t count = 0;
     while (true) {
@@ -126,7 +126,7 @@ class SfcReader {
       std::string endMark = tag + "*/";
       size_t b = bytes.find(endMark, nl);
       if (b == std::string::npos) {
-        out_.warnings.push_back("the SXF file ends inside a feature; the drawing was read up to there");
+        out_.warnings.push_back(std::string("SXF ファイルがフィーチャの途中で終わっています。") + kReadUpToThere);
         break;
       }
       std::string body = bytes.substr(nl, b - nl);
@@ -144,8 +144,8 @@ class SfcReader {
       handle(f);
       if (++count > kMaxElements) break;
     }
-    if (bad_) out_.warnings.push_back(std::to_string(bad_) + " unreadable SXF features skipped");
-    for (const auto& [n, c] : skipped_) out_.warnings.push_back(std::to_string(c) + " " + n + " skipped");
+    if (bad_) out_.warnSkipped("読み取れない SXF フィーチャ", bad_);
+    for (const auto& [n, c] : skipped_) out_.warnSkipped(n, size_t(c));
     finish();
     return std::move(out_);
   }
@@ -391,7 +391,7 @@ class SfcReader {
       if (lp.pts.size() >= 3) loops.push_back(std::move(lp));
     }
     if (loops.empty()) {
-      ++skipped_["hatchings without a closed outline"];
+      ++skipped_["閉じた外形のないハッチング"];
       return;
     }
     for (int i = 0; i < patterns; ++i) {
@@ -404,7 +404,7 @@ class SfcReader {
       fam.offset = {-std::sin(a) * v[5], std::cos(a) * v[5]};
       std::vector<std::pair<Point2, Point2>> segs;
       if (!hatchSegments(loops, {fam}, 200'000, segs)) {
-        ++skipped_["hatchings too dense to draw"];
+        ++skipped_[sxf::kHatchTooDense];
         continue;
       }
       for (const auto& [p, q] : segs) {
@@ -503,10 +503,10 @@ class SfcReader {
     double k = realScale_ > 0 ? realScale_ : 1;
     for (const auto& l : layers_) out_.layerIndex(l.first.empty() ? "0" : l.first);
     emit(sheet_, Affine::scaling(k), 0, 0);
-    if (out_.elements.size() >= kMaxElements) out_.warnings.push_back("the drawing was cut at 1000000 elements");
-    if (budgetHit_) out_.warnings.push_back("the figures nest too many placements; the expansion was cut");
-    for (const auto& f : missing_) out_.warnings.push_back("figure " + f + " is not defined");
-    for (const auto& f : cyclic_) out_.warnings.push_back("figure " + f + " places itself; the repetition was cut");
+    if (out_.elements.size() >= kMaxElements) out_.warnCut(kMaxElements);
+    if (budgetHit_) out_.warnings.push_back(kPlacementsTooDeep);
+    for (const auto& f : missing_) out_.warnings.push_back("複合図形「" + f + "」は定義されていません。");
+    for (const auto& f : cyclic_) out_.warnings.push_back("複合図形「" + f + "」は自分自身を配置しているため、繰り返しを打ち切りました。");
   }
 
   struct Figure {

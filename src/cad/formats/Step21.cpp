@@ -58,7 +58,7 @@ class File::Parser {
     bool utf8 = validUtf8(s_);
     rawUtf8_ = utf8;
     skipWs();
-    if (s_.compare(i_, 13, "ISO-10303-21;") != 0) throw std::runtime_error("not an ISO 10303-21 exchange file");
+    if (s_.compare(i_, 13, "ISO-10303-21;") != 0) throw std::runtime_error("ISO 10303-21 形式の交換ファイルではありません。");
     i_ += 13;
     // Sections: HEADER, then one or more DATA sections, then END-ISO-10303-21.
     while (true) {
@@ -222,7 +222,7 @@ class File::Parser {
       }
       f_.index_.emplace(id, uint32_t(f_.insts_.size()));
       f_.insts_.push_back({id, uint32_t(mark)});
-      if (f_.nodes_.size() > kMaxNodes) throw std::runtime_error("the file holds more parameters than can be read");
+      if (f_.nodes_.size() > kMaxNodes) throw std::runtime_error("ファイルのパラメーターが多すぎて読み込めません。");
     }
   }
 
@@ -279,7 +279,7 @@ class File::Parser {
     f_.nodes_[at].off = uint32_t(f_.pool_.size());
     f_.nodes_[at].len = uint32_t(t.size());
     f_.pool_ += t;
-    if (f_.pool_.size() > 0xF0000000u) throw std::runtime_error("the file holds more text than can be read");
+    if (f_.pool_.size() > 0xF0000000u) throw std::runtime_error("ファイルの文字が多すぎて読み込めません。");
   }
 
   // NAME already read; "(params)" follows.

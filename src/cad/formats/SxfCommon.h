@@ -1,6 +1,7 @@
 #pragma once
 // What the two SXF forms (feature comments and STEP instances) share: the predefined colours,
-// line types and widths, and the joining of curve segments into one polyline.
+// line types and widths, the joining of curve segments into one polyline, and the words of a
+// skipped hatching.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,5 +35,8 @@ int16_t paletteColour(const Palette& pal, Rgb c);
 // Lines, polylines and arcs that follow one another (in any direction) joined into one polyline
 // with arcs as bulges. False when a segment is of another kind or nothing joins.
 bool chainSegments(const std::vector<Element>& segs, Element& out);
+
+// Hatchings whose lines would be too many to draw, as the warning counts them.
+inline constexpr const char* kHatchTooDense = "線が細かすぎて描けないハッチング";
 
 }  // namespace cad::formats::sxf

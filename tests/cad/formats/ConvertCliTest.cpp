@@ -2,6 +2,8 @@
 #include "common/TestPaths.h"
 #include <gtest/gtest.h>
 
+#include "cli/CliRunner.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,6 +47,18 @@ TEST(ConvertCli, ConvertsBetweenFormatsAndReportsErrors) {
   EXPECT_EQ(run(exe + " convert " + dir.file("missing.dxf") + " " + dir.file("x.sfc")), 1);
   EXPECT_EQ(run(exe + " convert " + dir.file("in.dxf") + " " + dir.file("x.pdf")), 1);
   writeFile(dir, "bad.jww", "JwwData.");
-  EXPECT_EQ(run(exe + " convert " + dir.file("bad.jww") + " " + dir.file("x.dxf")), 1);
+  const auto refused = testutil::runCli({"convert", dir.file("bad.jww"), dir.file("x.dxf")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "norv-cli: " + dir.file("bad.jww") + ": Jw_cad (.jww) ファイルではありません。\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("x.dxf")));
+
+  // What the reader skipped is printed as a warning, in the words the dialogs use.
+  writeFile(dir, "far.dxf", dxf({"0", "SECTION", "2", "ENTITIES",                                            //
+                                 "0", "LINE", "8", "A", "10", "0", "20", "0", "11", "1e250", "21", "0",  //
+                                 "0", "LINE", "8", "A", "10", "0", "20", "0", "11", "1", "21", "0",      //
+                                 "0", "ENDSEC", "0", "EOF"}));
+  const auto warned = testutil::runCli({"convert", dir.file("far.dxf"), dir.file("far.sfc")});
+  EXPECT_EQ(warned.status, 0) << warned.err;
+  EXPECT_EQ(warned.err,
+            "norv-cli: warning: 画層「A」の 1 番目の図形 (線) を読み飛ばしました: 座標 (1e+250) が ±1e+12 を超えています。\n");
 }

@@ -178,7 +178,7 @@ TEST(DxfHatch, FallsBackToOutlines) {
     EXPECT_EQ(d.elementCount(), size_t(c.polys)) << c.name;
     EXPECT_EQ(counts[ElmType::Poly], c.polys) << c.name;
     bool warned = false;
-    for (const auto& w : f.warnings()) warned = warned || w.find("hatch") != std::string::npos;
+    for (const auto& w : f.warnings()) warned = warned || w.find("ハッチング 1 個は") != std::string::npos;
     EXPECT_EQ(warned, c.warns) << c.name;
     for (const auto& [no, e] : d.elements()) {
       EXPECT_EQ(e.pts.front(), e.pts.back()) << c.name << ": outlines are closed";

@@ -5,6 +5,7 @@
 
 #include "cad/formats/CadFiles.h"
 #include "cad/formats/FormatTestUtil.h"
+#include "cad/formats/Imported.h"
 #include "cad/formats/Palette.h"
 
 using namespace cad;
@@ -59,7 +60,7 @@ TEST(DxfRead, EntitiesBlocksTextsAndLayers) {
   EXPECT_EQ(counts[ElmType::Poly], 1);
   EXPECT_EQ(counts[ElmType::String], 2);
   bool warned = false;
-  for (const auto& w : f.warnings()) warned = warned || w.find("LOOP") != std::string::npos;
+  for (const auto& w : f.warnings()) warned = warned || w == "ブロック「LOOP」は自分自身を挿入しているため、繰り返しを打ち切りました。";
   EXPECT_TRUE(warned);
 
   // The window line: base (1, 0) -> scaled 2, rotated 90 degrees, moved to (100, 50).
@@ -194,7 +195,7 @@ TEST(DxfRead, MultiplyingInsertsAreCut) {
   CadFiles f(d);
   ASSERT_TRUE(f.LoadDXFFile(writeFile(dir, "nest.dxf", file)));
   EXPECT_EQ(d.elementCount(), 1u);
-  EXPECT_FALSE(f.warnings().empty());
+  EXPECT_EQ(f.warnings(), std::vector<std::string>{cad::formats::kInsertsTooDeep});
 }
 
 // ---- real files --------------------------------------------------------------------------------
@@ -288,5 +289,5 @@ TEST(DxfSamples, Dos932CodePageAndBinary) {
   Document d2;
   CadFiles f2(d2);
   EXPECT_FALSE(f2.LoadDXFFile(b.string()));
-  EXPECT_NE(f2.lastError().find("binary"), std::string::npos);
+  EXPECT_NE(f2.lastError().find("バイナリ形式の DXF ファイルは読み込めません。"), std::string::npos) << f2.lastError();
 }

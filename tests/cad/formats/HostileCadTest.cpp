@@ -34,9 +34,9 @@ TEST(HostileCad, ElementsBeyondTheBoundsAreSkippedOnReadAndNamed) {
   CadFiles f(d);
   ASSERT_TRUE(f.LoadDXFFile(path)) << f.lastError();
   EXPECT_EQ(d.elementCount(), 1u);
-  EXPECT_TRUE(mentions(f.warnings(), "line 2 on layer \"WALL\" skipped")) << ::testing::PrintToString(f.warnings());
-  EXPECT_TRUE(mentions(f.warnings(), "1e+250"));
-  EXPECT_TRUE(mentions(f.warnings(), "circle 3"));
+  EXPECT_TRUE(mentions(f.warnings(), "画層「WALL」の 2 番目の図形 (線) を読み飛ばしました: 座標 (1e+250) が ±1e+12 を超えています。"))
+      << ::testing::PrintToString(f.warnings());
+  EXPECT_TRUE(mentions(f.warnings(), "3 番目の図形 (円) を読み飛ばしました: 大きさ (1e+13)"));
 }
 
 // The writers never see a number beyond the bounds, however it got into the document: the DXF
@@ -136,14 +136,20 @@ TEST(HostileCad, UnreadableFilesSayWhy) {
     const char* said;
   };
   const std::vector<Case> cases = {
-      {"empty.jww", "", "the file is empty"},
-      {"empty.jwc", "", "the file is empty"},
-      {"empty.dxf", "", "the file is empty"},
-      {"junk.jww", "not a drawing at all", "not a Jw_cad (.jww) file"},
-      {"junk.jwc", "not a drawing at all", "not a Jw_cad (.jwc) file"},
-      {"bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "binary DXF"},
-      {"wide.dxf", std::string("\xFF\xFE" "0\0\n\0", 6), "UTF-16"},
-      {"wide2.dxf", std::string("0\0\n\0S\0E\0C\0", 10), "UTF-16"},
+      {"empty.jww", "", "empty.jww: ファイルが空です。"},
+      {"empty.jwc", "", "ファイルが空です。"},
+      {"empty.dxf", "", "ファイルが空です。"},
+      {"junk.jww", "not a drawing at all", "junk.jww: Jw_cad (.jww) ファイルではありません。"},
+      {"junk.jwc", "not a drawing at all", "Jw_cad (.jwc) ファイルではありません。"},
+      {"junk.dxf", "not a drawing at all", "DXF ファイルではありません（SECTION がありません）。"},
+      {"junk.sfc", "not a drawing at all", "ISO 10303-21 形式の交換ファイルではありません。"},
+      {"bare.sfc", "/*SXF\nfeature*/", "SXF ファイルではありません（ISO-10303-21 のヘッダーがありません）。"},
+      {"junk.p21", "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n",
+       "ファイルに図面のデータがありません（DATA セクションにインスタンスがありません）。"},
+      {"junk.txt", "0\nSECTION\n", "対応していない種類の CAD ファイルです: "},
+      {"bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "バイナリ形式の DXF ファイルは読み込めません。"},
+      {"wide.dxf", std::string("\xFF\xFE" "0\0\n\0", 6), "UTF-16 の DXF ファイルは読み込めません。"},
+      {"wide2.dxf", std::string("0\0\n\0S\0E\0C\0", 10), "UTF-16 の DXF"},
   };
   testutil::TempDir dir;
   for (const Case& k : cases) {

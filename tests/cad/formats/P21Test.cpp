@@ -230,7 +230,8 @@ TEST(P21Read, FigureThatPlacesItselfIsCut) {
   auto im = cad::formats::readP21(smallDrawing(true), {});
   EXPECT_EQ(im.elements.size(), 4u);
   EXPECT_TRUE(std::any_of(im.warnings.begin(), im.warnings.end(),
-                          [](const std::string& w) { return w.find("places itself") != std::string::npos; }));
+                          [](const std::string& w) { return w == "自分自身を配置している複合図形があるため、繰り返しを打ち切りました。"; }))
+      << ::testing::PrintToString(im.warnings);
 }
 
 // Damaged and hostile files fail with a message or come in partly with a warning.
@@ -239,15 +240,19 @@ TEST(P21Read, BadInput) {
   struct Case {
     std::string name, bytes;
     bool loads;
+    std::string said;  // in the error, or in one of the warnings
   };
   std::vector<Case> cases = {
-      {"not an exchange file", "hello", false},
-      {"no instances", p21(""), false},
-      {"no drawing", p21("#1=CARTESIAN_POINT('',(0.,0.));\n"), false},
-      {"cut after the sheet", good.substr(0, good.find("#501=") + 12), true},
-      {"cut before the sheet", good.substr(0, good.find("#400=") + 12), true},
-      {"deep nesting", p21("#1=X(" + std::string(100000, '(') + ");\n#2=ANNOTATION_CURVE_OCCURRENCE('',(),#3);\n"), true},
-      {"unterminated string", p21("#1=X('abc);\n"), false},
+      {"not an exchange file", "hello", false, "a.p21: ISO 10303-21 形式の交換ファイルではありません。"},
+      {"no instances", p21(""), false, "ファイルに図面のデータがありません（DATA セクションにインスタンスがありません）。"},
+      {"no drawing", p21("#1=CARTESIAN_POINT('',(0.,0.));\n"), false,
+       "図面の用紙も注記も見付かりません（STEP 形式の SXF 図面ではないようです）。"},
+      {"cut after the sheet", good.substr(0, good.find("#501=") + 12), true,
+       "ファイルが途中で切れているか、壊れています。その手前までを読み込みました。"},
+      {"cut before the sheet", good.substr(0, good.find("#400=") + 12), true, "その手前までを読み込みました。"},
+      {"deep nesting", p21("#1=X(" + std::string(100000, '(') + ");\n#2=ANNOTATION_CURVE_OCCURRENCE('',(),#3);\n"), true,
+       "読み取れないインスタンス 1 個を読み飛ばしました。"},
+      {"unterminated string", p21("#1=X('abc);\n"), false, "ファイルに図面のデータがありません"},
   };
   for (const auto& c : cases) {
     testutil::TempDir dir;
@@ -256,10 +261,12 @@ TEST(P21Read, BadInput) {
     bool ok = files.LoadSXFFile(writeFile(dir, "a.p21", c.bytes));
     EXPECT_EQ(ok, c.loads) << c.name << ": " << files.lastError();
     if (!ok) {
-      EXPECT_FALSE(files.lastError().empty()) << c.name;
+      EXPECT_NE(files.lastError().find(c.said), std::string::npos) << c.name << ": " << files.lastError();
       EXPECT_TRUE(d.elements().empty()) << c.name;
     } else {
-      EXPECT_FALSE(files.warnings().empty()) << c.name;
+      EXPECT_TRUE(std::any_of(files.warnings().begin(), files.warnings().end(),
+                              [&](const std::string& w) { return w.find(c.said) != std::string::npos; }))
+          << c.name << ": " << ::testing::PrintToString(files.warnings());
     }
   }
 }

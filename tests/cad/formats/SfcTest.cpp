@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "cad/TextCodec.h"
@@ -72,19 +73,27 @@ TEST(SfcRead, BadInput) {
     const char* name;
     std::string bytes;
     bool loads;
+    const char* said;  // the error, or one of the warnings
   } cases[] = {
-      {"not sxf", "hello", false},
-      {"unclosed feature", sfc("/*SXF\r\n#10 = line_feature('1','1','1','1','0','0','1','1')\r\n"), true},
-      {"short parameter list", sfc(f("line_feature('1','1')") + f("circle_feature('1')")), true},
-      {"unterminated string", sfc(f("text_string_feature('1','1','1',\\'abc")), true},
+      {"not sxf", "hello", false, "b.sfc: ISO 10303-21 形式の交換ファイルではありません。"},
+      {"unclosed feature", sfc("/*SXF\r\n#10 = line_feature('1','1','1','1','0','0','1','1')\r\n"), true,
+       "SXF ファイルがフィーチャの途中で終わっています。その手前までを読み込みました。"},
+      {"short parameter list", sfc(f("line_feature('1','1')") + f("circle_feature('1')")), true,
+       "読み取れない SXF フィーチャ 2 個を読み飛ばしました。"},
+      {"unterminated string", sfc(f("text_string_feature('1','1','1',\\'abc")), true,
+       "読み取れない SXF フィーチャ 1 個を読み飛ばしました。"},
       {"self placing figure", sfc(f("sfig_locate_feature('0',\\'A\\','0','0','0','1','1')") + f("sfig_org_feature(\\'A\\','3')") +
                                   f("sfig_locate_feature('0',\\'A\\','0','0','0','1','1')")),
-       true},
+       true, "複合図形「A」は自分自身を配置しているため、繰り返しを打ち切りました。"},
   };
   for (const auto& c : cases) {
     Document d;
     CadFiles files(d);
     EXPECT_EQ(files.LoadSXFFile(writeFile(dir, "b.sfc", c.bytes)), c.loads) << c.name << " " << files.lastError();
+    std::vector<std::string> said = files.warnings();
+    said.push_back(files.lastError());
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& s) { return s.find(c.said) != std::string::npos; }))
+        << c.name << ": " << ::testing::PrintToString(said);
   }
 }
 

@@ -60,7 +60,7 @@ TEST_F(LifecycleFixture, AFailedSaveIsReportedAndNeverCalledSaved) {
   auto texts = ui.shownTexts();
   ASSERT_FALSE(texts.empty());
   EXPECT_NE(texts.back().find("保存に失敗しました"), std::string::npos);
-  EXPECT_NE(texts.back().find("the folder does not exist"), std::string::npos) << texts.back();
+  EXPECT_NE(texts.back().find("フォルダーがありません: "), std::string::npos) << texts.back();
   for (const auto& t : texts) EXPECT_NE(t, "図面保存しました。");
   EXPECT_TRUE(diagnostics.contains("clsCmdSave Execute SaveFile MethodFail"));
 }
@@ -96,7 +96,7 @@ TEST_F(LifecycleFixture, OpenAsksAgainAfterAMissingOrBrokenFile) {
   auto texts = ui.shownTexts();
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], work.file("missing.FDR") + " 指定したファイルは存在しません");
-  EXPECT_EQ(texts[1].rfind(broken + " ファイルの読み込みに失敗しました", 0), 0u);
+  EXPECT_EQ(texts[1], broken + " ファイルの読み込みに失敗しました\n図面ファイルではありません。");
 }
 
 TEST_F(LifecycleFixture, ASaveQuestionWhoseSaveFailsAbandonsTheCommand) {

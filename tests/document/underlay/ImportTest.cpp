@@ -110,9 +110,10 @@ TEST_F(ImportFixture, AVectorDrawingThatGivesNothingFailsWithTheReason) {
   const Case cases[] = {
       {"text.dxf", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\nA\n0\nENDSEC\n0\nEOF\n",
        "縮尺の基準になる図形"},
-      {"bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "binary DXF"},
-      {"wide.dxf", std::string("\xFF\xFE" "0\0\n\0", 6), "UTF-16"},
-      {"empty.jww", "", "empty"},
+      {"bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22),
+       "bin.dxf: バイナリ形式の DXF ファイルは読み込めません。ASCII 形式の DXF で保存し直してください。"},
+      {"wide.dxf", std::string("\xFF\xFE" "0\0\n\0", 6), "UTF-16 の DXF ファイルは読み込めません。"},
+      {"empty.jww", "", "empty.jww: ファイルが空です。"},
   };
   for (const Case& c : cases) {
     const std::string path = work.file(c.name);
