@@ -228,7 +228,7 @@ bool ImportCadDialog::loadFile(const std::string& path, ui::UiPort& ui) {
   }
   if (!loaded) {
     diag::Com_ErrorLog("frmCmdImportCADFile SetFileName " + error);
-    ui.message({"ファイルの読み込みに失敗しました。", "エラー", ui::Buttons::Ok, ui::Icon::Exclamation, 0});
+    ui.message({readFailureMessage(error), "エラー", ui::Buttons::Ok, ui::Icon::Exclamation, 0});
     return false;
   }
   owned_ = std::move(doc);

@@ -8,6 +8,7 @@
 #include "document/records/RoomRecord.h"
 #include "document/settings/Folders.h"
 #include "document/settings/Profile.h"
+#include "import/CadImport.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/ui/UiPort.h"
 #include "import/ImportCadCommand.h"
@@ -76,7 +77,7 @@ bool ImportRcDialog::loadFile(const std::string& path, ui::UiPort& ui) {
   }
   if (!loaded) {
     diag::Com_ErrorLog("clsCmdImportRCFile RCFileLoad " + error);
-    ui.message({"ファイルの読み込みに失敗しました。", "エラー", ui::Buttons::Ok, ui::Icon::Exclamation, 0});
+    ui.message({readFailureMessage(error), "エラー", ui::Buttons::Ok, ui::Icon::Exclamation, 0});
     return false;
   }
   std::vector<StructFloor> floors = structFloors(*doc, floorNameLines(path));

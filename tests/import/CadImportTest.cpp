@@ -536,7 +536,9 @@ TEST(CadImportDialog, AnUnreadableFileKeepsTheDialogAndItsDrawing) {
   dlg.begin();
   ui.queueMessage(ui::Answer::Ok);
   EXPECT_FALSE(dlg.loadFile(dir.file("broken.jww"), ui));
-  EXPECT_EQ(ui.shownTexts().back(), "ファイルの読み込みに失敗しました。");
+  // The message says why.
+  const std::string broken = "ファイルの読み込みに失敗しました。(" + dir.file("broken.jww") + ": Jw_cad (.jww) ファイルではありません。)";
+  EXPECT_EQ(ui.shownTexts().back(), broken);
   EXPECT_FALSE(dlg.button("変換")->enabled);
   EXPECT_EQ(dlg.path(), "");
 
@@ -552,7 +554,7 @@ TEST(CadImportDialog, AnUnreadableFileKeepsTheDialogAndItsDrawing) {
   ui.queueFile(dir.file("broken.jww"));
   ui.queueMessage(ui::Answer::Ok);
   EXPECT_FALSE(dlg.press("ファイル...", ui));
-  EXPECT_EQ(ui.shownTexts().back(), "ファイルの読み込みに失敗しました。");
+  EXPECT_EQ(ui.shownTexts().back(), broken);
   EXPECT_EQ(dlg.path(), dir.file("plan.dxf"));
   EXPECT_EQ(dlg.GetAreaCount(), 1);
   EXPECT_EQ(dlg.drawing().elementCount(), 4);

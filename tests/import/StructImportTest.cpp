@@ -203,7 +203,8 @@ TEST_F(StructPlan, AnUnusableFileKeepsTheDialogAndFileLoadsAnother) {
     EXPECT_FALSE(dlg.loadFile(tmp.file(file), port)) << file;
   }
   ASSERT_EQ(port.shownTexts().size(), 2u);
-  EXPECT_EQ(port.shownTexts()[0], "ファイルの読み込みに失敗しました。");
+  // The message says why.
+  EXPECT_EQ(port.shownTexts()[0], "ファイルの読み込みに失敗しました。(図面ファイルではありません。)");
   EXPECT_EQ(port.shownTexts()[1], "図面に階の画層がありません。");
   EXPECT_TRUE(dlg.field("cmbFloorList")->items.empty());
   EXPECT_FALSE(dlg.button("インポート")->enabled);
