@@ -5,6 +5,9 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <cstdlib>
+#include <cstdio>
+#include <QString>
 #include <opencv2/imgproc.hpp>
 
 #include "document/underlay/picture/WallShapes.h"
@@ -12,6 +15,13 @@
 namespace document {
 
 namespace {
+// DEBUG-DUMP
+void dbgDump(const char* name, const cv::Mat& m) {
+  const char* dir = std::getenv("NORV_WALLDUMP");
+  if (!dir) return;
+  QImage img(m.data, m.cols, m.rows, int(m.step), QImage::Format_Grayscale8);
+  img.save(QString(dir) + "/" + name + ".png");
+}
 
 // Erases the pieces whose extent stays below `minLength` in both directions. Every piece counts,
 // also those inside the holes of others (letters inside the rooms of the wall network).
@@ -102,6 +112,22 @@ cv::Mat wideParts(const cv::Mat& mask, int side, int roomSide) {
   return wide;
 }
 
+// Long straight runs of ink, horizontal or vertical, that are not one line of a hatch of such runs
+// (a hatch has more of them a spacing away on both sides): the outline strokes of walls, and grid
+// or section lines. With them the bands between two of them a wall's thickness apart at most.
+cv::Mat strokeBands(const cv::Mat& ink, const WallSizes& s) {
+  cv::Mat bands = cv::Mat::zeros(ink.size(), CV_8UC1), runs;
+  for (int vertical = 0; vertical < 2; ++vertical) {
+    const cv::Size along = vertical ? cv::Size(1, s.door) : cv::Size(s.door, 1);
+    const cv::Size across = vertical ? cv::Size(s.thickest, 1) : cv::Size(1, s.thickest);
+    cv::morphologyEx(ink, runs, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, along));
+    runs &= ~nearOnEitherSide(runs, 3, s.hatchSpacing + 1, vertical);
+    cv::morphologyEx(runs, runs, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, across));
+    bands |= runs;
+  }
+  return bands;
+}
+
 // Floors covered with hatching or a grey fill: such a fill spreads wider than the thickest wall
 // both ways, where the fill of a wall stays a band, and is a door wide somewhere. Hatching is ink that is not solid (each block
 // holds paper too, or the lines are thinner than the thinnest wall), its lines closed across their
@@ -117,7 +143,90 @@ cv::Mat floorFills(const cv::Mat& low, const cv::Mat& high, int inkBelow, int ma
   cv::morphologyEx((low < inkBelow) & ~solid, hatch, cv::MORPH_CLOSE, rect(s.hatchSpacing));
   cv::morphologyEx(grey, grey, cv::MORPH_CLOSE, rect(s.hatchSpacing));
   // The closings must not bridge a solid wall between two filled floors.
-  return wideParts(hatch & ~solid, s.narrowestFloor, s.door) | wideParts(grey & ~solid, s.narrowestFloor, s.door);
+  const cv::Mat floors = wideParts(hatch & ~solid, s.narrowestFloor, s.door) | wideParts(grey & ~solid, s.narrowestFloor, s.door);
+  // Nor an outline: a floor's stipple or hatch runs up to the outline of the wall beside it, and a
+  // hatched or stippled wall band, or a thin wall, lies between two of them. Strokes are taken from
+  // the darkest ink only: a pattern drawn in a lighter grey (paving) has long runs of its own.
+  return floors & ~strokeBands(low < inkBelow * 2 / 5, s);
+}
+
+// Walls drawn as two or more long straight lines at a slant (neither horizontal nor vertical):
+// lines at one angle, a wall's thickness apart at most, overlapping along a door width or more,
+// with no further line of that angle close beyond them (a hatch). The band between them is filled.
+cv::Mat slantedWalls(const cv::Mat& ink, const WallSizes& s) {
+  cv::Mat walls = cv::Mat::zeros(ink.size(), CV_8UC1), lines, runs;
+  // The long horizontal and vertical runs and the inside of solid ink are not looked at: they
+  // are most of the ink and no slanted line.
+  cv::erode(ink, lines, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  lines = ink & ~lines;
+  for (const cv::Size along : {cv::Size(s.door, 1), cv::Size(1, s.door)}) {
+    cv::morphologyEx(lines, runs, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, along));
+    lines &= ~runs;
+  }
+  std::vector<cv::Vec4i> found;
+  cv::HoughLinesP(lines, found, 1, CV_PI / 360, s.door / 3, s.door, s.thinnest);
+  dbgDump("hough", lines);
+  if (std::getenv("NORV_WALLDUMP")) for (auto& v : found) std::fprintf(stderr, "seg %d %d %d %d\n", v[0], v[1], v[2], v[3]);
+  struct Line {
+    cv::Point2d a, d;  // start and unit direction
+    double length;
+  };
+  std::vector<Line> slanted;
+  const double axisTol = std::sin(1.0 * CV_PI / 180);
+  for (const cv::Vec4i& v : found) {
+    cv::Point2d a(v[0], v[1]), b(v[2], v[3]);
+    const double len = cv::norm(b - a);
+    const cv::Point2d d = (b - a) / len;
+    if (std::abs(d.x) <= axisTol || std::abs(d.y) <= axisTol) continue;
+    slanted.push_back({a, d, len});
+  }
+  // Across each line, how much of its length has ink beside it at each distance: a wall's other
+  // outline (and the lines of a window between) is a parallel line of ink a wall's thickness
+  // away at most, on one side of the line only or, for a middle line, a narrow band on both.
+  const int reach = s.thickest;
+  std::vector<double> hits(size_t(2 * reach + 1));
+  auto inkAt = [&ink](cv::Point2d p) {
+    const int x = cvRound(p.x), y = cvRound(p.y);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int u = x + dx, v = y + dy;
+        if (u >= 0 && v >= 0 && u < ink.cols && v < ink.rows && ink.at<uchar>(v, u)) return true;
+      }
+    return false;
+  };
+  for (const Line& l : slanted) {
+    const cv::Point2d n(-l.d.y, l.d.x);
+    const int steps = int(l.length);
+    std::fill(hits.begin(), hits.end(), 0.0);
+    for (int t = 0; t <= steps; ++t) {
+      const cv::Point2d p = l.a + l.d * double(t);
+      for (int o = -reach; o <= reach; ++o)
+        if (std::abs(o) >= 3 && inkAt(p + n * double(o))) hits[size_t(o + reach)] += 1.0 / (steps + 1);
+    }
+    // The farthest parallel line on each side: lines follow each other at most a hatch's spacing
+    // apart (a window's), and the whole stays within a wall's thickness.
+    int lo = 0, hi = 0;
+    for (int side : {-1, 1}) {
+      int last = 0;
+      for (int o = 3; o <= reach; ++o) {
+        if (hits[size_t(side * o + reach)] < 0.6) continue;
+        if (o - last > std::max(s.hollowWall * 2, 6)) break;
+        last = o;
+      }
+      (side < 0 ? lo : hi) = side * last;
+    }
+    if (hi - lo < 3 || hi - lo > s.thickest) continue;  // alone, or one line of a hatch
+    const cv::Point2d b = l.a + l.d * l.length;
+    const std::array<cv::Point, 4> quad = {cv::Point(cvRound(l.a.x + n.x * lo), cvRound(l.a.y + n.y * lo)),
+                                           cv::Point(cvRound(b.x + n.x * lo), cvRound(b.y + n.y * lo)),
+                                           cv::Point(cvRound(b.x + n.x * hi), cvRound(b.y + n.y * hi)),
+                                           cv::Point(cvRound(l.a.x + n.x * hi), cvRound(l.a.y + n.y * hi))};
+    cv::fillConvexPoly(walls, quad.data(), 4, 255);
+  }
+  // With the lines themselves.
+  cv::Mat near;
+  cv::dilate(walls, near, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
+  return walls | (ink & near);
 }
 
 // The walls of an ink mask and its marked paper (see PictureWalls.h), at whatever resolution the
@@ -129,6 +238,8 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
   // Bands between parallel long runs of each direction, kept where they are filled (hatching, a
   // grey fill, the middle line of a window) or thick enough for a hollow wall.
   cv::Mat walls = ink.clone(), runs, band, inner, kept;
+  // Walls of thin lines, kept whole past the opening that takes single lines away below.
+  cv::Mat thin = slantedWalls(ink, s);
   auto rect = [](cv::Size z) { return cv::getStructuringElement(cv::MORPH_RECT, z); };
   for (int vertical = 0; vertical < 2; ++vertical) {
     auto sized = [vertical](int along, int across) { return vertical ? cv::Size(across, along) : cv::Size(along, across); };
@@ -149,6 +260,20 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
     // with more of them a narrow strip away on either side.
     cv::Mat middle = runs & before & after;
     cv::Mat stacked = nearOnEitherSide(middle, 2, s.hollowWall + 2, vertical);
+    // A thin wall: a narrow strip with nothing in it between two outlines, as long as a wall,
+    // neither outline one line of a hatch of such runs (with more of them close on either side).
+    {
+      const cv::Mat lone = runs & ~nearOnEitherSide(runs, 3, s.hollowWall + 2, vertical);
+      const cv::Size side = sized(1, s.hollowWall + 1);
+      cv::Mat above, below;
+      cv::dilate(lone, above, rect(side), cv::Point(vertical ? side.width - 1 : 0, vertical ? 0 : side.height - 1));
+      cv::dilate(lone, below, rect(side), cv::Point(0, 0));
+      cv::Mat strip = inner & above & below & ~marked;
+      cv::morphologyEx(strip, strip, cv::MORPH_OPEN, rect(sized(s.shortestWall, 1)));
+      // With its outlines.
+      cv::dilate(strip, strip, rect(sized(1, 5)));
+      thin |= strip & band;
+    }
     cv::Mat evidence = (marked & core) | (middle & ~stacked);
     cv::dilate(evidence, evidence, rect({s.hatchSpacing, s.hatchSpacing}));
     // Filled along a stretch of wall, not round one mark (a dimension tick between two lines).
@@ -164,6 +289,7 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
   kept.release();
   // Thin lines go: what stays is solid, or a band with its outlines.
   cv::morphologyEx(walls, walls, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
+  walls |= thin;
   dropShortPieces(walls, s.shortestWall);
   return walls;
 }
@@ -225,6 +351,8 @@ PictureWalls::PictureWalls(const QImage& picture, double gapPx)
   // in: one block of ink along the floor's edge stands for it, except where ink close beyond the
   // edge (a solid wall) bounds the floor anyway.
   cv::Mat floors = floorFills(low, high, threshold_, markedBelow, sizes), edge, beyond;
+  dbgDump("low", low);
+  dbgDump("floors", floors);
   high.release();
   cv::Mat ink = (low < threshold_) & ~floors;
   cv::erode(floors, edge, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
@@ -239,7 +367,10 @@ PictureWalls::PictureWalls(const QImage& picture, double gapPx)
   floors.release();
   edge.release();
   beyond.release();
+  dbgDump("ink0", ink);
+  dbgDump("marked", marked);
   const cv::Mat walls = structuralWalls(ink, marked, sizes);
+  dbgDump("walls", walls);
   lowStride_ = (size_t(lowW_) + 7) / 8;
   bits_.assign(lowStride_ * size_t(lowH_), 0);
   for (int y = 0; y < lowH_; ++y) {
