@@ -5,9 +5,6 @@
 #include <array>
 #include <cmath>
 #include <mutex>
-#include <cstdlib>
-#include <cstdio>
-#include <QString>
 #include <opencv2/imgproc.hpp>
 
 #include "document/underlay/picture/WallShapes.h"
@@ -15,13 +12,6 @@
 namespace document {
 
 namespace {
-// DEBUG-DUMP
-void dbgDump(const char* name, const cv::Mat& m) {
-  const char* dir = std::getenv("NORV_WALLDUMP");
-  if (!dir) return;
-  QImage img(m.data, m.cols, m.rows, int(m.step), QImage::Format_Grayscale8);
-  img.save(QString(dir) + "/" + name + ".png");
-}
 
 // Erases the pieces whose extent stays below `minLength` in both directions. Every piece counts,
 // also those inside the holes of others (letters inside the rooms of the wall network).
@@ -113,15 +103,22 @@ cv::Mat wideParts(const cv::Mat& mask, int side, int roomSide) {
 }
 
 // Long straight runs of ink, horizontal or vertical, that are not one line of a hatch of such runs
-// (a hatch has more of them a spacing away on both sides): the outline strokes of walls, and grid
+// or next to one: the outline strokes of walls, and grid
 // or section lines. With them the bands between two of them a wall's thickness apart at most.
 cv::Mat strokeBands(const cv::Mat& ink, const WallSizes& s) {
   cv::Mat bands = cv::Mat::zeros(ink.size(), CV_8UC1), runs;
   for (int vertical = 0; vertical < 2; ++vertical) {
     const cv::Size along = vertical ? cv::Size(1, s.door) : cv::Size(s.door, 1);
-    const cv::Size across = vertical ? cv::Size(s.thickest, 1) : cv::Size(1, s.thickest);
+    const cv::Size across = vertical ? cv::Size(s.hollowWall, 1) : cv::Size(1, s.hollowWall);
     cv::morphologyEx(ink, runs, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, along));
-    runs &= ~nearOnEitherSide(runs, 3, s.hatchSpacing + 1, vertical);
+    // A line of a hatch has more of them a spacing away on both sides, and those have too (the
+    // lines of a wall, a window, a thin wall beside another are fewer); the two first and the two
+    // last lines lie beside such a line.
+    cv::Mat hatch = nearOnEitherSide(runs, 3, s.hatchSpacing + 1, vertical);
+    hatch = nearOnEitherSide(hatch, 3, s.hatchSpacing + 1, vertical);
+    const int beside = 2 * (s.hatchSpacing + 1) + 1;
+    cv::dilate(hatch, hatch, cv::getStructuringElement(cv::MORPH_RECT, vertical ? cv::Size(beside, 1) : cv::Size(1, beside)));
+    runs &= ~hatch;
     cv::morphologyEx(runs, runs, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, across));
     bands |= runs;
   }
@@ -157,22 +154,25 @@ cv::Mat slantedWalls(const cv::Mat& ink, const WallSizes& s) {
   cv::Mat walls = cv::Mat::zeros(ink.size(), CV_8UC1), lines, runs;
   // The long horizontal and vertical runs and the inside of solid ink are not looked at: they
   // are most of the ink and no slanted line.
+  // Nor is ink beside them: a line that steps from one of them to a parallel one nearby is no
+  // slanted line either.
   cv::erode(ink, lines, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
   lines = ink & ~lines;
-  for (const cv::Size along : {cv::Size(s.door, 1), cv::Size(1, s.door)}) {
-    cv::morphologyEx(lines, runs, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, along));
+  const int straight = s.door / 2;
+  for (const cv::Size along : {cv::Size(straight, 1), cv::Size(1, straight)}) {
+    cv::morphologyEx(ink, runs, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, along));
+    cv::dilate(runs, runs, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
     lines &= ~runs;
   }
   std::vector<cv::Vec4i> found;
   cv::HoughLinesP(lines, found, 1, CV_PI / 360, s.door / 3, s.door, s.thinnest);
-  dbgDump("hough", lines);
-  if (std::getenv("NORV_WALLDUMP")) for (auto& v : found) std::fprintf(stderr, "seg %d %d %d %d\n", v[0], v[1], v[2], v[3]);
   struct Line {
     cv::Point2d a, d;  // start and unit direction
     double length;
   };
   std::vector<Line> slanted;
-  const double axisTol = std::sin(1.0 * CV_PI / 180);
+  // Within a few degrees of the axes the runs above find the walls.
+  const double axisTol = std::sin(3.0 * CV_PI / 180);
   for (const cv::Vec4i& v : found) {
     cv::Point2d a(v[0], v[1]), b(v[2], v[3]);
     const double len = cv::norm(b - a);
@@ -201,21 +201,27 @@ cv::Mat slantedWalls(const cv::Mat& ink, const WallSizes& s) {
     for (int t = 0; t <= steps; ++t) {
       const cv::Point2d p = l.a + l.d * double(t);
       for (int o = -reach; o <= reach; ++o)
-        if (std::abs(o) >= 3 && inkAt(p + n * double(o))) hits[size_t(o + reach)] += 1.0 / (steps + 1);
+        if ((o == 0 || std::abs(o) >= 3) && inkAt(p + n * double(o))) hits[size_t(o + reach)] += 1.0 / (steps + 1);
     }
+    // A line found across the ends of other marks (a hatch's, specks) is no line of ink.
+    if (hits[size_t(reach)] < 0.9) continue;
     // The farthest parallel line on each side: lines follow each other at most a hatch's spacing
     // apart (a window's), and the whole stays within a wall's thickness.
     int lo = 0, hi = 0;
     for (int side : {-1, 1}) {
       int last = 0;
       for (int o = 3; o <= reach; ++o) {
-        if (hits[size_t(side * o + reach)] < 0.6) continue;
+        if (hits[size_t(side * o + reach)] < 0.7) continue;
         if (o - last > std::max(s.hollowWall * 2, 6)) break;
         last = o;
       }
       (side < 0 ? lo : hi) = side * last;
     }
     if (hi - lo < 3 || hi - lo > s.thickest) continue;  // alone, or one line of a hatch
+    // The band stops a pixel short of the outer lines (this line's own position and that of the
+    // other, found where ink lies beside the point, may be a pixel off towards the room): their
+    // own ink is added below.
+    ++lo, --hi;
     const cv::Point2d b = l.a + l.d * l.length;
     const std::array<cv::Point, 4> quad = {cv::Point(cvRound(l.a.x + n.x * lo), cvRound(l.a.y + n.y * lo)),
                                            cv::Point(cvRound(b.x + n.x * lo), cvRound(b.y + n.y * lo)),
@@ -268,8 +274,8 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
       cv::Mat above, below;
       cv::dilate(lone, above, rect(side), cv::Point(vertical ? side.width - 1 : 0, vertical ? 0 : side.height - 1));
       cv::dilate(lone, below, rect(side), cv::Point(0, 0));
-      cv::Mat strip = inner & above & below & ~marked;
-      cv::morphologyEx(strip, strip, cv::MORPH_OPEN, rect(sized(s.shortestWall, 1)));
+      cv::Mat strip = inner & above & below;
+      cv::morphologyEx(strip, strip, cv::MORPH_OPEN, rect(sized(s.door, 1)));
       // With its outlines.
       cv::dilate(strip, strip, rect(sized(1, 5)));
       thin |= strip & band;
@@ -351,8 +357,6 @@ PictureWalls::PictureWalls(const QImage& picture, double gapPx)
   // in: one block of ink along the floor's edge stands for it, except where ink close beyond the
   // edge (a solid wall) bounds the floor anyway.
   cv::Mat floors = floorFills(low, high, threshold_, markedBelow, sizes), edge, beyond;
-  dbgDump("low", low);
-  dbgDump("floors", floors);
   high.release();
   cv::Mat ink = (low < threshold_) & ~floors;
   cv::erode(floors, edge, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
@@ -367,10 +371,7 @@ PictureWalls::PictureWalls(const QImage& picture, double gapPx)
   floors.release();
   edge.release();
   beyond.release();
-  dbgDump("ink0", ink);
-  dbgDump("marked", marked);
   const cv::Mat walls = structuralWalls(ink, marked, sizes);
-  dbgDump("walls", walls);
   lowStride_ = (size_t(lowW_) + 7) / 8;
   bits_.assign(lowStride_ * size_t(lowH_), 0);
   for (int y = 0; y < lowH_; ++y) {
