@@ -114,8 +114,8 @@ cv::Mat strokeBands(const cv::Mat& ink, const WallSizes& s) {
     // A line of a hatch has more of them a spacing away on both sides, and those have too (the
     // lines of a wall, a window, a thin wall beside another are fewer); the two first and the two
     // last lines lie beside such a line.
-    cv::Mat hatch = nearOnEitherSide(runs, 3, s.hatchSpacing + 1, vertical);
-    hatch = nearOnEitherSide(hatch, 3, s.hatchSpacing + 1, vertical);
+    cv::Mat hatch = runs & nearOnEitherSide(runs, 3, s.hatchSpacing + 1, vertical);
+    hatch &= nearOnEitherSide(hatch, 3, s.hatchSpacing + 1, vertical);
     const int beside = 2 * (s.hatchSpacing + 1) + 1;
     cv::dilate(hatch, hatch, cv::getStructuringElement(cv::MORPH_RECT, vertical ? cv::Size(beside, 1) : cv::Size(1, beside)));
     runs &= ~hatch;
@@ -140,11 +140,12 @@ cv::Mat floorFills(const cv::Mat& low, const cv::Mat& high, int inkBelow, int ma
   cv::morphologyEx((low < inkBelow) & ~solid, hatch, cv::MORPH_CLOSE, rect(s.hatchSpacing));
   cv::morphologyEx(grey, grey, cv::MORPH_CLOSE, rect(s.hatchSpacing));
   // The closings must not bridge a solid wall between two filled floors.
-  const cv::Mat floors = wideParts(hatch & ~solid, s.narrowestFloor, s.door) | wideParts(grey & ~solid, s.narrowestFloor, s.door);
-  // Nor an outline: a floor's stipple or hatch runs up to the outline of the wall beside it, and a
-  // hatched or stippled wall band, or a thin wall, lies between two of them. Strokes are taken from
-  // the darkest ink only: a pattern drawn in a lighter grey (paving) has long runs of its own.
-  return floors & ~strokeBands(low < inkBelow * 2 / 5, s);
+  // Nor an outline between two hatched or stippled floors: such a fill runs up to the outline of
+  // the wall beside it, and a hatched or stippled wall band, or a thin wall, lies between two of
+  // them. Strokes are taken from the darkest ink only: a pattern drawn in a lighter grey (paving)
+  // has long runs of its own. A grey fill keeps its outline (a bed's or a fitting's).
+  const cv::Mat hatched = wideParts(hatch & ~solid, s.narrowestFloor, s.door);
+  return (hatched & ~strokeBands(low < inkBelow * 2 / 5, s)) | wideParts(grey & ~solid, s.narrowestFloor, s.door);
 }
 
 // Walls drawn as two or more long straight lines at a slant (neither horizontal nor vertical):
@@ -185,12 +186,14 @@ cv::Mat slantedWalls(const cv::Mat& ink, const WallSizes& s) {
   // away at most, on one side of the line only or, for a middle line, a narrow band on both.
   const int reach = s.thickest;
   std::vector<double> hits(size_t(2 * reach + 1));
-  auto inkAt = [&ink](cv::Point2d p) {
+  // Only slanted ink counts: the edge of a solid or hollow wall beside a slanted mark (a line
+  // across a bed) is no second outline of a slanted wall.
+  auto inkAt = [&lines](cv::Point2d p) {
     const int x = cvRound(p.x), y = cvRound(p.y);
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) {
         const int u = x + dx, v = y + dy;
-        if (u >= 0 && v >= 0 && u < ink.cols && v < ink.rows && ink.at<uchar>(v, u)) return true;
+        if (u >= 0 && v >= 0 && u < lines.cols && v < lines.rows && lines.at<uchar>(v, u)) return true;
       }
     return false;
   };
@@ -247,6 +250,9 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
   // Walls of thin lines, kept whole past the opening that takes single lines away below.
   cv::Mat thin = slantedWalls(ink, s);
   auto rect = [](cv::Size z) { return cv::getStructuringElement(cv::MORPH_RECT, z); };
+  cv::Mat besideSolid;
+  cv::morphologyEx(ink, besideSolid, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
+  cv::dilate(besideSolid, besideSolid, rect({7, 7}));
   for (int vertical = 0; vertical < 2; ++vertical) {
     auto sized = [vertical](int along, int across) { return vertical ? cv::Size(across, along) : cv::Size(along, across); };
     cv::morphologyEx(ink, runs, cv::MORPH_OPEN, rect(sized(s.shortestRun, 1)));
@@ -269,12 +275,22 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
     // A thin wall: a narrow strip with nothing in it between two outlines, as long as a wall,
     // neither outline one line of a hatch of such runs (with more of them close on either side).
     {
-      const cv::Mat lone = runs & ~nearOnEitherSide(runs, 3, s.hollowWall + 2, vertical);
+      // Both outlines straight along a door width at least (not a line at a small angle to the
+      // other, as across a bed).
+      cv::Mat lone;
+      cv::morphologyEx(runs, lone, cv::MORPH_OPEN, rect(sized(s.door, 1)));
+      lone &= ~nearOnEitherSide(runs, 3, s.hollowWall + 2, vertical);
       const cv::Size side = sized(1, s.hollowWall + 1);
       cv::Mat above, below;
       cv::dilate(lone, above, rect(side), cv::Point(vertical ? side.width - 1 : 0, vertical ? 0 : side.height - 1));
       cv::dilate(lone, below, rect(side), cv::Point(0, 0));
-      cv::Mat strip = inner & above & below;
+      // Empty: a strip of a grey fill between two lines is a piece of furniture (a bed's pillows);
+      // a filled wall is found above. The anti-aliased fringe of a line in it does not count.
+      cv::Mat strip, filled;
+      cv::dilate(ink, filled, rect({3, 3}));
+      // Nor is a strip beside a solid wall one: that is the edge of something standing against
+      // the wall (a bed's head).
+      strip = inner & above & below & ~(marked & ~filled) & ~besideSolid;
       cv::morphologyEx(strip, strip, cv::MORPH_OPEN, rect(sized(s.door, 1)));
       // With its outlines.
       cv::dilate(strip, strip, rect(sized(1, 5)));
