@@ -144,8 +144,9 @@ cv::Mat floorFills(const cv::Mat& low, const cv::Mat& high, int inkBelow, int ma
   // the wall beside it, and a hatched or stippled wall band, or a thin wall, lies between two of
   // them. Strokes are taken from the darkest ink only: a pattern drawn in a lighter grey (paving)
   // has long runs of its own. A grey fill keeps its outline (a bed's or a fitting's).
-  const cv::Mat hatched = wideParts(hatch & ~solid, s.narrowestFloor, s.door);
-  return (hatched & ~strokeBands(low < inkBelow * 2 / 5, s)) | wideParts(grey & ~solid, s.narrowestFloor, s.door);
+  cv::Mat hatched = wideParts(hatch & ~solid, s.narrowestFloor, s.door);
+  if (cv::countNonZero(hatched)) hatched &= ~strokeBands(low < inkBelow * 2 / 5, s);
+  return hatched | wideParts(grey & ~solid, s.narrowestFloor, s.door);
 }
 
 // Walls drawn as two or more long straight lines at a slant (neither horizontal nor vertical):
@@ -166,7 +167,7 @@ cv::Mat slantedWalls(const cv::Mat& ink, const WallSizes& s) {
     lines &= ~runs;
   }
   std::vector<cv::Vec4i> found;
-  cv::HoughLinesP(lines, found, 1, CV_PI / 360, s.door / 3, s.door, s.thinnest);
+  cv::HoughLinesP(lines, found, 1, CV_PI / 180, s.door / 3, s.door, s.thinnest);
   struct Line {
     cv::Point2d a, d;  // start and unit direction
     double length;
@@ -250,9 +251,16 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
   // Walls of thin lines, kept whole past the opening that takes single lines away below.
   cv::Mat thin = slantedWalls(ink, s);
   auto rect = [](cv::Size z) { return cv::getStructuringElement(cv::MORPH_RECT, z); };
-  cv::Mat besideSolid;
-  cv::morphologyEx(ink, besideSolid, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
-  cv::dilate(besideSolid, besideSolid, rect({7, 7}));
+  // Where no thin wall lies: a strip of a grey fill between two lines is a piece of furniture (a
+  // bed's pillows; a filled wall is found below), the anti-aliased fringe of a line not counted;
+  // a strip beside a solid wall is the edge of something standing against it (a bed's head).
+  cv::Mat notThin, solid;
+  cv::dilate(ink, notThin, rect({3, 3}));
+  notThin = marked & ~notThin;
+  cv::morphologyEx(ink, solid, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
+  cv::dilate(solid, solid, rect({7, 7}));
+  notThin = ~(notThin | solid);
+  solid.release();
   for (int vertical = 0; vertical < 2; ++vertical) {
     auto sized = [vertical](int along, int across) { return vertical ? cv::Size(across, along) : cv::Size(along, across); };
     cv::morphologyEx(ink, runs, cv::MORPH_OPEN, rect(sized(s.shortestRun, 1)));
@@ -284,13 +292,7 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
       cv::Mat above, below;
       cv::dilate(lone, above, rect(side), cv::Point(vertical ? side.width - 1 : 0, vertical ? 0 : side.height - 1));
       cv::dilate(lone, below, rect(side), cv::Point(0, 0));
-      // Empty: a strip of a grey fill between two lines is a piece of furniture (a bed's pillows);
-      // a filled wall is found above. The anti-aliased fringe of a line in it does not count.
-      cv::Mat strip, filled;
-      cv::dilate(ink, filled, rect({3, 3}));
-      // Nor is a strip beside a solid wall one: that is the edge of something standing against
-      // the wall (a bed's head).
-      strip = inner & above & below & ~(marked & ~filled) & ~besideSolid;
+      cv::Mat strip = inner & above & below & notThin;
       cv::morphologyEx(strip, strip, cv::MORPH_OPEN, rect(sized(s.door, 1)));
       // With its outlines.
       cv::dilate(strip, strip, rect(sized(1, 5)));
