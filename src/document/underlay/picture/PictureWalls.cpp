@@ -294,9 +294,17 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
       cv::dilate(lone, below, rect(side), cv::Point(0, 0));
       cv::Mat strip = inner & above & below & notThin;
       cv::morphologyEx(strip, strip, cv::MORPH_OPEN, rect(sized(s.door, 1)));
-      // With its outlines.
-      cv::dilate(strip, strip, rect(sized(1, 5)));
-      thin |= strip & band;
+      // Out to the outlines and with them, across any shorter line between (a grid line's dashes
+      // along the middle of the wall).
+      const cv::Mat across = rect(sized(1, 3)), through = inner | (runs & ~lone);
+      cv::Mat grown, outlines = cv::Mat::zeros(strip.size(), CV_8UC1);
+      for (int step = 0; step <= s.hollowWall; ++step) {
+        cv::dilate(strip, grown, across);
+        outlines |= grown & lone;
+        strip |= grown & through;
+      }
+      cv::dilate(outlines, outlines, rect(sized(1, 5)));
+      thin |= strip | (outlines & lone);
     }
     cv::Mat evidence = (marked & core) | (middle & ~stacked);
     cv::dilate(evidence, evidence, rect({s.hatchSpacing, s.hatchSpacing}));
