@@ -102,9 +102,9 @@ cv::Mat wideParts(const cv::Mat& mask, int side, int roomSide) {
   return wide;
 }
 
-// Long straight runs of ink, horizontal or vertical, that are not one line of a hatch of such runs
-// or next to one: the outline strokes of walls, and grid
-// or section lines. With them the bands between two of them a wall's thickness apart at most.
+// Long straight runs of ink, horizontal or vertical, that are not one of the lines of a hatch of
+// such runs: the outline strokes of walls, grid and section lines. With them the strips between
+// two of them closer than a hollow wall's inside (a thin wall).
 cv::Mat strokeBands(const cv::Mat& ink, const WallSizes& s) {
   cv::Mat bands = cv::Mat::zeros(ink.size(), CV_8UC1), runs;
   for (int vertical = 0; vertical < 2; ++vertical) {
@@ -149,9 +149,11 @@ cv::Mat floorFills(const cv::Mat& low, const cv::Mat& high, int inkBelow, int ma
   return hatched | wideParts(grey & ~solid, s.narrowestFloor, s.door);
 }
 
-// Walls drawn as two or more long straight lines at a slant (neither horizontal nor vertical):
-// lines at one angle, a wall's thickness apart at most, overlapping along a door width or more,
-// with no further line of that angle close beyond them (a hatch). The band between them is filled.
+// Walls drawn as two or more long straight lines at a slant (more than 3° off the horizontal and
+// the vertical): a line a door long or longer with, along most of its length, lines of that angle
+// beside it on one side, or a narrow band of them on both (a window's middle line), the outermost
+// a wall's thickness apart at most, each within a hollow wall's inside of the next (not one line
+// of a hatch). The band between them is filled.
 cv::Mat slantedWalls(const cv::Mat& ink, const WallSizes& s) {
   cv::Mat walls = cv::Mat::zeros(ink.size(), CV_8UC1), lines, runs;
   // The long horizontal and vertical runs and the inside of solid ink are not looked at: they
@@ -251,15 +253,16 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
   // Walls of thin lines, kept whole past the opening that takes single lines away below.
   cv::Mat thin = slantedWalls(ink, s);
   auto rect = [](cv::Size z) { return cv::getStructuringElement(cv::MORPH_RECT, z); };
-  // Where no thin wall lies: a strip of a grey fill between two lines is a piece of furniture (a
-  // bed's pillows; a filled wall is found below), the anti-aliased fringe of a line not counted;
-  // a strip beside a solid wall is the edge of something standing against it (a bed's head).
-  cv::Mat notThin, solid;
-  cv::dilate(ink, notThin, rect({3, 3}));
-  notThin = marked & ~notThin;
+  // Where a thin wall may lie: not in a strip of a grey fill between two lines, which is a piece of
+  // furniture (a bed's pillows; a filled wall is found below; the anti-aliased fringe of a line is
+  // no fill), nor beside a solid wall, where such a strip is the edge of something standing
+  // against it (a bed's head).
+  cv::Mat thinMayLie, solid;
+  cv::dilate(ink, thinMayLie, rect({3, 3}));
+  thinMayLie = marked & ~thinMayLie;
   cv::morphologyEx(ink, solid, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
   cv::dilate(solid, solid, rect({7, 7}));
-  notThin = ~(notThin | solid);
+  thinMayLie = ~(thinMayLie | solid);
   solid.release();
   for (int vertical = 0; vertical < 2; ++vertical) {
     auto sized = [vertical](int along, int across) { return vertical ? cv::Size(across, along) : cv::Size(along, across); };
@@ -280,8 +283,9 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
     // with more of them a narrow strip away on either side.
     cv::Mat middle = runs & before & after;
     cv::Mat stacked = nearOnEitherSide(middle, 2, s.hollowWall + 2, vertical);
-    // A thin wall: a narrow strip with nothing in it between two outlines, as long as a wall,
-    // neither outline one line of a hatch of such runs (with more of them close on either side).
+    // A thin wall: a strip narrower than a hollow wall's inside between two outlines, a door long
+    // or longer, neither outline one line of a hatch of such runs (with more of them close on
+    // either side).
     {
       // Both outlines straight along a door width at least (not a line at a small angle to the
       // other, as across a bed).
@@ -292,7 +296,7 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
       cv::Mat above, below;
       cv::dilate(lone, above, rect(side), cv::Point(vertical ? side.width - 1 : 0, vertical ? 0 : side.height - 1));
       cv::dilate(lone, below, rect(side), cv::Point(0, 0));
-      cv::Mat strip = inner & above & below & notThin;
+      cv::Mat strip = inner & above & below & thinMayLie;
       cv::morphologyEx(strip, strip, cv::MORPH_OPEN, rect(sized(s.door, 1)));
       // Out to the outlines and with them, across any shorter line between (a grid line's dashes
       // along the middle of the wall).

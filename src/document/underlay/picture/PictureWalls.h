@@ -6,7 +6,15 @@
 // with hatching or a grey fill are then taken out as paper: such a fill spreads wider than 0.6 of
 // a door width both ways, where the fill of a wall stays a band no wider than the thickest wall
 // (hatching and grey are told apart, so that a hatched floor does not spread into a grey wall
-// beside it; the outline strokes a floor's fill ran into are redrawn along its edge). Ink then
+// beside it; the outline strokes a floor's fill ran into are redrawn along its edge). A hatched
+// or stippled floor never takes in an outline stroke: a horizontal or vertical run of the darkest
+// ink (darker than 0.4 of the ink threshold, so that a pattern drawn in grey, such as paving,
+// keeps its own long lines) a door long or longer, nor the strip between two of them closer than
+// a hollow wall's inside. So the fills of the rooms on both sides of a thin wall, and a stippled
+// wall band beside a stippled floor, stay apart. A run is no stroke where it is one of the lines
+// of a hatch of such runs: with lines a hatch's spacing away on both sides that have such lines
+// on both sides too (five lines or more; a wall or a window has fewer), or beside such a line.
+// Light hatching (wood lines lighter than the ink threshold) is paper from the start. Ink then
 // counts as wall where
 //  - it is solid and thick (a filled wall survives an opening by a square a little thinner than
 //    the thinnest wall), or
@@ -14,7 +22,18 @@
 //    thickness apart, and the band is filled along 0.4 of a door width or more (hatching, a grey
 //    fill: marks well below the paper's grey inside it, away from the outlines' own edges), or holds a third line along its middle
 //    (a window across a wall opening), or is a hollow wall: wider inside than a tenth of a door
-//    and as long as a wall.
+//    and as long as a wall, or
+//  - it is a thin wall: two long straight outlines, horizontal or vertical, closer than a hollow
+//    wall's inside, both straight along a door width or more and neither one line of a hatch of
+//    such runs, with the strip between them a door long or longer; the strip is no thin wall
+//    where it is filled grey away from the lines (a bed's pillows) or lies beside a solid wall
+//    (a bed's head against it). The wall reaches out to both outlines across shorter lines
+//    between them (the dashes of a grid line), or
+//  - it lies between two or more long straight lines at a slant (more than 3° off the axes): a
+//    line a door long or longer with, along 0.7 of its length or more, slanted lines beside it
+//    on one side (or a narrow band of them on both), each within twice a hollow wall's inside of
+//    the next and the outermost at most a wall's thickness away. Only slanted ink counts as such
+//    a line (not the edge of a horizontal wall beside a line across a bed).
 // Ink that stands free and stays shorter than 0.6 of a door width both ways (letters, symbols,
 // chairs) is dropped before anything else; wall pieces shorter than 1.8 door widths both ways are
 // dropped at the end, as are single lines of any length (dimension lines, door leaves, the edges
