@@ -293,15 +293,19 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
       cv::morphologyEx(runs, lone, cv::MORPH_OPEN, rect(sized(s.door, 1)));
       lone &= ~nearOnEitherSide(runs, 3, s.hollowWall + 2, vertical);
       const cv::Size side = sized(1, s.hollowWall + 1);
-      cv::Mat above, below;
+      cv::Mat above, below, grown;
       cv::dilate(lone, above, rect(side), cv::Point(vertical ? side.width - 1 : 0, vertical ? 0 : side.height - 1));
       cv::dilate(lone, below, rect(side), cv::Point(0, 0));
-      cv::Mat strip = inner & above & below & thinMayLie;
-      cv::morphologyEx(strip, strip, cv::MORPH_OPEN, rect(sized(s.door, 1)));
+      cv::Mat strip = inner & above & below;
+      cv::Mat along = strip & thinMayLie;
+      cv::morphologyEx(along, along, cv::MORPH_OPEN, rect(sized(s.door, 1)));
+      // On to the solid wall it meets, where a strip of its own is not taken.
+      cv::dilate(along, grown, rect(sized(9, 1)));
+      strip = along | (grown & strip);
       // Out to the outlines and with them, across any shorter line between (a grid line's dashes
       // along the middle of the wall).
       const cv::Mat across = rect(sized(1, 3)), through = inner | (runs & ~lone);
-      cv::Mat grown, outlines = cv::Mat::zeros(strip.size(), CV_8UC1);
+      cv::Mat outlines = cv::Mat::zeros(strip.size(), CV_8UC1);
       for (int step = 0; step <= s.hollowWall; ++step) {
         cv::dilate(strip, grown, across);
         outlines |= grown & lone;

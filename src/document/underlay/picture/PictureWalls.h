@@ -27,8 +27,9 @@
 //    wall's inside, both straight along a door width or more and neither one line of a hatch of
 //    such runs, with the strip between them a door long or longer; the strip is no thin wall
 //    where it is filled grey away from the lines (a bed's pillows) or lies beside a solid wall
-//    (a bed's head against it). The wall reaches out to both outlines across shorter lines
-//    between them (the dashes of a grid line), or
+//    (a bed's head against it); a thin wall so found goes on along its strip to the solid wall it
+//    meets. It reaches out to both outlines across shorter lines between them (the dashes of a
+//    grid line), or
 //  - it lies between two or more long straight lines at a slant (more than 3° off the axes): a
 //    line a door long or longer with, along 0.7 of its length or more, slanted lines beside it
 //    on one side (or a narrow band of them on both), each within twice a hollow wall's inside of
