@@ -77,6 +77,29 @@ cv::Mat nearOnEitherSide(const cv::Mat& mask, int from, int to, bool vertical) {
   return ahead & behind;
 }
 
+// Grows each pixel of `strip` across (down and up its column for a horizontal strip, along its
+// row for a vertical one) through `through` for `steps` pixels at most, and into the first pixels
+// of `outline` it meets there (three at most); the growth stops at an outline.
+void reachOutlines(cv::Mat& strip, const cv::Mat& through, const cv::Mat& outline, int steps, bool vertical) {
+  const cv::Mat seed = strip.clone();
+  const cv::Point step = vertical ? cv::Point(1, 0) : cv::Point(0, 1);
+  const cv::Rect all(0, 0, seed.cols, seed.rows);
+  for (int y = 0; y < seed.rows; ++y) {
+    const uchar* row = seed.ptr<uchar>(y);
+    for (int x = 0; x < seed.cols; ++x) {
+      if (!row[x]) continue;
+      for (int dir : {-1, 1})
+        for (int k = 1, met = 0; k <= steps + met && met < 3; ++k) {
+          const cv::Point q = cv::Point(x, y) + step * (dir * k);
+          if (!all.contains(q)) break;
+          if (outline.at<uchar>(q)) ++met;
+          else if (met || !through.at<uchar>(q)) break;
+          strip.at<uchar>(q) = 255;
+        }
+    }
+  }
+}
+
 // The parts of `mask` wider than `side` both ways, of those pieces only that are wider than
 // `roomSide` somewhere (a room's floor, not a wall band with the edge of a fitting against it).
 cv::Mat wideParts(const cv::Mat& mask, int side, int roomSide) {
@@ -304,15 +327,8 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
       strip = along | (grown & strip);
       // Out to the outlines and with them, across any shorter line between (a grid line's dashes
       // along the middle of the wall).
-      const cv::Mat across = rect(sized(1, 3)), through = inner | (runs & ~lone);
-      cv::Mat outlines = cv::Mat::zeros(strip.size(), CV_8UC1);
-      for (int step = 0; step <= s.hollowWall; ++step) {
-        cv::dilate(strip, grown, across);
-        outlines |= grown & lone;
-        strip |= grown & through;
-      }
-      cv::dilate(outlines, outlines, rect(sized(1, 5)));
-      thin |= strip | (outlines & lone);
+      reachOutlines(strip, inner | runs, lone, s.hollowWall + 1, vertical);
+      thin |= strip;
     }
     cv::Mat evidence = (marked & core) | (middle & ~stacked);
     cv::dilate(evidence, evidence, rect({s.hatchSpacing, s.hatchSpacing}));
