@@ -87,55 +87,58 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, PictureRoomTest,
                                   (info.param.style == DrawnPlan::Style::FilledFloors ? "FilledFloors" : "");
                          });
 
-// Two rooms drawn with thin lines only, at 1:100 and 100 dpi: walls as two lines 100 apart (the
+// Two rooms drawn with thin lines only, at 1:100 and 100, 200 and 300 dpi: walls as two lines 100 apart (the
 // faces are the inner lines), the wall between the rooms thin as well, the right room's corner cut
 // by a slanted double-line wall, both floors covered with light grey wood lines 60 apart, dash-dot
 // grid lines across both rooms.
 TEST(PictureRoom, ThinDoubleLineWallsAndASlantedOneUnderLightFloorHatching) {
-  const double pxPerMm = 100 / 2540.0;
-  QImage img(int(12000 * pxPerMm), int(7000 * pxPerMm), QImage::Format_RGB32);
-  img.fill(Qt::white);
-  const QPolygonF left({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}});
-  const QPolygonF right({{4100, 0}, {8000, 0}, {8000, 1200}, {6500, 3000}, {4100, 3000}});
-  {
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    QTransform t;  // building millimetres, y up; the picture covers x -2000..10000, y -2000..5000
-    t.scale(pxPerMm, -pxPerMm);
-    t.translate(2000, -5000);
-    p.setTransform(t);
-    auto pen = [&](QColor c, double w, Qt::PenStyle st = Qt::SolidLine) {
-      QPen q(c, w, st);
-      q.setCapStyle(Qt::FlatCap);
-      p.setPen(q);
-      p.setBrush(Qt::NoBrush);
-    };
-    pen(QColor(200, 200, 200), 15);
-    for (const QPolygonF& room : {left, right}) {
-      QPainterPath clip;
-      clip.addPolygon(room);
-      p.save();
-      p.setClipPath(clip);
-      for (double y = 30; y < 3000; y += 60) p.drawLine(QPointF(-500, y), QPointF(9000, y));
-      p.restore();
+  for (double dpi : {100.0, 200.0, 300.0}) {
+    SCOPED_TRACE(dpi);
+    const double pxPerMm = dpi / 2540.0;
+    QImage img(int(12000 * pxPerMm), int(7000 * pxPerMm), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const QPolygonF left({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}});
+    const QPolygonF right({{4100, 0}, {8000, 0}, {8000, 1200}, {6500, 3000}, {4100, 3000}});
+    {
+      QPainter p(&img);
+      p.setRenderHint(QPainter::Antialiasing, true);
+      QTransform t;  // building millimetres, y up; the picture covers x -2000..10000, y -2000..5000
+      t.scale(pxPerMm, -pxPerMm);
+      t.translate(2000, -5000);
+      p.setTransform(t);
+      auto pen = [&](QColor c, double w, Qt::PenStyle st = Qt::SolidLine) {
+        QPen q(c, w, st);
+        q.setCapStyle(Qt::FlatCap);
+        p.setPen(q);
+        p.setBrush(Qt::NoBrush);
+      };
+      pen(QColor(200, 200, 200), 15);
+      for (const QPolygonF& room : {left, right}) {
+        QPainterPath clip;
+        clip.addPolygon(room);
+        p.save();
+        p.setClipPath(clip);
+        for (double y = 30; y < 3000; y += 60) p.drawLine(QPointF(-500, y), QPointF(9000, y));
+        p.restore();
+      }
+      pen(Qt::black, 25);
+      p.drawPolygon(left);
+      p.drawPolygon(right);
+      // The outer lines, 100 beyond the faces (the slanted one parallel to its face).
+      p.drawPolygon(QPolygonF({{-100, -100}, {8100, -100}, {8100, 1236.2}, {6546.8, 3100}, {-100, 3100}}));
+      pen(Qt::black, 15, Qt::DashDotLine);
+      p.drawLine(QPointF(-1500, 1700), QPointF(9500, 1700));
+      p.drawLine(QPointF(2500, -1500), QPointF(2500, 4500));
     }
-    pen(Qt::black, 25);
-    p.drawPolygon(left);
-    p.drawPolygon(right);
-    // The outer lines, 100 beyond the faces (the slanted one parallel to its face).
-    p.drawPolygon(QPolygonF({{-100, -100}, {8100, -100}, {8100, 1236.2}, {6546.8, 3100}, {-100, 3100}}));
-    pen(Qt::black, 15, Qt::DashDotLine);
-    p.drawLine(QPointF(-1500, 1700), QPointF(9500, 1700));
-    p.drawLine(QPointF(2500, -1500), QPointF(2500, 4500));
-  }
-  cad::Document doc;
-  doc.AddImage(-2000, -2000, 10000, 5000, img);
-  const std::vector<std::pair<cad::Point2, double>> rooms = {{{1500, 2300}, 12.0}, {{5500, 2300}, 10.35}};
-  for (const auto& [seed, area] : rooms) {
-    auto found = document::findPictureRoom(doc, seed, 1000);
-    ASSERT_TRUE(found) << seed.x;
-    ASSERT_TRUE(found->ok) << seed.x << ": " << document::pictureRoomReason(found->status);
-    EXPECT_NEAR(found->area / 1e6, area, area * 0.01) << seed.x;
+    cad::Document doc;
+    doc.AddImage(-2000, -2000, 10000, 5000, img);
+    const std::vector<std::pair<cad::Point2, double>> rooms = {{{1500, 2300}, 12.0}, {{5500, 2300}, 10.35}};
+    for (const auto& [seed, area] : rooms) {
+      auto found = document::findPictureRoom(doc, seed, 1000);
+      ASSERT_TRUE(found) << seed.x;
+      ASSERT_TRUE(found->ok) << seed.x << ": " << document::pictureRoomReason(found->status);
+      EXPECT_NEAR(found->area / 1e6, area, area * 0.01) << seed.x;
+    }
   }
 }
 

@@ -467,7 +467,26 @@ void PictureWalls::wallsOf(int x0, int y0, int w, int h, uint8_t* dst, size_t ds
     cv::morphologyEx(edge, thick, cv::MORPH_OPEN, rect({1, run}));
     along |= thick;
     cv::morphologyEx(edge, thick, cv::MORPH_OPEN, rect({(f + 1) | 1, (f + 1) | 1}));
-    walls = sure | along | thick;
+    // Lines that lie within the walls along their whole length (the outlines of a slanted wall
+    // too thin for a core) are kept; the roots of marks that go on into the room are not.
+    cv::Mat rest = edge & ~along & ~thick, out, labels, stats, centroids;
+    cv::dilate(ink & ~walls, out, rect({3, 3}));
+    const int n = cv::connectedComponentsWithStats(rest, labels, stats, centroids, 8, CV_32S);
+    std::vector<uchar> keep(size_t(n), 0);
+    for (int i = 1; i < n; ++i)
+      keep[size_t(i)] = std::max(stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT)) >= run ? 255 : 0;
+    for (int y = 0; y < rest.rows; ++y) {
+      const int* l = labels.ptr<int>(y);
+      const uchar* o = out.ptr<uchar>(y);
+      for (int x = 0; x < rest.cols; ++x)
+        if (o[x] && rest.at<uchar>(y, x)) keep[size_t(l[x])] = 0;
+    }
+    for (int y = 0; y < rest.rows; ++y) {
+      const int* l = labels.ptr<int>(y);
+      uchar* r = rest.ptr<uchar>(y);
+      for (int x = 0; x < rest.cols; ++x) r[x] = keep[size_t(l[x])];
+    }
+    walls = sure | along | thick | rest;
   }
   const cv::Mat inside = walls(want - r.tl());
   for (int y = 0; y < h; ++y) std::copy_n(inside.ptr<uchar>(y), w, dst + size_t(y) * dstStride);

@@ -43,7 +43,9 @@
 // On a fine picture (a door wider than 72 pixels) this is decided on a coarser copy where a door
 // is about 36 pixels wide, each block as dark as its darkest pixel, and the wall faces are taken
 // from the picture's own ink within the walls found there, so that the faces keep the picture's
-// resolution.
+// resolution: the core of each wall, the ink along it (outline strokes) or thick, and lines that
+// lie within the walls along their whole length (the outlines of a thin slanted wall), but not
+// the roots of marks that go on into the room (a door's leaf, a dimension's tick).
 //
 // All lengths scale with the door width in pixels (`gapPx`, about one metre of the building): the
 // thickest wall is taken as 0.45 of it, the shortest straight run as 0.2, the thinnest solid wall
