@@ -87,10 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, PictureRoomTest,
                                   (info.param.style == DrawnPlan::Style::FilledFloors ? "FilledFloors" : "");
                          });
 
-// Two rooms drawn with thin lines only, at 1:100 and 100, 200 and 300 dpi: walls as two lines 100 apart (the
-// faces are the inner lines), the wall between the rooms thin as well, the right room's corner cut
-// by a slanted double-line wall, both floors covered with light grey wood lines 60 apart, dash-dot
-// grid lines across both rooms.
+// Two rooms drawn with thin lines only, at 1:100 and 100, 200 and 300 dpi: walls as two lines 100
+// apart (the faces are the inner lines), the wall between the rooms thin as well, the right room's
+// corner cut by a slanted double-line wall, both floors covered with light grey wood lines 60
+// apart, dash-dot grid lines across both rooms.
 TEST(PictureRoom, ThinDoubleLineWallsAndASlantedOneUnderLightFloorHatching) {
   for (double dpi : {100.0, 200.0, 300.0}) {
     SCOPED_TRACE(dpi);

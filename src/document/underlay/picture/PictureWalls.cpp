@@ -140,7 +140,8 @@ cv::Mat strokeBands(const cv::Mat& ink, const WallSizes& s) {
     cv::Mat hatch = runs & nearOnEitherSide(runs, 3, s.hatchSpacing + 1, vertical);
     hatch &= nearOnEitherSide(hatch, 3, s.hatchSpacing + 1, vertical);
     const int beside = 2 * (s.hatchSpacing + 1) + 1;
-    cv::dilate(hatch, hatch, cv::getStructuringElement(cv::MORPH_RECT, vertical ? cv::Size(beside, 1) : cv::Size(1, beside)));
+    const cv::Size besideSize = vertical ? cv::Size(beside, 1) : cv::Size(1, beside);
+    cv::dilate(hatch, hatch, cv::getStructuringElement(cv::MORPH_RECT, besideSize));
     runs &= ~hatch;
     cv::morphologyEx(runs, runs, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, across));
     bands |= runs;
@@ -474,7 +475,8 @@ void PictureWalls::wallsOf(int x0, int y0, int w, int h, uint8_t* dst, size_t ds
     const int n = cv::connectedComponentsWithStats(rest, labels, stats, centroids, 8, CV_32S);
     std::vector<uchar> keep(size_t(n), 0);
     for (int i = 1; i < n; ++i)
-      keep[size_t(i)] = std::max(stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT)) >= run ? 255 : 0;
+      keep[size_t(i)] =
+          std::max(stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT)) >= run ? 255 : 0;
     for (int y = 0; y < rest.rows; ++y) {
       const int* l = labels.ptr<int>(y);
       const uchar* o = out.ptr<uchar>(y);
