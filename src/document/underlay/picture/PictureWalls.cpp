@@ -281,11 +281,12 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
   // furniture (a bed's pillows; a filled wall is found below; the anti-aliased fringe of a line is
   // no fill), nor beside a solid wall, where such a strip is the edge of something standing
   // against it (a bed's head).
+  const int clearOfSolid = 3;  // pixels between a solid wall and the strip of a thin wall
   cv::Mat thinMayLie, solid;
   cv::dilate(ink, thinMayLie, rect({3, 3}));
   thinMayLie = marked & ~thinMayLie;
   cv::morphologyEx(ink, solid, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
-  cv::dilate(solid, solid, rect({7, 7}));
+  cv::dilate(solid, solid, rect({2 * clearOfSolid + 1, 2 * clearOfSolid + 1}));
   thinMayLie = ~(thinMayLie | solid);
   solid.release();
   for (int vertical = 0; vertical < 2; ++vertical) {
@@ -324,7 +325,7 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
       cv::Mat along = strip & thinMayLie;
       cv::morphologyEx(along, along, cv::MORPH_OPEN, rect(sized(s.door, 1)));
       // On to the solid wall it meets, where a strip of its own is not taken.
-      cv::dilate(along, grown, rect(sized(9, 1)));
+      cv::dilate(along, grown, rect(sized(2 * clearOfSolid + 3, 1)));
       strip = along | (grown & strip);
       // Out to the outlines and with them, across any shorter line between (a grid line's dashes
       // along the middle of the wall).
