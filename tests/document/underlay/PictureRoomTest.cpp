@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPainterPath>
 #include <cmath>
 
 #include "cad/Document.h"
@@ -55,9 +57,10 @@ TEST_P(PictureRoomTest, EveryRoomOfTheDrawnPlanIsFoundWithinOnePercent) {
     if (c.scanned) continue;
     // Every corner found lies on the true outline, and every true corner has a corner found
     // near it, within one pixel. On a fine picture with hatched floors, where walls are told on a
-    // coarser copy, a floor's fill may take in the block along a solid wall's face, and hatching
-    // meeting a corner leaves ink in it: within two and a half pixels there.
-    const double slack = c.style == DrawnPlan::Style::FilledFloors && c.dpi > 100 ? 2.5 : 1;
+    // coarser copy, a floor's fill may take in the block along a solid wall's face, and the ends of
+    // hatch lines meeting a wall's outline stroke stay on it as teeth: within two and a half
+    // pixels at 200 dpi, three and a half at 300.
+    const double slack = c.style != DrawnPlan::Style::FilledFloors || c.dpi <= 100 ? 1 : c.dpi <= 200 ? 2.5 : 3.5;
     std::vector<cad::Point2> truth;
     for (auto [x, y] : r.outline) truth.push_back({x, y});
     for (const cad::Point2& q : found->outline)
@@ -81,6 +84,61 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, PictureRoomTest,
                            return std::to_string(int(info.param.dpi)) + (info.param.scanned ? "dpiScanned" : "dpi") +
                                   (info.param.style == DrawnPlan::Style::FilledFloors ? "FilledFloors" : "");
                          });
+
+// Two rooms drawn with thin lines only, at 1:100 and 100, 200 and 300 dpi: walls as two lines 100
+// apart (the faces are the inner lines), the wall between the rooms thin as well, the right room's
+// corner cut by a slanted double-line wall, both floors covered with light grey wood lines 60
+// apart, dash-dot grid lines across both rooms.
+TEST(PictureRoom, ThinDoubleLineWallsAndASlantedOneUnderLightFloorHatching) {
+  for (double dpi : {100.0, 200.0, 300.0}) {
+    SCOPED_TRACE(dpi);
+    const double pxPerMm = dpi / 2540.0;
+    QImage img(int(12000 * pxPerMm), int(7000 * pxPerMm), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const QPolygonF left({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}});
+    const QPolygonF right({{4100, 0}, {8000, 0}, {8000, 1200}, {6500, 3000}, {4100, 3000}});
+    {
+      QPainter p(&img);
+      p.setRenderHint(QPainter::Antialiasing, true);
+      QTransform t;  // building millimetres, y up; the picture covers x -2000..10000, y -2000..5000
+      t.scale(pxPerMm, -pxPerMm);
+      t.translate(2000, -5000);
+      p.setTransform(t);
+      auto pen = [&](QColor c, double w, Qt::PenStyle st = Qt::SolidLine) {
+        QPen q(c, w, st);
+        q.setCapStyle(Qt::FlatCap);
+        p.setPen(q);
+        p.setBrush(Qt::NoBrush);
+      };
+      pen(QColor(200, 200, 200), 15);
+      for (const QPolygonF& room : {left, right}) {
+        QPainterPath clip;
+        clip.addPolygon(room);
+        p.save();
+        p.setClipPath(clip);
+        for (double y = 30; y < 3000; y += 60) p.drawLine(QPointF(-500, y), QPointF(9000, y));
+        p.restore();
+      }
+      pen(Qt::black, 25);
+      p.drawPolygon(left);
+      p.drawPolygon(right);
+      // The outer lines, 100 beyond the faces (the slanted one parallel to its face).
+      p.drawPolygon(QPolygonF({{-100, -100}, {8100, -100}, {8100, 1236.2}, {6546.8, 3100}, {-100, 3100}}));
+      pen(Qt::black, 15, Qt::DashDotLine);
+      p.drawLine(QPointF(-1500, 1700), QPointF(9500, 1700));
+      p.drawLine(QPointF(2500, -1500), QPointF(2500, 4500));
+    }
+    cad::Document doc;
+    doc.AddImage(-2000, -2000, 10000, 5000, img);
+    const std::vector<std::pair<cad::Point2, double>> rooms = {{{1500, 2300}, 12.0}, {{5500, 2300}, 10.35}};
+    for (const auto& [seed, area] : rooms) {
+      auto found = document::findPictureRoom(doc, seed, 1000);
+      ASSERT_TRUE(found) << seed.x;
+      ASSERT_TRUE(found->ok) << seed.x << ": " << document::pictureRoomReason(found->status);
+      EXPECT_NEAR(found->area / 1e6, area, area * 0.01) << seed.x;
+    }
+  }
+}
 
 TEST(PictureRoom, RefusesRegionsThatReachTheEdgeOrLieOnAWall) {
   PlacedPlan plan(DrawnPlan::picture(100));
@@ -160,7 +218,7 @@ TEST(PictureRoom, PdfPageOfThePlan) {
 }  // namespace
 
 // Furniture against a wall is not wall: a bed whose head meets a grey-filled wall, its pillows a
-// grey strip along the wall, and a dimension line running beside the bed's edge, a wall's
+// grey strip along the wall, and a dimension line in a lighter colour running beside the bed's edge, a wall's
 // thickness from it. The room (5 000 x 4 000 inside, walls 150) is found whole.
 TEST(PictureRoom, FurnitureAgainstAWallStaysInTheRoom) {
   const double dpi = 200, pxPerMm = dpi / 25.4 / 100;

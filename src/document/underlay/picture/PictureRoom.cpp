@@ -8,11 +8,35 @@
 
 namespace document {
 
+namespace {
+
+// Paper pixels with wall within `reach` pixels on two opposite sides (left and right, or above and
+// below) become wall: slits a few pixels wide between two pieces of wall. (Not across a diagonal,
+// which would cut the corners of every room.)
+void closeSlits(cv::Mat& walls, int reach) {
+  const int side = 2 * reach + 1;
+  cv::Mat slits = cv::Mat::zeros(walls.size(), CV_8UC1), before, after;
+  for (const cv::Point d : {cv::Point(1, 0), cv::Point(0, 1)}) {
+    // Wall within `reach` behind each pixel along d, and within `reach` ahead.
+    cv::Mat back = cv::Mat::zeros(side, side, CV_8UC1), ahead = cv::Mat::zeros(side, side, CV_8UC1);
+    for (int k = 1; k <= reach; ++k) {
+      back.at<uchar>(reach - k * d.y, reach - k * d.x) = 1;
+      ahead.at<uchar>(reach + k * d.y, reach + k * d.x) = 1;
+    }
+    cv::dilate(walls, before, back);
+    cv::dilate(walls, after, ahead);
+    slits |= before & after;
+  }
+  walls |= slits;
+}
+
+}  // namespace
+
 void closeOpenings(cv::Mat& walls, const WallSizes& s) {
-  // Hairline gaps first (a pixel or two between two pieces of wall where the picture's strokes do
-  // not quite meet): no passage is that narrow, and a flood fill leaks through them.
-  const int hair = std::max(3, (s.thinnest / 3) | 1);
-  cv::morphologyEx(walls, walls, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {hair, hair}));
+  // Hairline gaps first (a few pixels between two pieces of wall where the picture's strokes do
+  // not quite meet, as where a door's frame meets the wall): no passage is that narrow, and a
+  // flood fill leaks through them.
+  closeSlits(walls, 4);
   cv::Mat doors = cv::Mat::zeros(walls.size(), CV_8UC1), closed, thick;
   const cv::Mat paper = ~walls;
   for (int vertical = 0; vertical < 2; ++vertical) {

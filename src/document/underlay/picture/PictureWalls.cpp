@@ -77,9 +77,9 @@ cv::Mat nearOnEitherSide(const cv::Mat& mask, int from, int to, bool vertical) {
   return ahead & behind;
 }
 
-// The pieces of a hollow band (`vertical`: running up and down) that do not open onto bare paper
-// at an end. A wall drawn as two outlines ends in a line across it, in another wall, or runs on
-// (hatched, stippled); a band between a dimension line and the edge of a bed stops in the room,
+// The pieces of a band between two outlines (`vertical`: running up and down) that do not open
+// onto bare paper at an end. A wall drawn as two outlines ends in a line across it, in another
+// wall, or runs on (hatched, stippled); a strip between two lines beside a bed stops in the room,
 // with nothing but paper between the lines beyond its end. `depth`: how far beyond the end the
 // paper must reach (wider than the spacing of a hatching).
 void dropOpenBands(cv::Mat& bands, const cv::Mat& ink, bool vertical, int depth) {
@@ -113,6 +113,29 @@ void dropOpenBands(cv::Mat& bands, const cv::Mat& ink, bool vertical, int depth)
   }
 }
 
+// Grows each pixel of `strip` across (down and up its column for a horizontal strip, along its
+// row for a vertical one) through `through` for `steps` pixels at most, and into the first pixels
+// of `outline` it meets there (three at most); the growth stops at an outline.
+void reachOutlines(cv::Mat& strip, const cv::Mat& through, const cv::Mat& outline, int steps, bool vertical) {
+  const cv::Mat seed = strip.clone();
+  const cv::Point step = vertical ? cv::Point(1, 0) : cv::Point(0, 1);
+  const cv::Rect all(0, 0, seed.cols, seed.rows);
+  for (int y = 0; y < seed.rows; ++y) {
+    const uchar* row = seed.ptr<uchar>(y);
+    for (int x = 0; x < seed.cols; ++x) {
+      if (!row[x]) continue;
+      for (int dir : {-1, 1})
+        for (int k = 1, met = 0; k <= steps + met && met < 3; ++k) {
+          const cv::Point q = cv::Point(x, y) + step * (dir * k);
+          if (!all.contains(q)) break;
+          if (outline.at<uchar>(q)) ++met;
+          else if (met || !through.at<uchar>(q)) break;
+          strip.at<uchar>(q) = 255;
+        }
+    }
+  }
+}
+
 // The parts of `mask` wider than `side` both ways, of those pieces only that are wider than
 // `roomSide` somewhere (a room's floor, not a wall band with the edge of a fitting against it).
 cv::Mat wideParts(const cv::Mat& mask, int side, int roomSide) {
@@ -138,6 +161,30 @@ cv::Mat wideParts(const cv::Mat& mask, int side, int roomSide) {
   return wide;
 }
 
+// Long straight runs of ink, horizontal or vertical, that are not one of the lines of a hatch of
+// such runs: the outline strokes of walls, grid and section lines. With them the strips between
+// two of them closer than a hollow wall's inside (a thin wall).
+cv::Mat strokeBands(const cv::Mat& ink, const WallSizes& s) {
+  cv::Mat bands = cv::Mat::zeros(ink.size(), CV_8UC1), runs;
+  for (int vertical = 0; vertical < 2; ++vertical) {
+    const cv::Size along = vertical ? cv::Size(1, s.door) : cv::Size(s.door, 1);
+    const cv::Size across = vertical ? cv::Size(s.hollowWall, 1) : cv::Size(1, s.hollowWall);
+    cv::morphologyEx(ink, runs, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, along));
+    // A line of a hatch has more of them a spacing away on both sides, and those have too (the
+    // lines of a wall, a window, a thin wall beside another are fewer); the two first and the two
+    // last lines lie beside such a line.
+    cv::Mat hatch = runs & nearOnEitherSide(runs, 3, s.hatchSpacing + 1, vertical);
+    hatch &= nearOnEitherSide(hatch, 3, s.hatchSpacing + 1, vertical);
+    const int beside = 2 * (s.hatchSpacing + 1) + 1;
+    const cv::Size besideSize = vertical ? cv::Size(beside, 1) : cv::Size(1, beside);
+    cv::dilate(hatch, hatch, cv::getStructuringElement(cv::MORPH_RECT, besideSize));
+    runs &= ~hatch;
+    cv::morphologyEx(runs, runs, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, across));
+    bands |= runs;
+  }
+  return bands;
+}
+
 // Floors covered with hatching or a grey fill: such a fill spreads wider than the thickest wall
 // both ways, where the fill of a wall stays a band, and is a door wide somewhere. Hatching is ink that is not solid (each block
 // holds paper too, or the lines are thinner than the thinnest wall), its lines closed across their
@@ -153,20 +200,131 @@ cv::Mat floorFills(const cv::Mat& low, const cv::Mat& high, int inkBelow, int ma
   cv::morphologyEx((low < inkBelow) & ~solid, hatch, cv::MORPH_CLOSE, rect(s.hatchSpacing));
   cv::morphologyEx(grey, grey, cv::MORPH_CLOSE, rect(s.hatchSpacing));
   // The closings must not bridge a solid wall between two filled floors.
-  return wideParts(hatch & ~solid, s.narrowestFloor, s.door) | wideParts(grey & ~solid, s.narrowestFloor, s.door);
+  // Nor an outline between two hatched or stippled floors: such a fill runs up to the outline of
+  // the wall beside it, and a hatched or stippled wall band, or a thin wall, lies between two of
+  // them. Strokes are taken from the darkest ink only: a pattern drawn in a lighter grey (paving)
+  // has long runs of its own. A grey fill keeps its outline (a bed's or a fitting's).
+  cv::Mat hatched = wideParts(hatch & ~solid, s.narrowestFloor, s.door);
+  if (cv::countNonZero(hatched)) hatched &= ~strokeBands(low < inkBelow * 2 / 5, s);
+  return hatched | wideParts(grey & ~solid, s.narrowestFloor, s.door);
+}
+
+// Walls drawn as two or more long straight lines at a slant (more than 3° off the horizontal and
+// the vertical): a line a door long or longer with, along most of its length, lines of that angle
+// beside it on one side, or a narrow band of them on both (a window's middle line), the outermost
+// a wall's thickness apart at most, each within a hollow wall's inside of the next (not one line
+// of a hatch). The band between them is filled.
+cv::Mat slantedWalls(const cv::Mat& ink, const WallSizes& s) {
+  cv::Mat walls = cv::Mat::zeros(ink.size(), CV_8UC1), lines, runs;
+  // The long horizontal and vertical runs and the inside of solid ink are not looked at: they
+  // are most of the ink and no slanted line.
+  // Nor is ink beside them: a line that steps from one of them to a parallel one nearby is no
+  // slanted line either.
+  cv::erode(ink, lines, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+  lines = ink & ~lines;
+  const int straight = s.door / 2;
+  for (const cv::Size along : {cv::Size(straight, 1), cv::Size(1, straight)}) {
+    cv::morphologyEx(ink, runs, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, along));
+    cv::dilate(runs, runs, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+    lines &= ~runs;
+  }
+  std::vector<cv::Vec4i> found;
+  cv::HoughLinesP(lines, found, 1, CV_PI / 180, s.door / 3, s.door, s.thinnest);
+  struct Line {
+    cv::Point2d a, d;  // start and unit direction
+    double length;
+  };
+  std::vector<Line> slanted;
+  // Within a few degrees of the axes the runs above find the walls.
+  const double axisTol = std::sin(3.0 * CV_PI / 180);
+  for (const cv::Vec4i& v : found) {
+    cv::Point2d a(v[0], v[1]), b(v[2], v[3]);
+    const double len = cv::norm(b - a);
+    const cv::Point2d d = (b - a) / len;
+    if (std::abs(d.x) <= axisTol || std::abs(d.y) <= axisTol) continue;
+    slanted.push_back({a, d, len});
+  }
+  // Across each line, how much of its length has ink beside it at each distance: a wall's other
+  // outline (and the lines of a window between) is a parallel line of ink a wall's thickness
+  // away at most, on one side of the line only or, for a middle line, a narrow band on both.
+  const int reach = s.thickest;
+  std::vector<double> hits(size_t(2 * reach + 1));
+  // Only slanted ink counts: the edge of a solid or hollow wall beside a slanted mark (a line
+  // across a bed) is no second outline of a slanted wall.
+  auto inkAt = [&lines](cv::Point2d p) {
+    const int x = cvRound(p.x), y = cvRound(p.y);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int u = x + dx, v = y + dy;
+        if (u >= 0 && v >= 0 && u < lines.cols && v < lines.rows && lines.at<uchar>(v, u)) return true;
+      }
+    return false;
+  };
+  for (const Line& l : slanted) {
+    const cv::Point2d n(-l.d.y, l.d.x);
+    const int steps = int(l.length);
+    std::fill(hits.begin(), hits.end(), 0.0);
+    for (int t = 0; t <= steps; ++t) {
+      const cv::Point2d p = l.a + l.d * double(t);
+      for (int o = -reach; o <= reach; ++o)
+        if ((o == 0 || std::abs(o) >= 3) && inkAt(p + n * double(o))) hits[size_t(o + reach)] += 1.0 / (steps + 1);
+    }
+    // A line found across the ends of other marks (a hatch's, specks) is no line of ink.
+    if (hits[size_t(reach)] < 0.9) continue;
+    // The farthest parallel line on each side: lines follow each other at most a hatch's spacing
+    // apart (a window's), and the whole stays within a wall's thickness.
+    int lo = 0, hi = 0;
+    for (int side : {-1, 1}) {
+      int last = 0;
+      for (int o = 3; o <= reach; ++o) {
+        if (hits[size_t(side * o + reach)] < 0.7) continue;
+        if (o - last > std::max(s.hollowWall * 2, 6)) break;
+        last = o;
+      }
+      (side < 0 ? lo : hi) = side * last;
+    }
+    if (hi - lo < 3 || hi - lo > s.thickest) continue;  // alone, or one line of a hatch
+    // The band stops a pixel short of the outer lines (this line's own position and that of the
+    // other, found where ink lies beside the point, may be a pixel off towards the room): their
+    // own ink is added below.
+    ++lo, --hi;
+    const cv::Point2d b = l.a + l.d * l.length;
+    const std::array<cv::Point, 4> quad = {cv::Point(cvRound(l.a.x + n.x * lo), cvRound(l.a.y + n.y * lo)),
+                                           cv::Point(cvRound(b.x + n.x * lo), cvRound(b.y + n.y * lo)),
+                                           cv::Point(cvRound(b.x + n.x * hi), cvRound(b.y + n.y * hi)),
+                                           cv::Point(cvRound(l.a.x + n.x * hi), cvRound(l.a.y + n.y * hi))};
+    cv::fillConvexPoly(walls, quad.data(), 4, 255);
+  }
+  // With the lines themselves.
+  cv::Mat near;
+  cv::dilate(walls, near, cv::getStructuringElement(cv::MORPH_RECT, {5, 5}));
+  return walls | (ink & near);
 }
 
 // The walls of an ink mask and its marked paper (see PictureWalls.h), at whatever resolution the
 // sizes are given for.
-cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s) {
+cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const cv::Mat& dark, const WallSizes& s) {
   // Letters, symbols and furniture standing free are no wall and no outline of one.
   dropShortPieces(ink, s.largestMark);
 
   // Bands between parallel long runs of each direction, kept where they are filled (hatching, a
   // grey fill, the middle line of a window) or thick enough for a hollow wall.
-  cv::Mat walls = ink.clone(), runs, band, inner, kept, solid, besideSolid;
+  cv::Mat walls = ink.clone(), runs, band, inner, kept, solid;
+  // Walls of thin lines, kept whole past the opening that takes single lines away below.
+  cv::Mat thin = slantedWalls(ink, s);
   auto rect = [](cv::Size z) { return cv::getStructuringElement(cv::MORPH_RECT, z); };
   cv::morphologyEx(ink, solid, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
+  // Where a thin wall may lie: not in a strip of a grey fill between two lines, which is a piece of
+  // furniture (a bed's pillows; a filled wall is found below; the anti-aliased fringe of a line is
+  // no fill), nor beside a solid wall, where such a strip is the edge of something standing
+  // against it (a bed's head).
+  const int clearOfSolid = 3;  // pixels between a solid wall and the strip of a thin wall
+  cv::Mat thinMayLie, nearSolid;
+  cv::dilate(ink, thinMayLie, rect({3, 3}));
+  thinMayLie = marked & ~thinMayLie;
+  cv::dilate(solid, nearSolid, rect({2 * clearOfSolid + 1, 2 * clearOfSolid + 1}));
+  thinMayLie = ~(thinMayLie | nearSolid);
+  nearSolid.release();
   for (int vertical = 0; vertical < 2; ++vertical) {
     auto sized = [vertical](int along, int across) { return vertical ? cv::Size(across, along) : cv::Size(along, across); };
     cv::morphologyEx(ink, runs, cv::MORPH_OPEN, rect(sized(s.shortestRun, 1)));
@@ -186,11 +344,31 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
     // with more of them a narrow strip away on either side.
     cv::Mat middle = runs & before & after;
     cv::Mat stacked = nearOnEitherSide(middle, 2, s.hollowWall + 2, vertical);
-    // A solid wall is not doubled by a band along its face: a line there with another beyond it
-    // is the edge of furniture against the wall (a bed's pillows), not a window or a hollow wall.
-    cv::dilate(solid, besideSolid, rect(sized(1, 2 * s.thickest + 1)));
-    middle &= ~besideSolid;
-    kept &= ~besideSolid;
+    // A thin wall: a strip narrower than a hollow wall's inside between two outlines, a door long
+    // or longer, neither outline one line of a hatch of such runs (with more of them close on
+    // either side).
+    {
+      // Both outlines straight along a door width at least (not a line at a small angle to the
+      // other, as across a bed).
+      cv::Mat lone;
+      cv::morphologyEx(runs, lone, cv::MORPH_OPEN, rect(sized(s.door, 1)));
+      lone &= ~nearOnEitherSide(runs, 3, s.hollowWall + 2, vertical);
+      const cv::Size side = sized(1, s.hollowWall + 1);
+      cv::Mat above, below, grown;
+      cv::dilate(lone, above, rect(side), cv::Point(vertical ? side.width - 1 : 0, vertical ? 0 : side.height - 1));
+      cv::dilate(lone, below, rect(side), cv::Point(0, 0));
+      cv::Mat strip = inner & above & below;
+      cv::Mat along = strip & thinMayLie;
+      cv::morphologyEx(along, along, cv::MORPH_OPEN, rect(sized(s.door, 1)));
+      // On to the solid wall it meets, where a strip of its own is not taken.
+      cv::dilate(along, grown, rect(sized(2 * clearOfSolid + 3, 1)));
+      strip = along | (grown & strip);
+      // Out to the outlines and with them, across any shorter line between (a grid line's dashes
+      // along the middle of the wall).
+      reachOutlines(strip, inner | runs, lone, s.hollowWall + 1, vertical);
+      dropOpenBands(strip, ink, vertical, 2 * s.hatchSpacing);
+      thin |= strip;
+    }
     cv::Mat evidence = (marked & core) | (middle & ~stacked);
     cv::dilate(evidence, evidence, rect({s.hatchSpacing, s.hatchSpacing}));
     // Filled along a stretch of wall, not round one mark (a dimension tick between two lines).
@@ -198,15 +376,22 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const WallSizes& s)
     cv::morphologyEx(evidence, evidence, cv::MORPH_OPEN, rect(sized(s.filledStretch, 1)));
     // A hollow band also runs as long as a wall, which a bed's pillow strip or a shelf does not.
     cv::morphologyEx(kept, kept, cv::MORPH_OPEN, rect(sized(s.shortestWall, 1)));
-    dropOpenBands(kept, ink, vertical, 2 * s.hatchSpacing);
+    // And its outlines are drawn in the darkest ink, as walls are: a dimension line in a lighter
+    // colour beside the edge of a bed is no outline of one.
+    cv::Mat darkRuns, darkBand;
+    cv::morphologyEx(dark, darkRuns, cv::MORPH_OPEN, rect(sized(s.shortestRun, 1)));
+    cv::morphologyEx(darkRuns, darkBand, cv::MORPH_CLOSE, rect(sized(1, s.thickest)));
+    kept &= darkBand;
     walls |= evidence | kept;
   }
   runs.release();
   band.release();
   inner.release();
   kept.release();
+  solid.release();
   // Thin lines go: what stays is solid, or a band with its outlines.
   cv::morphologyEx(walls, walls, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
+  walls |= thin;
   dropShortPieces(walls, s.shortestWall);
   return walls;
 }
@@ -278,11 +463,12 @@ PictureWalls::PictureWalls(const QImage& picture, double gapPx)
   // Marked paper: hatching and fills lighter than ink, darker than halfway to the paper's own grey
   // (the light grey of a wet room's floor stays paper).
   cv::Mat marked = (low < markedBelow) & ~floors;
+  cv::Mat dark = (low < threshold_ * 4 / 5) & ~floors;
   low.release();
   floors.release();
   edge.release();
   beyond.release();
-  const cv::Mat walls = structuralWalls(ink, marked, sizes);
+  const cv::Mat walls = structuralWalls(ink, marked, dark, sizes);
   lowStride_ = (size_t(lowW_) + 7) / 8;
   bits_.assign(lowStride_ * size_t(lowH_), 0);
   for (int y = 0; y < lowH_; ++y) {
@@ -328,7 +514,27 @@ void PictureWalls::wallsOf(int x0, int y0, int w, int h, uint8_t* dst, size_t ds
     cv::morphologyEx(edge, thick, cv::MORPH_OPEN, rect({1, run}));
     along |= thick;
     cv::morphologyEx(edge, thick, cv::MORPH_OPEN, rect({(f + 1) | 1, (f + 1) | 1}));
-    walls = sure | along | thick;
+    // Lines that lie within the walls along their whole length (the outlines of a slanted wall
+    // too thin for a core) are kept; the roots of marks that go on into the room are not.
+    cv::Mat rest = edge & ~along & ~thick, out, labels, stats, centroids;
+    cv::dilate(ink & ~walls, out, rect({3, 3}));
+    const int n = cv::connectedComponentsWithStats(rest, labels, stats, centroids, 8, CV_32S);
+    std::vector<uchar> keep(size_t(n), 0);
+    for (int i = 1; i < n; ++i)
+      keep[size_t(i)] =
+          std::max(stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT)) >= run ? 255 : 0;
+    for (int y = 0; y < rest.rows; ++y) {
+      const int* l = labels.ptr<int>(y);
+      const uchar* o = out.ptr<uchar>(y);
+      for (int x = 0; x < rest.cols; ++x)
+        if (o[x] && rest.at<uchar>(y, x)) keep[size_t(l[x])] = 0;
+    }
+    for (int y = 0; y < rest.rows; ++y) {
+      const int* l = labels.ptr<int>(y);
+      uchar* r = rest.ptr<uchar>(y);
+      for (int x = 0; x < rest.cols; ++x) r[x] = keep[size_t(l[x])];
+    }
+    walls = sure | along | thick | rest;
   }
   const cv::Mat inside = walls(want - r.tl());
   for (int y = 0; y < h; ++y) std::copy_n(inside.ptr<uchar>(y), w, dst + size_t(y) * dstStride);
