@@ -309,22 +309,22 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const cv::Mat& dark
 
   // Bands between parallel long runs of each direction, kept where they are filled (hatching, a
   // grey fill, the middle line of a window) or thick enough for a hollow wall.
-  cv::Mat walls = ink.clone(), runs, band, inner, kept, solid;
+  cv::Mat walls = ink.clone(), runs, band, inner, kept;
   // Walls of thin lines, kept whole past the opening that takes single lines away below.
   cv::Mat thin = slantedWalls(ink, s);
   auto rect = [](cv::Size z) { return cv::getStructuringElement(cv::MORPH_RECT, z); };
-  cv::morphologyEx(ink, solid, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
   // Where a thin wall may lie: not in a strip of a grey fill between two lines, which is a piece of
   // furniture (a bed's pillows; a filled wall is found below; the anti-aliased fringe of a line is
   // no fill), nor beside a solid wall, where such a strip is the edge of something standing
   // against it (a bed's head).
   const int clearOfSolid = 3;  // pixels between a solid wall and the strip of a thin wall
-  cv::Mat thinMayLie, nearSolid;
+  cv::Mat thinMayLie, solid;
   cv::dilate(ink, thinMayLie, rect({3, 3}));
   thinMayLie = marked & ~thinMayLie;
-  cv::dilate(solid, nearSolid, rect({2 * clearOfSolid + 1, 2 * clearOfSolid + 1}));
-  thinMayLie = ~(thinMayLie | nearSolid);
-  nearSolid.release();
+  cv::morphologyEx(ink, solid, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
+  cv::dilate(solid, solid, rect({2 * clearOfSolid + 1, 2 * clearOfSolid + 1}));
+  thinMayLie = ~(thinMayLie | solid);
+  solid.release();
   for (int vertical = 0; vertical < 2; ++vertical) {
     auto sized = [vertical](int along, int across) { return vertical ? cv::Size(across, along) : cv::Size(along, across); };
     cv::morphologyEx(ink, runs, cv::MORPH_OPEN, rect(sized(s.shortestRun, 1)));
@@ -376,8 +376,8 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const cv::Mat& dark
     cv::morphologyEx(evidence, evidence, cv::MORPH_OPEN, rect(sized(s.filledStretch, 1)));
     // A hollow band also runs as long as a wall, which a bed's pillow strip or a shelf does not.
     cv::morphologyEx(kept, kept, cv::MORPH_OPEN, rect(sized(s.shortestWall, 1)));
-    // And its outlines are drawn in the darkest ink, as walls are: a dimension line in a lighter
-    // colour beside the edge of a bed is no outline of one.
+    // And its outlines are drawn in dark ink (darker than 4/5 of the ink threshold), as walls are:
+    // a dimension line in a lighter colour beside the edge of a bed is no outline of one.
     cv::Mat darkRuns, darkBand;
     cv::morphologyEx(dark, darkRuns, cv::MORPH_OPEN, rect(sized(s.shortestRun, 1)));
     cv::morphologyEx(darkRuns, darkBand, cv::MORPH_CLOSE, rect(sized(1, s.thickest)));
@@ -388,7 +388,6 @@ cv::Mat structuralWalls(cv::Mat& ink, const cv::Mat& marked, const cv::Mat& dark
   band.release();
   inner.release();
   kept.release();
-  solid.release();
   // Thin lines go: what stays is solid, or a band with its outlines.
   cv::morphologyEx(walls, walls, cv::MORPH_OPEN, rect({s.thinnest, s.thinnest}));
   walls |= thin;
@@ -469,6 +468,7 @@ PictureWalls::PictureWalls(const QImage& picture, double gapPx)
   edge.release();
   beyond.release();
   const cv::Mat walls = structuralWalls(ink, marked, dark, sizes);
+  dark.release();
   lowStride_ = (size_t(lowW_) + 7) / 8;
   bits_.assign(lowStride_ * size_t(lowH_), 0);
   for (int y = 0; y < lowH_; ++y) {
