@@ -137,12 +137,6 @@ bool loadCadDrawing(const std::string& path, cad::Document& doc, std::string& er
   return true;
 }
 
-std::string readFailureMessage(const std::string& error) {
-  static const std::string failed = "ファイルの読み込みに失敗しました。";
-  if (error.empty() || error.compare(0, failed.size(), failed) == 0) return error.empty() ? failed : error;
-  return failed + "\n" + error;
-}
-
 std::vector<std::pair<cad::Point2, cad::Point2>> wallLines(const cad::Document& doc, const WallFilter& f,
                                                            std::vector<std::string>* unknownLayers) {
   std::vector<bool> layerOk(cad::kLayerCount, f.layers.empty());

@@ -58,9 +58,6 @@ using Progress = std::function<bool(int percent)>;
 // Loads a DXF, JWW, JWC, SFC or P21 file (extension in any case). Polylines are taken apart
 // into their edges for the wall search (the polyline itself stays). False with `error`.
 bool loadCadDrawing(const std::string& path, cad::Document& doc, std::string& error);
-// The message of a drawing that could not be read: "ファイルの読み込みに失敗しました。" and why (the
-// `error` of loadCadDrawing or loadStructDrawing).
-std::string readFailureMessage(const std::string& error);
 
 struct Regions {
   std::vector<std::vector<cad::Point2>> outlines;  // the rooms; closed: last point = first

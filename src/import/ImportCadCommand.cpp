@@ -206,31 +206,39 @@ void ImportCadDialog::setDrawing(const cad::Document* d) {
   }
   showWantedEntries();
   // The regions of another drawing are gone with it.
-  found_.clear(), dropped_.clear(), why_.clear(), last_ = Regions{};
+  found_.clear(), labels_.clear(), dropped_.clear(), why_.clear(), last_ = Regions{};
   pick_ = Pick::None;
   setEnabled("cmdConvert", d->elementCount() > 0);
   findPassing(nullptr);
   listRegions();
 }
 
-bool ImportCadDialog::loadFile(const std::string& path, ui::UiPort& ui) {
-  // Read beside the drawing shown, which stays when the file cannot be read.
+std::unique_ptr<cad::Document> readForDialog(const std::string& path, DrawingReader read, const std::string& logTag,
+                                             ui::UiPort& ui) {
   auto doc = std::make_unique<cad::Document>();
   std::string error;
   bool loaded = false;
   {
     ui::BusyCursor busy;
     try {
-      loaded = loadCadDrawing(path, *doc, error);
+      loaded = read(path, *doc, error);
     } catch (const std::exception& e) {
       error = e.what();
     }
   }
-  if (!loaded) {
-    diag::Com_ErrorLog("frmCmdImportCADFile SetFileName " + error);
-    ui.message({readFailureMessage(error), "エラー", ui::Buttons::Ok, ui::Icon::Exclamation, 0});
-    return false;
-  }
+  if (loaded) return doc;
+  diag::Com_ErrorLog(logTag + " " + error);
+  std::string told = "ファイルの読み込みに失敗しました。";
+  if (error.rfind(told, 0) == 0) told = error;  // the reason follows these words already
+  else if (!error.empty()) told += "\n" + error;
+  ui.message({told, "エラー", ui::Buttons::Ok, ui::Icon::Exclamation, 0});
+  return nullptr;
+}
+
+bool ImportCadDialog::loadFile(const std::string& path, ui::UiPort& ui) {
+  // Read beside the drawing shown, which stays when the file cannot be read.
+  std::unique_ptr<cad::Document> doc = readForDialog(path, loadCadDrawing, "frmCmdImportCADFile SetFileName", ui);
+  if (!doc) return false;
   owned_ = std::move(doc);
   path_ = path;
   setValue("txtFile", path);
@@ -414,6 +422,8 @@ bool ImportCadDialog::convert(ui::UiPort& ui) {
     dropped_.push_back(true);
     why_.push_back(dropReasonText(d.reason));
   }
+  labels_.clear();
+  for (const auto& outline : found_) labels_.push_back(outlineLabelPoint(outline));
   listRegions();
   if (!last_.unknownLayers.empty()) {
     ui.message({"図面にない画層が指定されています: " + last_.unknownLayers.front(), "エラー", ui::Buttons::Ok,

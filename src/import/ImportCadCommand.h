@@ -127,6 +127,8 @@ class ImportCadDialog : public ui::DialogModel {
   double defaultPickTolerance() const;
   // Every region of the last conversion, and whether it is dropped (the preview shows both).
   const std::vector<std::vector<cad::Point2>>& foundRegions() const { return found_; }
+  // Where the preview marks region i with its entry number (outlineLabelPoint, found once).
+  cad::Point2 regionLabelPoint(size_t i) const { return i < labels_.size() ? labels_[i] : cad::Point2{}; }
   bool isDropped(size_t i) const { return i < dropped_.size() && dropped_[i]; }
   const cad::Document& drawing() const { return *drawing_; }
   const Regions& lastConversion() const { return last_; }
@@ -151,6 +153,7 @@ class ImportCadDialog : public ui::DialogModel {
   std::string path_;
   int drawingsShown_ = 0;
   std::vector<std::vector<cad::Point2>> found_;    // every region of the last conversion
+  std::vector<cad::Point2> labels_;                // a point well inside each of them
   std::vector<bool> dropped_;
   std::vector<std::string> why_;                   // why the conversion left a region out ("" kept)
   std::vector<std::vector<cad::Point2>> regions_;  // those not dropped, in order
@@ -195,6 +198,13 @@ class clsCmdImportCADFile : public cmd::Command {
 // The steps both imports begin with: the save question, the project folder and the file (asked
 // again while it does not exist). False when the user stopped.
 bool beginImport(cmd::ViewWindowModel& form, const std::string& filter, std::string& folder, std::string& path);
+
+// Reads a drawing for an import dialog with `read` (loadCadDrawing, loadStructDrawing) under the
+// hourglass. A file that cannot be read is logged under `logTag` and told to the user with the
+// reason ("ファイルの読み込みに失敗しました。" and why); nullptr then.
+using DrawingReader = bool (*)(const std::string& path, cad::Document& doc, std::string& error);
+std::unique_ptr<cad::Document> readForDialog(const std::string& path, DrawingReader read, const std::string& logTag,
+                                             ui::UiPort& ui);
 // The project folder becomes the open drawing's, with no file name yet.
 void setProjectFolder(const std::string& folder);
 // Runs `build` under the busy pointer with a progress window that can cancel it.

@@ -8,7 +8,6 @@
 #include "document/records/RoomRecord.h"
 #include "document/settings/Folders.h"
 #include "document/settings/Profile.h"
-#include "import/CadImport.h"
 #include "engine/diag/ErrorLog.h"
 #include "engine/ui/UiPort.h"
 #include "import/ImportCadCommand.h"
@@ -68,18 +67,8 @@ void ImportRcDialog::setFloors(std::vector<StructFloor> floors) {
 
 bool ImportRcDialog::loadFile(const std::string& path, ui::UiPort& ui) {
   // Read beside the drawing shown, which stays when the file cannot be used.
-  auto doc = std::make_unique<cad::Document>();
-  std::string error;
-  bool loaded = false;
-  {
-    ui::BusyCursor busy;
-    loaded = loadStructDrawing(path, *doc, error);
-  }
-  if (!loaded) {
-    diag::Com_ErrorLog("clsCmdImportRCFile RCFileLoad " + error);
-    ui.message({readFailureMessage(error), "エラー", ui::Buttons::Ok, ui::Icon::Exclamation, 0});
-    return false;
-  }
+  std::unique_ptr<cad::Document> doc = readForDialog(path, loadStructDrawing, "clsCmdImportRCFile RCFileLoad", ui);
+  if (!doc) return false;
   std::vector<StructFloor> floors = structFloors(*doc, floorNameLines(path));
   if (floors.empty()) {
     ui.message({"図面に階の画層がありません。", "エラー", ui::Buttons::Ok, ui::Icon::Exclamation, 0});

@@ -119,7 +119,7 @@ void RegionPreview::paintEvent(QPaintEvent*) {
     if (model_.isDropped(i)) continue;
     QPainterPath text;
     text.addText(0, 0, numbers, QString::number(++entry));
-    text.translate(frame.toWidget(outlineLabelPoint(regions[i])) - text.boundingRect().center());
+    text.translate(frame.toWidget(model_.regionLabelPoint(i)) - text.boundingRect().center());
     p.strokePath(text, QPen(Qt::white, 3));
     p.fillPath(text, QColor(160, 0, 0));
   }
