@@ -9,11 +9,11 @@
 
 #include "cad/Document.h"
 #include "cad/TextCodec.h"
-#include "cad/formats/CadFiles.h"
 #include "cli/CliRunner.h"
 #include "common/Samples.h"
 #include "common/StructDrawing.h"
 #include "document/records/RoomRecord.h"
+#include "import/LineDrawing.h"
 
 namespace {
 
@@ -105,8 +105,7 @@ TEST(ImportReplay, CancellingTheRoomsLeavesAnEmptyPlanAndSavesNothing) {
   d.AddLine(6000, 3000, 0, 3000);
   d.AddLine(0, 3000, 0, 0);
   d.AddLine(4000, 0, 4000, 3000);
-  cad::formats::CadFiles files(d);
-  ASSERT_TRUE(files.SaveCadFile(dir.file("plan.dxf"))) << files.lastError();
+  ASSERT_TRUE(testimport::saveCad(d, dir.file("plan.dxf")));
   const std::string s = script(
       dir, "answer folder " + dir.path().string() + "\nanswer file " + dir.file("plan.dxf") +
                "\nanswer progress go\n"  // the conversion runs to the end
@@ -132,8 +131,7 @@ TEST(ImportReplay, PicksInThePreviewChooseTheWalls) {
   rect(d, 20000, 25000);
   d.SetLayerNoInfo(3, "OTHER", true, true, true);
   rect(d, 10000, 16000);
-  cad::formats::CadFiles files(d);
-  ASSERT_TRUE(files.SaveCadFile(dir.file("plan.dxf"))) << files.lastError();
+  ASSERT_TRUE(testimport::saveCad(d, dir.file("plan.dxf")));
   const std::string s = script(
       dir, "answer folder " + dir.path().string() + "\nanswer file " + dir.file("plan.dxf") +
                "\nanswer progress go\n"
@@ -170,8 +168,7 @@ TEST(ImportReplay, AnotherFileTheLayerListAndTheKeptRegionsMakeThePlan) {
   d.edit(fill, [](cad::Element& e) { e.type = cad::ElmType::Paint; });
   d.SetLayerNoInfo(3, "OTHER", true, true, true);
   rect(d, 20000, 25000);
-  cad::formats::CadFiles files(d);
-  ASSERT_TRUE(files.SaveCadFile(dir.file("plan.dxf"))) << files.lastError();
+  ASSERT_TRUE(testimport::saveCad(d, dir.file("plan.dxf")));
   {
     std::ifstream in(dir.file("plan.dxf"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -13,7 +13,6 @@
 
 #include "cad/CadControl.h"
 #include "cad/Geometry.h"
-#include "cad/formats/CadFiles.h"
 #include "common/ProgramFolder.h"
 #include "common/Samples.h"
 #include "document/lifecycle/Lifecycle.h"
@@ -182,8 +181,7 @@ TEST_F(CadImportPlan, RegionsBecomeRoomsOverAGreyUnderlay) {
   d.AddPoly({{4000, 0}, {7000, 0}, {7000, 3000}, {5000, 3000}, {5000, 2000}, {4000, 2000}, {4000, 0}});
   d.AddString(2000, 1500, "居間");
   const std::string path = folder.file("plan.dxf");
-  cad::formats::CadFiles files(d);
-  ASSERT_TRUE(files.SaveCadFile(path)) << files.lastError();
+  ASSERT_TRUE(testimport::saveCad(d, path));
 
   cad::Document loaded;
   std::string err;
@@ -230,8 +228,7 @@ TEST_F(CadImportPlan, OverlapPassesKeepTheImportedRoomsAndCancelLeavesAnEmptyPla
   cad::Document d;
   testimport::rect(d, 0, 0, 4000, 3000);
   const std::string path = folder.file("plan.jwc");
-  cad::formats::CadFiles files(d);
-  ASSERT_TRUE(files.SaveCadFile(path)) << files.lastError();
+  ASSERT_TRUE(testimport::saveCad(d, path));
   std::vector<std::vector<Point2>> outlines = {
       {{0, 0}, {0, 3000}, {4000, 3000}, {4000, 0}, {0, 0}},
       {{1000, 1000}, {1000, 2000}, {2000, 2000}, {2000, 1000}, {1000, 1000}},  // inside the first
@@ -298,8 +295,7 @@ TEST(CadImportSamples, RoomsOfTheFloorPlansMatchAnIndependentPolygonization) {
         aux.push_back(no);
     ASSERT_TRUE(plain.Delete(aux));
     const std::string dxf = tmp.file(path.stem().string() + ".DXF");
-    cad::formats::CadFiles out(plain);
-    ASSERT_TRUE(out.SaveCadFile(dxf)) << out.lastError();
+    ASSERT_TRUE(testimport::saveCad(plain, dxf));
     cad::Document viaDxf;
     ASSERT_TRUE(import::loadCadDrawing(dxf, viaDxf, err)) << err;
     for (const cad::Document* doc : {&jww, &viaDxf}) {
@@ -396,8 +392,7 @@ TEST(CadImportDialog, FilterListsOfferWhatTheDrawingUsesAndKeepTheirSettings) {
     cad::Document d;
     styledRect(d, {1, "Walls", 5, 2, 4}, 0, 0, 4000, 3000);
     styledRect(d, {2, "Furniture", 1, 0, 1}, 1000, 1000, 1600, 1400);
-    cad::formats::CadFiles files(d);
-    ASSERT_TRUE(files.SaveCadFile(dir.file("plan.dxf"))) << files.lastError();
+    ASSERT_TRUE(testimport::saveCad(d, dir.file("plan.dxf")));
   }
   import::ImportCadDialog dlg;
   dlg.begin();
@@ -480,14 +475,12 @@ TEST(CadImportDialog, AnotherDrawingKeepsTheListsAsTheUserLeftThem) {
     cad::Document a;
     styledRect(a, {1, "Walls", 5, 2, 4}, 0, 0, 4000, 3000);
     styledRect(a, {2, "Furniture", 1, 0, 1}, 1000, 1000, 1600, 1400);
-    cad::formats::CadFiles files(a);
-    ASSERT_TRUE(files.SaveCadFile(dir.file("a.dxf"))) << files.lastError();
+    ASSERT_TRUE(testimport::saveCad(a, dir.file("a.dxf")));
     cad::Document b;
     styledRect(b, {1, "Walls", 5, 0, 4}, 0, 0, 4000, 3000);
     styledRect(b, {2, "Furniture", 1, 0, 1}, 1000, 1000, 1600, 1400);
     styledRect(b, {3, "Other", 1, 0, 1}, 5000, 0, 6000, 1000);
-    cad::formats::CadFiles filesB(b);
-    ASSERT_TRUE(filesB.SaveCadFile(dir.file("b.dxf"))) << filesB.lastError();
+    ASSERT_TRUE(testimport::saveCad(b, dir.file("b.dxf")));
   }
   const std::string ini = document::programFolder() + "Formdata.ini";
   ASSERT_TRUE(document::profileWriteRaw(ini, "frmCmdImportCADFile", "7", "Furniture,Other"));
@@ -529,8 +522,7 @@ TEST(CadImportDialog, AnUnreadableFileKeepsTheDialogAndItsDrawing) {
   {
     cad::Document d;
     testimport::rect(d, 0, 0, 4000, 3000);
-    cad::formats::CadFiles files(d);
-    ASSERT_TRUE(files.SaveCadFile(dir.file("plan.dxf"))) << files.lastError();
+    ASSERT_TRUE(testimport::saveCad(d, dir.file("plan.dxf")));
   }
   import::ImportCadDialog dlg;
   dlg.begin();
@@ -765,8 +757,7 @@ TEST_F(CadImportPlan, ARoomOfThreeHundredEdgesIsMade) {
   cad::Document d;
   for (size_t i = 0; i + 1 < pts.size(); ++i) d.AddLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
   const std::string path = folder.file("long.dxf");
-  cad::formats::CadFiles files(d);
-  ASSERT_TRUE(files.SaveCadFile(path)) << files.lastError();
+  ASSERT_TRUE(testimport::saveCad(d, path));
   auto regions = import::findRegions(d, testimport::roomSized());
   ASSERT_EQ(regions.outlines.size(), 1u);
   ASSERT_GE(regions.outlines[0].size(), 300u);

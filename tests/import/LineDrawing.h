@@ -1,6 +1,11 @@
 #pragma once
 // Outlines drawn as separate lines, the way the walls of an imported drawing arrive.
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "cad/Document.h"
+#include "cad/formats/CadFiles.h"
 #include "import/CadImport.h"
 
 namespace testimport {
@@ -18,6 +23,13 @@ inline import::WallFilter roomSized() {
   f.widthMin = f.heightMin = 100;
   f.widthMax = f.heightMax = 100000;
   return f;
+}
+
+// The drawing written as a CAD file of `path`'s kind (DXF, JWC, SFC), for an import to read.
+inline ::testing::AssertionResult saveCad(cad::Document& d, const std::string& path) {
+  cad::formats::CadFiles files(d);
+  if (files.SaveCadFile(path)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << path << ": " << files.lastError();
 }
 
 }  // namespace testimport
